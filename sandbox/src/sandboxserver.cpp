@@ -1,0 +1,439 @@
+#include "sandboxserver.h"
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+Q_LOGGING_CATEGORY(lcSandbox, "pelvo.sandbox")
+
+namespace sandbox {
+
+const QString SandboxServer::kSocketPath = QStringLiteral("/v1/realtime/ws");
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
+    default: return QStringLiteral("OTHER");
+    }
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+bool isSecretKey(const QString &key)
+{
+    static const QStringList secrets{
+        QStringLiteral("password"), QStringLiteral("current_password"), QStringLiteral("new_password"),
+        QStringLiteral("temporary_password"), QStringLiteral("refresh_token"), QStringLiteral("access_token"),
+        QStringLiteral("totp_token"), QStringLiteral("change_token"), QStringLiteral("ticket"),
+        QStringLiteral("code"), QStringLiteral("secret")};
+    return secrets.contains(key);
+}
+
+constexpr const char *kAnsweredProperty = "pelvo_answered";
+
+bool isUpgrade(const QHttpServerRequest &request)
+{
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QJsonValue redactSecrets(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            *it = isSecretKey(it.key()) ? QJsonValue(QStringLiteral("[redacted]")) : redactSecrets(*it);
+        return o;
+    }
+    if (value.isArray()) {
+        QJsonArray a;
+        for (const auto &v : value.toArray())
+            a.append(redactSecrets(v));
+        return a;
+    }
+    return value;
+}
+
+QByteArray Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QString Request::bearer() const
+{
+    const QByteArray value = header("Authorization");
+    if (!value.startsWith("Bearer "))
+        return {};
+    return QString::fromUtf8(value.mid(7)).trimmed();
+}
+
+Reply Reply::json(const QJsonObject &object, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return r;
+}
+
+Reply Reply::list(const QJsonArray &items, const QJsonObject &extra)
+{
+    QJsonObject o = extra;
+    o.insert(QStringLiteral("items"), items);
+    return json(o);
+}
+
+Reply Reply::error(int status, const QString &code, const QString &message, const QJsonObject &details)
+{
+    return json({{QStringLiteral("error"),
+                  QJsonObject{{QStringLiteral("code"), code},
+                              {QStringLiteral("message"), message},
+                              {QStringLiteral("details"), details}}}},
+                status);
+}
+
+Reply Reply::empty(int status)
+{
+    Reply r;
+    r.status = status;
+    r.contentType.clear();
+    return r;
+}
+
+Reply &&Reply::withEvent(const QString &type, const QString &branchId, const QJsonObject &data) &&
+{
+    events.append(Event{type, branchId, data});
+    return std::move(*this);
+}
+
+SandboxServer::SandboxServer(QJsonObject seed, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_state(seed.isEmpty() ? demoSeed() : std::move(seed))
+    , m_hub(std::make_unique<RealtimeHub>(&m_state))
+{
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &SandboxServer::acceptSockets);
+    registerFrameRoutes();
+    registerControlRoutes();
+}
+
+SandboxServer::~SandboxServer()
+{
+    m_hub.reset();
+}
+
+QJsonObject SandboxServer::demoSeed()
+{
+    return SandboxState::readSeed(QStringLiteral(":/sandbox/demo.json"));
+}
+
+quint16 SandboxServer::start(quint16 port, const QHostAddress &address)
+{
+    m_port = listen(address, port);
+    return m_port;
+}
+
+QUrl SandboxServer::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_port);
+    url.setPath(QStringLiteral("/v1"));
+    return url;
+}
+
+void SandboxServer::route(const QString &method, const QString &pattern, Handler handler)
+{
+    m_routes.append(Route{method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::move(handler)});
+}
+
+void SandboxServer::reset()
+{
+    m_state.reset();
+    m_faults.clear();
+    m_log = {};
+    for (const auto &hook : std::as_const(m_resetHooks))
+        hook();
+}
+
+qint64 SandboxServer::logRequest(const Request &request)
+{
+    QJsonObject headers;
+    for (const auto &[key, value] : request.headers) {
+        const QString name = QString::fromLatin1(key).toLower();
+        headers.insert(name, name == QLatin1String("authorization")
+                                 ? QStringLiteral("Bearer [redacted]")
+                                 : QString::fromUtf8(value));
+    }
+    QJsonObject query;
+    for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
+        query.insert(key, isSecretKey(key) ? QStringLiteral("[redacted]") : value);
+    QJsonObject entry{{QStringLiteral("seq"), ++m_seq},
+                      {QStringLiteral("method"), request.method},
+                      {QStringLiteral("path"), request.path},
+                      {QStringLiteral("query"), query},
+                      {QStringLiteral("headers"), headers},
+                      {QStringLiteral("body"), redactSecrets(request.body)},
+                      {QStringLiteral("status"), 0},
+                      {QStringLiteral("fault"), QJsonValue::Null}};
+    m_log.append(entry);
+    return m_log.size() - 1;
+}
+
+bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *socket)
+{
+    Request request;
+    request.method = methodName(http.method());
+    request.path = http.url().path();
+    request.query = http.query();
+    request.headers = http.headers();
+    request.rawBody = http.body();
+    request.remote = http.remoteAddress();
+
+    const bool control = request.path.startsWith(QLatin1String("/_sandbox/"));
+    if (control && !request.remote.isLoopback()) {
+        writeReply(socket, Reply::error(404, QStringLiteral("not_found")));
+        return true;
+    }
+
+    if (isUpgrade(http)) {
+        if (request.path != kSocketPath) {
+            writeReply(socket, Reply::error(404, QStringLiteral("not_found")));
+            return true;
+        }
+        const qint64 index = logRequest(request);
+        const auto fault = m_faults.take(request.method, request.path);
+        auto refuse = [&](int status, const QString &code) {
+            QJsonObject e = m_log[index].toObject();
+            e[QStringLiteral("status")] = status;
+            if (fault)
+                e[QStringLiteral("fault")] = fault->id;
+            m_log[index] = e;
+            writeReply(socket, Reply::error(status, code));
+            // Not handled: the server then drops the connection instead of upgrading it.
+            socket->setProperty(kAnsweredProperty, true);
+            return false;
+        };
+        if (fault && fault->action == QLatin1String("refuse_ws"))
+            return refuse(fault->spec.value(QStringLiteral("status")).toInt(503), QStringLiteral("refused"));
+        if (request.query.queryItemValue(QStringLiteral("ticket")).isEmpty())
+            return refuse(400, QStringLiteral("missing_ticket"));
+        // Handled with nothing written: the server hands the connection to the WebSocket side.
+        return true;
+    }
+
+    if (!request.rawBody.trimmed().isEmpty()) {
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(request.rawBody, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+            const qint64 index = control ? -1 : logRequest(request);
+            finish(socket, request, Reply::error(400, QStringLiteral("invalid_json")), index, std::nullopt);
+            return true;
+        }
+        request.body = doc.object();
+    }
+
+    if (control) {
+        finish(socket, request, dispatch(request), -1, std::nullopt);
+        return true;
+    }
+
+    const qint64 index = logRequest(request);
+    const auto fault = m_faults.take(request.method, request.path);
+    if (!fault || fault->phase == QLatin1String("after_commit") && fault->action != QLatin1String("delay")) {
+        Reply reply = dispatch(request);
+        respond(socket, request, reply, index, fault);
+        return true;
+    }
+
+    const QJsonObject &spec = fault->spec;
+    if (fault->action == QLatin1String("delay")) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(spec.value(QStringLiteral("delay_ms")).toInt(), this, [this, guard, request, index, fault]() mutable {
+            Reply reply = dispatch(request);
+            if (!guard) {
+                // The client gave up; what the request changed stands, as on the real service.
+                for (const auto &e : std::as_const(reply.events))
+                    m_hub->emitEvent(e.type, e.branchId, e.data);
+                return;
+            }
+            respond(guard, request, reply, index, std::nullopt);
+        });
+        return true;
+    }
+    respond(socket, request, Reply{}, index, fault);
+    return true;
+}
+
+void SandboxServer::respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 index,
+                            const std::optional<Fault> &fault)
+{
+    if (!fault) {
+        finish(socket, request, reply, index, fault);
+        return;
+    }
+    const QJsonObject &spec = fault->spec;
+    const bool afterCommit = fault->phase == QLatin1String("after_commit");
+    auto emitCommitted = [&] {
+        if (afterCommit)
+            for (const auto &e : reply.events)
+                m_hub->emitEvent(e.type, e.branchId, e.data);
+    };
+    auto markLog = [&](int status) {
+        if (index < 0)
+            return;
+        QJsonObject e = m_log[index].toObject();
+        e[QStringLiteral("status")] = status;
+        e[QStringLiteral("fault")] = fault->id;
+        m_log[index] = e;
+    };
+
+    if (fault->action == QLatin1String("drop")) {
+        emitCommitted();
+        markLog(0);
+        socket->abort();
+        return;
+    }
+    Reply injected;
+    if (fault->action == QLatin1String("error")) {
+        injected = Reply::error(spec.value(QStringLiteral("status")).toInt(500),
+                                spec.value(QStringLiteral("code")).toString(QStringLiteral("internal_error")),
+                                spec.value(QStringLiteral("message")).toString(),
+                                spec.value(QStringLiteral("details")).toObject());
+    } else if (fault->action == QLatin1String("body")) {
+        injected.status = spec.value(QStringLiteral("status")).toInt(200);
+        injected.body = spec.value(QStringLiteral("raw")).toString().toUtf8();
+        injected.contentType = spec.value(QStringLiteral("content_type")).toString(QStringLiteral("application/json")).toUtf8();
+    } else {
+        injected = reply; // refuse_ws on a plain request: nothing to refuse
+    }
+    // Extra headers may repeat a name (two Content-Disposition headers on purpose).
+    const QJsonValue headers = spec.value(QStringLiteral("headers"));
+    if (headers.isObject()) {
+        const QJsonObject h = headers.toObject();
+        for (auto it = h.begin(); it != h.end(); ++it)
+            if (it->isArray())
+                for (const auto &v : it->toArray())
+                    injected.headers.append({it.key().toUtf8(), v.toString().toUtf8()});
+            else
+                injected.headers.append({it.key().toUtf8(), it->toVariant().toString().toUtf8()});
+    }
+    emitCommitted();
+    markLog(injected.status);
+    writeReply(socket, injected);
+}
+
+void SandboxServer::finish(QTcpSocket *socket, const Request &request, Reply reply, qint64 index,
+                           const std::optional<Fault> &)
+{
+    if (index >= 0) {
+        QJsonObject e = m_log[index].toObject();
+        e[QStringLiteral("status")] = reply.status;
+        m_log[index] = e;
+    }
+    if (m_verbose)
+        qCInfo(lcSandbox).noquote() << request.method << request.path << reply.status;
+    writeReply(socket, reply);
+    for (const auto &e : std::as_const(reply.events))
+        m_hub->emitEvent(e.type, e.branchId, e.data);
+}
+
+void SandboxServer::writeReply(QTcpSocket *socket, const Reply &reply)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &[key, value] : reply.headers)
+        out += key + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    out += reply.body;
+    socket->write(out);
+}
+
+void SandboxServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    if (socket->property(kAnsweredProperty).toBool())
+        return;
+    writeReply(socket, Reply::error(404, QStringLiteral("not_found")));
+}
+
+Reply SandboxServer::dispatch(Request &request)
+{
+    const QStringList segments = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    bool pathKnown = false;
+    for (const auto &route : std::as_const(m_routes)) {
+        if (route.segments.size() != segments.size())
+            continue;
+        QHash<QString, QString> params;
+        bool match = true;
+        for (qsizetype i = 0; i < segments.size() && match; ++i) {
+            const QString &want = route.segments[i];
+            if (want.startsWith(QLatin1Char(':')))
+                params.insert(want.mid(1), segments[i]);
+            else
+                match = want == segments[i];
+        }
+        if (!match)
+            continue;
+        pathKnown = true;
+        if (route.method != request.method)
+            continue;
+        request.params = std::move(params);
+        if (!request.path.startsWith(QLatin1String("/_sandbox/")))
+            for (const auto &gate : std::as_const(m_gates))
+                if (auto answer = gate(request))
+                    return *answer;
+        return route.handler(request);
+    }
+    return pathKnown ? Reply::error(405, QStringLiteral("method_not_allowed"))
+                     : Reply::error(404, QStringLiteral("not_found"));
+}
+
+void SandboxServer::acceptSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        if (socket)
+            m_hub->adopt(socket.release());
+    }
+}
+
+} // namespace sandbox

@@ -1,0 +1,12 @@
+#include "startup/appstartup.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    pelvo::AppStartup startup(pelvo::AppStartup::defaultOptions());
+    if (!startup.start())
+        return 1;
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,114 @@
+#include "startup/appstartup.h"
+
+#include "i18n/translator.h"
+#include "keepawake/keepawakeservice.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcStartup, "pelvo.startup")
+
+namespace pelvo {
+
+AppStartup::AppStartup(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+}
+
+AppStartup::~AppStartup() = default;
+
+AppStartup::Options AppStartup::defaultOptions()
+{
+    return Options{AppContainer::defaultOptions(), environmentLocale()};
+}
+
+QString AppStartup::environmentLocale()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty())
+            return QString::fromLocal8Bit(value);
+    }
+    return QStringLiteral("C");
+}
+
+bool AppStartup::start()
+{
+    // Texts first: the saved choice and the device locale.
+    auto preferences = AppContainer::openPreferences(m_options.container.settingsFile);
+    m_translator = std::make_unique<Translator>();
+    m_translator->start(preferences.get(), m_options.deviceLocale);
+
+    // The window, hidden until it is set up.
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/Main.qml")));
+    if (m_engine->rootObjects().isEmpty()) {
+        qCCritical(lcStartup) << "the main window could not be created";
+        return false;
+    }
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!m_window)
+        return false;
+    setUpWindow();
+    QTimer::singleShot(0, this, &AppStartup::showAndFocusWindow);
+
+    // The container, then the root view inside the window.
+    m_container = std::make_unique<AppContainer>(m_options.container, std::move(preferences), m_translator.get());
+    m_container->addService(new KeepAwakeService(KeepAwakeService::desktopBus()));
+    connect(m_container.get(), &AppContainer::overridesRevisionChanged, m_translator.get(), &Translator::reload);
+    followLanguage();
+    connect(m_translator.get(), &Translator::revisionChanged, this, &AppStartup::followLanguage);
+
+    if (auto *loader = m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))
+        loader->setProperty("active", true);
+    return true;
+}
+
+void AppStartup::setUpWindow()
+{
+    QQuickWindow *w = m_window;
+    w->create();
+    Qt::WindowStates states = w->windowStates();
+    if (states & Qt::WindowFullScreen)
+        states &= ~Qt::WindowFullScreen;
+    if (states & Qt::WindowMaximized)
+        states &= ~Qt::WindowMaximized;
+    if (states & Qt::WindowMinimized)
+        states &= ~Qt::WindowMinimized;
+    if (states != w->windowStates())
+        w->setWindowStates(states);
+    w->resize(kWidth, kHeight);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        w->setPosition(area.x() + (area.width() - kWidth) / 2, area.y() + (area.height() - kHeight) / 2);
+    }
+    w->setMinimumSize(QSize(kMinWidth, kMinHeight));
+    w->setTitle(QStringLiteral("Pelvo"));
+}
+
+void AppStartup::showAndFocusWindow()
+{
+    if (!m_window)
+        return;
+    if (m_window->windowStates() & Qt::WindowMinimized)
+        m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void AppStartup::followLanguage()
+{
+    // Dates, numbers and amounts follow the chosen language.
+    QLocale::setDefault(QLocale(m_translator->language()));
+}
+
+} // namespace pelvo

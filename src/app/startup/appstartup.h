@@ -1,0 +1,60 @@
+#pragma once
+
+#include "container/appcontainer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+class QQmlApplicationEngine;
+
+
+namespace pelvo {
+
+class Translator;
+
+// Brings the program up in a fixed order: texts, then the window, then the container and the
+// root view. Tests run the same sequence in-process against the sandbox.
+class AppStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options {
+        AppContainer::Options container;
+        // The operating system's locale name, such as "de_DE.UTF-8".
+        QString deviceLocale;
+    };
+
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 820;
+    static constexpr int kMinWidth = 420;
+    static constexpr int kMinHeight = 640;
+
+    explicit AppStartup(Options options, QObject *parent = nullptr);
+    ~AppStartup() override;
+
+    static Options defaultOptions();
+    // The process locale from the environment, as the C library would pick it.
+    static QString environmentLocale();
+
+    bool start();
+
+    QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    AppContainer *container() const { return m_container.get(); }
+
+private:
+    void setUpWindow();
+    void showAndFocusWindow();
+    void followLanguage();
+
+    Options m_options;
+    // Declared so that the engine goes first, then the container its bindings point at.
+    std::unique_ptr<Translator> m_translator;
+    std::unique_ptr<AppContainer> m_container;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+};
+
+} // namespace pelvo

@@ -1,0 +1,67 @@
+#include "container/appcontainer.h"
+
+#include "i18n/translator.h"
+#include "pelvo/buildconfig.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QSettings>
+
+namespace pelvo {
+
+namespace {
+AppContainer *s_instance = nullptr;
+}
+
+AppContainer::AppContainer(Options options, std::unique_ptr<QSettings> preferences, Translator *translator,
+                           QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_translator(translator)
+    , m_preferences(preferences ? std::move(preferences) : openPreferences(m_options.settingsFile))
+{
+    Q_ASSERT(!s_instance);
+    s_instance = this;
+}
+
+AppContainer::~AppContainer()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+AppContainer *AppContainer::instance()
+{
+    return s_instance;
+}
+
+AppContainer *AppContainer::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(s_instance);
+    QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
+    return s_instance;
+}
+
+AppContainer::Options AppContainer::defaultOptions()
+{
+    Options options;
+    const QByteArray overridden = qgetenv("PELVO_API_BASE_URL");
+    options.apiBaseUrl = QUrl(overridden.isEmpty() ? QStringLiteral(PELVO_API_BASE_URL) : QString::fromUtf8(overridden));
+    return options;
+}
+
+std::unique_ptr<QSettings> AppContainer::openPreferences(const QString &settingsFile)
+{
+    if (settingsFile.isEmpty())
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                           QStringLiteral("pelvo"), QStringLiteral("pelvo"));
+    return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
+}
+
+void AppContainer::bumpOverridesRevision()
+{
+    ++m_overridesRevision;
+    emit overridesRevisionChanged();
+}
+
+} // namespace pelvo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+#include "i18n/translator.h"
+
+class QQmlEngine;
+class QJSEngine;
+class QSettings;
+
+namespace pelvo {
+
+// The dependency container: created once at start, handed to QML as a singleton under C++
+// ownership. It owns the app-wide singletons; higher layers add theirs with addService().
+class AppContainer : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(pelvo::Translator *translator READ translator CONSTANT)
+    Q_PROPERTY(int overridesRevision READ overridesRevision NOTIFY overridesRevisionChanged)
+    Q_PROPERTY(QUrl apiBaseUrl READ apiBaseUrl CONSTANT)
+
+public:
+    struct Options {
+        QUrl apiBaseUrl;
+        // Empty: the user's INI file under the XDG config folder.
+        QString settingsFile;
+    };
+
+    AppContainer(Options options, std::unique_ptr<QSettings> preferences, Translator *translator,
+                 QObject *parent = nullptr);
+    ~AppContainer() override;
+
+    static AppContainer *instance();
+    static AppContainer *create(QQmlEngine *, QJSEngine *);
+
+    static Options defaultOptions();
+    static std::unique_ptr<QSettings> openPreferences(const QString &settingsFile);
+
+    Translator *translator() const { return m_translator; }
+    QSettings *preferences() const { return m_preferences.get(); }
+    QUrl apiBaseUrl() const { return m_options.apiBaseUrl; }
+    const Options &options() const { return m_options; }
+
+    int overridesRevision() const { return m_overridesRevision; }
+    // Raised after a complete new set of remote text overrides was stored.
+    void bumpOverridesRevision();
+
+    // Services of higher layers, one per type, owned by the container.
+    template <typename T>
+    T *service() const
+    {
+        return qobject_cast<T *>(m_services.value(T::staticMetaObject.className()).data());
+    }
+    template <typename T>
+    T *addService(T *service)
+    {
+        service->setParent(this);
+        m_services.insert(T::staticMetaObject.className(), service);
+        return service;
+    }
+
+signals:
+    void overridesRevisionChanged();
+
+private:
+    Options m_options;
+    QPointer<Translator> m_translator;
+    std::unique_ptr<QSettings> m_preferences;
+    QHash<QByteArray, QPointer<QObject>> m_services;
+    int m_overridesRevision = 0;
+};
+
+} // namespace pelvo

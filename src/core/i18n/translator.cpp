@@ -1,0 +1,135 @@
+#include "i18n/translator.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSettings>
+
+Q_LOGGING_CATEGORY(lcTr, "pelvo.i18n")
+
+namespace pelvo {
+
+Translator::Translator(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QStringList Translator::supportedLanguages()
+{
+    return {QStringLiteral("tr"), QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("ar"),
+            QStringLiteral("pt"), QStringLiteral("ru"), QStringLiteral("fr"), QStringLiteral("de"),
+            QStringLiteral("zh"), QStringLiteral("ja")};
+}
+
+QJsonObject Translator::readShippedTable(const QString &assetPath, const QString &language)
+{
+    QFile file(assetPath + QLatin1Char('/') + language + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcTr) << "no table for" << language;
+        return {};
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void Translator::start(QSettings *preferences, const QString &deviceLocaleName)
+{
+    m_preferences = preferences;
+    const auto supported = supportedLanguages();
+    QString chosen;
+    if (m_preferences)
+        chosen = m_preferences->value(QLatin1String(kLocaleKey)).toString();
+    if (!supported.contains(chosen)) {
+        const QString device = deviceLocaleName.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0);
+        chosen = supported.contains(device) ? device : QString::fromLatin1(kFallbackLanguage);
+    }
+    m_language = chosen;
+    load();
+}
+
+void Translator::setTableLoader(TableLoader loader)
+{
+    m_loader = std::move(loader);
+}
+
+void Translator::setLanguage(const QString &code)
+{
+    if (!supportedLanguages().contains(code))
+        return;
+    if (m_preferences)
+        m_preferences->setValue(QLatin1String(kLocaleKey), code);
+    if (code == m_language)
+        return;
+    m_language = code;
+    load();
+}
+
+void Translator::reload()
+{
+    load();
+}
+
+void Translator::load()
+{
+    auto tableOf = [this](const QString &language) {
+        return m_loader ? m_loader(language) : readShippedTable(m_assetPath, language);
+    };
+    QHash<QString, QString> texts;
+    flatten(tableOf(m_language), QString(), texts);
+    QHash<QString, QString> fallback;
+    if (m_language != QLatin1String(kFallbackLanguage))
+        flatten(tableOf(QString::fromLatin1(kFallbackLanguage)), QString(), fallback);
+    m_texts = std::move(texts);
+    m_fallback = std::move(fallback);
+    ++m_revision;
+    emit revisionChanged();
+}
+
+void Translator::flatten(const QJsonObject &object, const QString &prefix, QHash<QString, QString> &out)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = prefix.isEmpty() ? it.key() : prefix + QLatin1Char('.') + it.key();
+        if (it->isObject())
+            flatten(it->toObject(), key, out);
+        else if (it->isString())
+            out.insert(key, it->toString());
+    }
+}
+
+bool Translator::has(const QString &key) const
+{
+    return m_texts.contains(key) || m_fallback.contains(key);
+}
+
+QString Translator::t(const QString &key, const QVariantMap &args) const
+{
+    auto it = m_texts.constFind(key);
+    if (it == m_texts.constEnd()) {
+        it = m_fallback.constFind(key);
+        if (it == m_fallback.constEnd())
+            return key;
+    }
+    return args.isEmpty() ? *it : fill(*it, args);
+}
+
+QString Translator::fill(QString text, const QVariantMap &args)
+{
+    // One pass, so an argument value that itself looks like "{x}" is never expanded again.
+    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        const auto found = args.constFind(m.captured(1));
+        out += found != args.constEnd() ? found->toString() : m.captured(0);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+} // namespace pelvo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QSettings;
+
+namespace pelvo {
+
+// The one text lookup of the program: dotted keys, named "{arg}" placeholders, fallback to the
+// Turkish table and then to the key itself. QML binds through `revision` so that every shown text
+// is looked up again after a language switch or a new set of remote overrides.
+class Translator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the container")
+    Q_PROPERTY(QString language READ language NOTIFY revisionChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY revisionChanged)
+    Q_PROPERTY(QStringList supportedLanguages READ supportedLanguages CONSTANT)
+
+public:
+    static constexpr auto kFallbackLanguage = "tr";
+    static constexpr auto kLocaleKey = "locale";
+
+    // Loads the merged table of one language; the default reads the shipped JSON files only.
+    using TableLoader = std::function<QJsonObject(const QString &language)>;
+
+    explicit Translator(QObject *parent = nullptr);
+
+    static QStringList supportedLanguages();
+    static QJsonObject readShippedTable(const QString &assetPath, const QString &language);
+
+    // Start: the saved choice, else the device locale when supported, else the fallback.
+    void start(QSettings *preferences, const QString &deviceLocaleName);
+    void setTableLoader(TableLoader loader);
+    void setAssetPath(const QString &path) { m_assetPath = path; }
+    QString assetPath() const { return m_assetPath; }
+
+    QString language() const { return m_language; }
+    int revision() const { return m_revision; }
+    bool rightToLeft() const { return m_language == QLatin1String("ar"); }
+
+    // Switches and saves the choice. Unknown codes are ignored.
+    Q_INVOKABLE void setLanguage(const QString &code);
+    // Loads the current language's table again (after new overrides were stored).
+    Q_INVOKABLE void reload();
+
+    Q_INVOKABLE QString t(const QString &key, const QVariantMap &args = {}) const;
+    static QString fill(QString text, const QVariantMap &args);
+    bool has(const QString &key) const;
+
+signals:
+    void revisionChanged();
+
+private:
+    void load();
+    static void flatten(const QJsonObject &object, const QString &prefix, QHash<QString, QString> &out);
+
+    QString m_assetPath = QStringLiteral(":/assets/translations");
+    QString m_language = QString::fromLatin1(kFallbackLanguage);
+    QSettings *m_preferences = nullptr;
+    TableLoader m_loader;
+    QHash<QString, QString> m_texts;
+    QHash<QString, QString> m_fallback;
+    int m_revision = 0;
+};
+
+} // namespace pelvo

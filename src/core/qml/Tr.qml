@@ -1,0 +1,17 @@
+pragma Singleton
+import QtQml
+import Pelvo.Core
+
+// Text lookup for bindings: reading the revision inside the call makes every binding that shows
+// a text refresh after a language switch or new remote overrides.
+QtObject {
+    readonly property var translator: AppContainer.translator
+    readonly property bool rightToLeft: translator ? translator.rightToLeft : false
+
+    function t(key, args) {
+        if (!translator)
+            return key
+        translator.revision
+        return translator.t(key, args === undefined ? {} : args)
+    }
+}
