@@ -1,5 +1,6 @@
 #include "startup/appstartup.h"
 
+#include "i18n/textoverrides.h"
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
 
@@ -44,7 +45,11 @@ bool AppStartup::start()
     // Texts first: the saved choice and the device locale.
     auto preferences = AppContainer::openPreferences(m_options.container.settingsFile);
     m_translator = std::make_unique<Translator>();
-    m_translator->start(preferences.get(), m_options.deviceLocale);
+    QSettings *store = preferences.get();
+    m_translator->setTableLoader([store, path = m_translator->assetPath()](const QString &language) {
+        return textoverrides::loadTranslations(path, store, language);
+    });
+    m_translator->start(store, m_options.deviceLocale);
 
     // The window, hidden until it is set up.
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -74,7 +79,11 @@ bool AppStartup::start()
 
 void AppStartup::setUpWindow()
 {
-    QQuickWindow *w = m_window;
+    prepareWindow(m_window);
+}
+
+void AppStartup::prepareWindow(QQuickWindow *w)
+{
     w->create();
     Qt::WindowStates states = w->windowStates();
     if (states & Qt::WindowFullScreen)

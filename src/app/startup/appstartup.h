@@ -40,6 +40,9 @@ public:
 
     bool start();
 
+    // Brings a window out of full screen, maximised or minimised, sizes and centres it.
+    static void prepareWindow(QQuickWindow *window);
+
     QQuickWindow *window() const { return m_window; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     AppContainer *container() const { return m_container.get(); }

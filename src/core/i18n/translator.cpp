@@ -23,6 +23,19 @@ QStringList Translator::supportedLanguages()
             QStringLiteral("zh"), QStringLiteral("ja")};
 }
 
+QVariantList Translator::languageOptions()
+{
+    static const QStringList names{QStringLiteral("Türkçe"), QStringLiteral("English"), QStringLiteral("Español"),
+                                   QStringLiteral("العربية"), QStringLiteral("Português"), QStringLiteral("Русский"),
+                                   QStringLiteral("Français"), QStringLiteral("Deutsch"), QStringLiteral("中文"),
+                                   QStringLiteral("日本語")};
+    const QStringList codes = supportedLanguages();
+    QVariantList out;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        out.append(QVariantMap{{QStringLiteral("value"), codes[i]}, {QStringLiteral("label"), names[i]}});
+    return out;
+}
+
 QJsonObject Translator::readShippedTable(const QString &assetPath, const QString &language)
 {
     QFile file(assetPath + QLatin1Char('/') + language + QStringLiteral(".json"));

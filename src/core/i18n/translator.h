@@ -34,6 +34,8 @@ public:
     explicit Translator(QObject *parent = nullptr);
 
     static QStringList supportedLanguages();
+    // The ten languages as {code, name} with their native names, in the order of the list above.
+    Q_INVOKABLE static QVariantList languageOptions();
     static QJsonObject readShippedTable(const QString &assetPath, const QString &language);
 
     // Start: the saved choice, else the device locale when supported, else the fallback.

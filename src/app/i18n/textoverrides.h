@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+class QSettings;
+
+namespace pelvo {
+
+// Remote replacements of single shipped texts, stored per language in the preference store.
+namespace textoverrides {
+
+inline constexpr auto kVersionKey = "pelvo.text_overrides_version";
+inline constexpr auto kSetPrefix = "pelvo.text_overrides.";
+
+using OverrideSet = QHash<QString, QString>;
+
+// Deprecated language subtags replaced by their preferred values ("iw" -> "he").
+[[nodiscard]] QString canonicalLanguageCode(const QString &code);
+
+// An override replaces an existing, non-empty-replaceable text only: it never adds a key,
+// never replaces an object and never blanks a text.
+QJsonObject &applyTextOverrides(QJsonObject &table, const OverrideSet &overrides);
+
+// The override set as read from a JSON object: texts as they are, numbers as their text form;
+// any other value is skipped.
+[[nodiscard]] OverrideSet overrideSetFromJson(const QJsonObject &object);
+
+[[nodiscard]] OverrideSet storedOverrides(QSettings *preferences, const QString &code);
+[[nodiscard]] int storedOverridesVersion(QSettings *preferences);
+// Writes every set, then the version, so a failure part-way leaves the old version behind.
+void saveTextOverrides(QSettings *preferences, int version, const QHash<QString, OverrideSet> &sets);
+
+// The shipped table of the locale's canonical language with its stored overrides merged in.
+[[nodiscard]] QJsonObject loadTranslations(const QString &assetPath, QSettings *preferences, const QString &locale);
+
+} // namespace textoverrides
+} // namespace pelvo

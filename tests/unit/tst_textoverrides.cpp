@@ -1,0 +1,117 @@
+#include "i18n/textoverrides.h"
+#include "i18n/translator.h"
+
+#include <QJsonDocument>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelvo;
+using namespace pelvo::textoverrides;
+
+namespace {
+QJsonObject shippedTable()
+{
+    return QJsonDocument::fromJson(R"({"bill": {"close": "Hesabı kapat", "void_hint": "İptal"}, "title": "Pelvo"})").object();
+}
+} // namespace
+
+class TestTextOverrides : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void merge_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("replaces a text") << "bill.close" << "Kapat" << QByteArray(R"({"bill":{"close":"Kapat","void_hint":"İptal"},"title":"Pelvo"})");
+        QTest::newRow("top-level key") << "title" << "Pelvo POS" << QByteArray(R"({"bill":{"close":"Hesabı kapat","void_hint":"İptal"},"title":"Pelvo POS"})");
+        QTest::newRow("empty text keeps the shipped one") << "bill.close" << "" << QByteArray();
+        QTest::newRow("key past a text") << "bill.close.more" << "x" << QByteArray();
+        QTest::newRow("key naming an object") << "bill" << "x" << QByteArray();
+        QTest::newRow("unknown key adds nothing") << "bill.open" << "x" << QByteArray();
+        QTest::newRow("unknown area adds nothing") << "menu.title" << "x" << QByteArray();
+    }
+    void merge()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        QJsonObject table = shippedTable();
+        applyTextOverrides(table, {{key, text}});
+        const QJsonObject want = expected.isEmpty() ? shippedTable() : QJsonDocument::fromJson(expected).object();
+        QCOMPARE(table, want);
+    }
+
+    void replyValues_data()
+    {
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("text and number") << QByteArray(R"({"a.b":"x","c.d":12})") << QStringList{"a.b", "c.d"} << QStringList{"x", "12"};
+        QTest::newRow("null, bool, object, list skipped")
+            << QByteArray(R"({"a":null,"b":true,"c":{"x":"y"},"d":["x"],"e":"ok"})") << QStringList{"e"} << QStringList{"ok"};
+    }
+    void replyValues()
+    {
+        QFETCH(QByteArray, items);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, texts);
+        const OverrideSet set = overrideSetFromJson(QJsonDocument::fromJson(items).object());
+        QCOMPARE(set.size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(set.value(keys[i]), texts[i]);
+    }
+
+    void canonicalCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("canonical");
+        QTest::newRow("iw") << "iw" << "he";
+        QTest::newRow("in") << "in" << "id";
+        QTest::newRow("yuu, the last entry") << "yuu" << "yug";
+        QTest::newRow("tr stays") << "tr" << "tr";
+    }
+    void canonicalCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, canonical);
+        QCOMPARE(canonicalLanguageCode(code), canonical);
+    }
+
+    void storedSetsAndVersion()
+    {
+        QTemporaryDir dir;
+        QSettings prefs(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        QCOMPARE(storedOverridesVersion(&prefs), -1);
+        saveTextOverrides(&prefs, 4, {{QStringLiteral("en"), {{QStringLiteral("common.retry"), QStringLiteral("Again!")}}}});
+        QCOMPARE(storedOverridesVersion(&prefs), 4);
+        QCOMPARE(storedOverrides(&prefs, QStringLiteral("en")).value(QStringLiteral("common.retry")), QStringLiteral("Again!"));
+        QVERIFY(storedOverrides(&prefs, QStringLiteral("de")).isEmpty());
+
+        // The shipped English table with the stored set merged in.
+        const QJsonObject en = loadTranslations(QStringLiteral(":/assets/translations"), &prefs, QStringLiteral("en_GB"));
+        QCOMPARE(en.value(QStringLiteral("common")).toObject().value(QStringLiteral("retry")).toString(), QStringLiteral("Again!"));
+
+        // Invalid stored JSON: that language loads unmerged, the others keep theirs.
+        prefs.setValue(QStringLiteral("pelvo.text_overrides.de"), QStringLiteral("{nope"));
+        prefs.setValue(QStringLiteral("pelvo.text_overrides.en"), QStringLiteral("[1,2]"));
+        QVERIFY(storedOverrides(&prefs, QStringLiteral("de")).isEmpty());
+        const QJsonObject plainEn = loadTranslations(QStringLiteral(":/assets/translations"), &prefs, QStringLiteral("en"));
+        QCOMPARE(plainEn, Translator::readShippedTable(QStringLiteral(":/assets/translations"), QStringLiteral("en")));
+    }
+
+    void iwReadsHebrewOverrides()
+    {
+        QTemporaryDir dir;
+        QSettings prefs(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        prefs.setValue(QStringLiteral("pelvo.text_overrides.he"), QStringLiteral(R"({"x":"y"})"));
+        QCOMPARE(storedOverrides(&prefs, canonicalLanguageCode(QStringLiteral("iw"))).value(QStringLiteral("x")), QStringLiteral("y"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextOverrides)
+#include "tst_textoverrides.moc"
