@@ -1,15 +1,17 @@
 #include "firstframe.h"
 
 #include <QGuiApplication>
-#include <QQuickView>
+#include <QQmlApplicationEngine>
 
+// The baseline: a QML engine showing an empty Qt Quick window of the same size.
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    QQuickWindow window;
-    window.resize(1280, 820);
-    window.setTitle(QStringLiteral("bare"));
-    reportFirstFrame(&window);
-    window.show();
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 1280; height: 820; visible: true; title: \"bare\" }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    reportFirstFrame(window);
     return QGuiApplication::exec();
 }

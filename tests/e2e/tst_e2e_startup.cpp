@@ -57,11 +57,13 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(window->position(), QPoint(area.x() + (area.width() - 1280) / 2, area.y() + (area.height() - 820) / 2));
 
+        // The root view is built right after the first frame.
+        QTRY_VERIFY(window->findChild<AppRouter *>(QStringLiteral("appRouter")));
         auto *router = window->findChild<AppRouter *>(QStringLiteral("appRouter"));
-        QVERIFY(router);
         QCOMPARE(router->stackNames().first(), QStringLiteral("SplashRoute"));
         auto *stack = window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QVERIFY(stack);
+        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("bootBrand"))->isVisible());
         QTRY_VERIFY(stack->property("currentItem").value<QQuickItem *>());
         auto *page = stack->property("currentItem").value<QQuickItem *>();
         QCOMPARE(page->objectName(), QStringLiteral("splashPage"));

@@ -72,8 +72,14 @@ bool AppStartup::start()
     followLanguage();
     connect(m_translator.get(), &Translator::revisionChanged, this, &AppStartup::followLanguage);
 
-    if (auto *loader = m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))
-        loader->setProperty("active", true);
+    // The root view is built once the window has shown its first frame (or soon, if the
+    // platform never reports one).
+    auto activate = [loader = QPointer<QObject>(m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))] {
+        if (loader && !loader->property("active").toBool())
+            loader->setProperty("active", true);
+    };
+    connect(m_window, &QQuickWindow::frameSwapped, this, activate, Qt::SingleShotConnection);
+    QTimer::singleShot(250, this, activate);
     return true;
 }
 
