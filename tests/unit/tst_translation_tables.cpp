@@ -1,0 +1,111 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+// Every text key the code names literally must exist in all ten tables, with the same
+// placeholders everywhere; a table must never show a key as its own text.
+class TestTranslationTables : public QObject
+{
+    Q_OBJECT
+
+    const QStringList m_codes{"tr", "en", "es", "ar", "pt", "ru", "fr", "de", "zh", "ja"};
+    QHash<QString, QHash<QString, QString>> m_tables; // code -> key -> text
+
+    static void flatten(const QJsonObject &o, const QString &prefix, QHash<QString, QString> &out)
+    {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString key = prefix.isEmpty() ? it.key() : prefix + '.' + it.key();
+            if (it->isObject())
+                flatten(it->toObject(), key, out);
+            else
+                out.insert(key, it->toString());
+        }
+    }
+
+    static QSet<QString> placeholders(const QString &text)
+    {
+        static const QRegularExpression re(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+        QSet<QString> out;
+        for (auto it = re.globalMatch(text); it.hasNext();)
+            out.insert(it.next().captured(1));
+        return out;
+    }
+
+    static QSet<QString> keysUsedInCode()
+    {
+        // Tr.t("area.key" in QML; t(QStringLiteral("area.key") / t(u"area.key"_s) / textKey("area.key") in C++.
+        static const QRegularExpression use(QStringLiteral(
+            "(?:\\bTr\\.t\\(\\s*|\\bt\\(\\s*(?:QStringLiteral\\(\\s*|u)?|\\btextKey\\(\\s*)\"([a-z][a-z0-9_]*(?:\\.[a-z0-9_]+)+)\""));
+        QSet<QString> keys;
+        for (const char *dir : {"src", "sandbox/src"}) {
+            QDirIterator it(QStringLiteral(PELVO_SOURCE_DIR "/") + QLatin1String(dir), {"*.cpp", "*.h", "*.qml"},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                const QString text = QString::fromUtf8(f.readAll());
+                for (auto m = use.globalMatch(text); m.hasNext();)
+                    keys.insert(m.next().captured(1));
+            }
+        }
+        return keys;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const auto &code : m_codes) {
+            QFile f(QStringLiteral(PELVO_SOURCE_DIR "/assets/translations/") + code + ".json");
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(code));
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+            QVERIFY2(doc.isObject(), qPrintable(code + ": " + error.errorString()));
+            flatten(doc.object(), {}, m_tables[code]);
+        }
+    }
+
+    void everyUsedKeyIsInEveryTable()
+    {
+        const QSet<QString> used = keysUsedInCode();
+        QVERIFY(!used.isEmpty());
+        QStringList missing;
+        for (const auto &key : used)
+            for (const auto &code : m_codes)
+                if (!m_tables[code].contains(key))
+                    missing << code + ':' + key;
+        missing.sort();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    }
+
+    void tablesHoldTheSameKeysAndPlaceholders()
+    {
+        const auto &reference = m_tables["tr"];
+        QStringList faults;
+        for (const auto &code : m_codes) {
+            const auto &table = m_tables[code];
+            for (auto it = reference.cbegin(); it != reference.cend(); ++it) {
+                if (!table.contains(it.key())) {
+                    faults << code + " lacks " + it.key();
+                    continue;
+                }
+                const QString &text = table.value(it.key());
+                if (text.trimmed().isEmpty() || text == it.key())
+                    faults << code + " has no real text for " + it.key();
+                if (placeholders(text) != placeholders(*it))
+                    faults << code + " placeholders differ in " + it.key();
+            }
+            for (auto it = table.cbegin(); it != table.cend(); ++it)
+                if (!reference.contains(it.key()))
+                    faults << code + " has extra " + it.key();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslationTables)
+#include "tst_translation_tables.moc"
