@@ -1,5 +1,7 @@
 #include "sandboxserver.h"
 
+#include "configroutes.h"
+
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
@@ -150,6 +152,7 @@ SandboxServer::SandboxServer(QJsonObject seed, QObject *parent)
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &SandboxServer::acceptSockets);
     registerFrameRoutes();
     registerControlRoutes();
+    m_config = new ConfigRoutes(this);
 }
 
 SandboxServer::~SandboxServer()

@@ -88,6 +88,7 @@ public:
     void setVerbose(bool verbose) { m_verbose = verbose; }
 
     SandboxState &state() { return m_state; }
+    class ConfigRoutes &config() { return *m_config; }
     RealtimeHub &hub() { return *m_hub; }
     FaultTable &faults() { return m_faults; }
     QJsonArray requestLog() const { return m_log; }
@@ -118,6 +119,7 @@ private:
 
     SandboxState m_state;
     std::unique_ptr<RealtimeHub> m_hub;
+    class ConfigRoutes *m_config = nullptr;
     FaultTable m_faults;
     QList<Route> m_routes;
     QList<Gate> m_gates;
