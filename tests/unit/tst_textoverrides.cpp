@@ -104,6 +104,50 @@ private slots:
         QCOMPARE(plainEn, Translator::readShippedTable(QStringLiteral(":/assets/translations"), QStringLiteral("en")));
     }
 
+    void downloadIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("failing"); // the language whose download fails, or ""
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("all ten succeed") << "" << QByteArray(R"({"items":{"common.retry":"Again"}})") << true;
+        QTest::newRow("reply without items is an empty set") << "" << QByteArray("{}") << true;
+        QTest::newRow("ninth download fails") << "zh" << QByteArray(R"({"items":{"common.retry":"Again"}})") << false;
+        QTest::newRow("items not an object") << "" << QByteArray(R"({"items":["x"]})") << false;
+    }
+    void downloadIsAllOrNothing()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, stored);
+        QTemporaryDir dir;
+        QSettings prefs(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        saveTextOverrides(&prefs, 1, {{QStringLiteral("en"), {{QStringLiteral("common.retry"), QStringLiteral("Old")}}}});
+        QStringList asked;
+        auto get = [&](QString path, QUrlQuery) -> QCoro::Task<std::optional<QJsonObject>> {
+            asked << path;
+            if (!failing.isEmpty() && path.endsWith(failing))
+                co_return std::nullopt;
+            co_return QJsonDocument::fromJson(reply).object();
+        };
+        int raised = 0;
+        bool done = false, result = false;
+        auto run = [&]() -> QCoro::Task<> {
+            result = co_await syncTextOverrides(get, &prefs, 2, [&] { ++raised; });
+            done = true;
+        };
+        run();
+        QTRY_VERIFY(done);
+        QCOMPARE(result, stored);
+        QCOMPARE(raised, stored ? 1 : 0);
+        QCOMPARE(storedOverridesVersion(&prefs), stored ? 2 : 1);
+        const QString en = storedOverrides(&prefs, QStringLiteral("en")).value(QStringLiteral("common.retry"));
+        QCOMPARE(en, stored ? (reply == "{}" ? QString() : QStringLiteral("Again")) : QStringLiteral("Old"));
+        if (failing.isEmpty() && stored)
+            QCOMPARE(asked.size(), 10);
+        if (failing == "zh")
+            QCOMPARE(asked.size(), 9); // stops at the failure, one request at a time
+    }
+
     void iwReadsHebrewOverrides()
     {
         QTemporaryDir dir;

@@ -118,6 +118,26 @@ void saveTextOverrides(QSettings *preferences, int version, const QHash<QString,
     preferences->sync();
 }
 
+QCoro::Task<bool> syncTextOverrides(JsonGet get, QSettings *preferences, int version, std::function<void()> stored)
+{
+    QHash<QString, OverrideSet> sets;
+    for (const QString &code : Translator::supportedLanguages()) {
+        const std::optional<QJsonObject> reply = co_await get(QStringLiteral("/app/translations/") + code, {});
+        if (!reply)
+            co_return false;
+        const QJsonValue items = reply->value(QLatin1String("items"));
+        if (!items.isUndefined() && !items.isObject())
+            co_return false;
+        sets.insert(code, overrideSetFromJson(items.toObject()));
+    }
+    saveTextOverrides(preferences, version, sets);
+    if (storedOverridesVersion(preferences) != version)
+        co_return false;
+    if (stored)
+        stored();
+    co_return true;
+}
+
 QJsonObject loadTranslations(const QString &assetPath, QSettings *preferences, const QString &locale)
 {
     const QString code = canonicalLanguageCode(locale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0));

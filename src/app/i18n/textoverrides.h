@@ -3,6 +3,11 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QUrlQuery>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
 
 class QSettings;
 
@@ -31,6 +36,11 @@ QJsonObject &applyTextOverrides(QJsonObject &table, const OverrideSet &overrides
 [[nodiscard]] int storedOverridesVersion(QSettings *preferences);
 // Writes every set, then the version, so a failure part-way leaves the old version behind.
 void saveTextOverrides(QSettings *preferences, int version, const QHash<QString, OverrideSet> &sets);
+
+// Downloads the overrides of all ten languages one after another and stores them only when
+// every download succeeded; then `stored` runs (the container raises the overrides revision).
+using JsonGet = std::function<QCoro::Task<std::optional<QJsonObject>>(QString path, QUrlQuery query)>;
+QCoro::Task<bool> syncTextOverrides(JsonGet get, QSettings *preferences, int version, std::function<void()> stored);
 
 // The shipped table of the locale's canonical language with its stored overrides merged in.
 [[nodiscard]] QJsonObject loadTranslations(const QString &assetPath, QSettings *preferences, const QString &locale);

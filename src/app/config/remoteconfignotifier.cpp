@@ -1,0 +1,147 @@
+#include "config/remoteconfignotifier.h"
+
+#include "i18n/textoverrides.h"
+#include "pelvo/buildconfig.h"
+
+#include <QColor>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QSettings>
+
+Q_LOGGING_CATEGORY(lcConfig, "pelvo.config")
+
+namespace pelvo {
+
+RemoteConfigNotifier::RemoteConfigNotifier(QSettings *preferences, JsonGet get, TextSync sync, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_get(std::move(get))
+    , m_sync(std::move(sync))
+    , m_random([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
+    , m_appVersion(QStringLiteral(PELVO_VERSION))
+{
+    m_period.setInterval(kPeriodMs);
+    connect(&m_period, &QTimer::timeout, this, [this] { refreshRemoteConfig(); });
+}
+
+RemoteConfigNotifier::~RemoteConfigNotifier()
+{
+    for (const auto &t : std::as_const(m_pendingChanges))
+        delete t.data();
+}
+
+QString RemoteConfigNotifier::accentColorText() const
+{
+    return QColor::fromRgba(m_config.accentOrDefault()).name(QColor::HexRgb);
+}
+
+void RemoteConfigNotifier::start()
+{
+    m_period.start();
+    QTimer::singleShot(0, this, [this] {
+        restoreCache();
+        refreshRemoteConfig();
+    });
+}
+
+void RemoteConfigNotifier::restoreCache()
+{
+    if (!m_preferences || m_config.version != 0 || m_fetched)
+        return;
+    const QByteArray text = m_preferences->value(QLatin1String(kCacheKey)).toString().toUtf8();
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    if (!doc.isObject())
+        return;
+    if (auto cached = readRemoteConfig(doc.object()))
+        publish(*cached);
+}
+
+void RemoteConfigNotifier::publish(const RemoteConfig &next)
+{
+    if (next == m_config)
+        return;
+    const RemoteConfig previous = std::exchange(m_config, next);
+    emit configChanged(previous, m_config);
+}
+
+QCoro::Task<> RemoteConfigNotifier::refreshRemoteConfig()
+{
+    if (m_running) {
+        m_rerun = true;
+        co_return;
+    }
+    m_running = true;
+    QPointer<RemoteConfigNotifier> self(this);
+    do {
+        m_rerun = false;
+        co_await fetchRemoteConfig();
+        if (!self)
+            co_return;
+    } while (m_rerun);
+    m_running = false;
+    emit refreshed();
+}
+
+QCoro::Task<> RemoteConfigNotifier::fetchRemoteConfig()
+{
+    ++m_fetches;
+    QPointer<RemoteConfigNotifier> self(this);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
+    query.addQueryItem(QStringLiteral("version"), m_appVersion);
+    const QString language = m_systemLocale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0);
+    query.addQueryItem(QStringLiteral("locale"), textoverrides::canonicalLanguageCode(language));
+
+    const std::optional<QJsonObject> reply = co_await m_get(QStringLiteral("/app/config"), query);
+    if (!self || !reply)
+        co_return;
+    const std::optional<RemoteConfig> next = readRemoteConfig(*reply);
+    if (!next) {
+        qCInfo(lcConfig) << "configuration reply unreadable; keeping the current one";
+        co_return;
+    }
+    m_fetched = true;
+    publish(*next);
+
+    if (m_preferences) {
+        m_preferences->setValue(QLatin1String(kCacheKey),
+                                QString::fromUtf8(QJsonDocument(next->cacheObject()).toJson(QJsonDocument::Compact)));
+        m_preferences->sync();
+    }
+    if (textoverrides::storedOverridesVersion(m_preferences) != next->translationsVersion && m_sync)
+        co_await m_sync(next->translationsVersion);
+}
+
+void RemoteConfigNotifier::onRealtimeEvent(const QString &type)
+{
+    if (type != QLatin1String("config.changed"))
+        return;
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(m_random(kChangeDelayMaxMs));
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        m_pendingChanges.removeAll(timer);
+        timer->deleteLater();
+        refreshRemoteConfig();
+    });
+    m_pendingChanges.append(timer);
+    timer->start();
+}
+
+void RemoteConfigNotifier::onMaintenanceAnswer(const QString &path)
+{
+    if (path.endsWith(QLatin1String("/app/config")))
+        return;
+    if (m_sinceMaintenanceRefresh.isValid() && m_sinceMaintenanceRefresh.elapsed() < m_maintenanceSpacingMs)
+        return;
+    m_sinceMaintenanceRefresh.start();
+    refreshRemoteConfig();
+}
+
+void RemoteConfigNotifier::onApplicationActive()
+{
+    refreshRemoteConfig();
+}
+
+} // namespace pelvo

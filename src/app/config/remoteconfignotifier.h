@@ -1,0 +1,98 @@
+#pragma once
+
+#include "config/remoteconfig.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QSettings;
+
+namespace pelvo {
+
+// Holds the service's configuration for the run: restored from the cache at start, then
+// refreshed at start, every 10 minutes, when the application becomes active again, a moment
+// after the service announces a change, after a maintenance answer, after a fresh sign-in and
+// from the maintenance page's retry. Refreshes are single-flight with at most one rerun.
+class RemoteConfigNotifier : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the container")
+    Q_PROPERTY(QString currency READ currency NOTIFY configChanged)
+    Q_PROPERTY(QString accentColor READ accentColorText NOTIFY configChanged)
+
+public:
+    static constexpr auto kCacheKey = "pelvo.remote_config";
+    static constexpr int kPeriodMs = 10 * 60 * 1000;
+    static constexpr int kChangeDelayMaxMs = 4000;
+    static constexpr int kMaintenanceSpacingMs = 5000;
+
+    // One GET through the API client: the reply object, or none on any failure.
+    using JsonGet = std::function<QCoro::Task<std::optional<QJsonObject>>(QString path, QUrlQuery query)>;
+    // Downloads and stores the texts of the given version; true when stored.
+    using TextSync = std::function<QCoro::Task<bool>(int version)>;
+
+    RemoteConfigNotifier(QSettings *preferences, JsonGet get, TextSync sync, QObject *parent = nullptr);
+    ~RemoteConfigNotifier() override;
+
+    const RemoteConfig &config() const { return m_config; }
+    QString currency() const { return m_config.currency; }
+    QString accentColorText() const;
+
+    void setRandom(std::function<int(int bound)> random) { m_random = std::move(random); }
+    void setPeriodMs(int ms) { m_period.setInterval(ms); }
+    void setMaintenanceSpacingMs(int ms) { m_maintenanceSpacingMs = ms; }
+    void setAppVersion(const QString &version) { m_appVersion = version; }
+    void setSystemLocale(const QString &locale) { m_systemLocale = locale; }
+
+    // Scheduled after creation: the cache, then the first refresh.
+    void start();
+
+    Q_INVOKABLE void refresh() { refreshRemoteConfig(); }
+    QCoro::Task<> refreshRemoteConfig();
+
+    // Triggers.
+    void onRealtimeEvent(const QString &type);
+    // A 503 "maintenance" answer from the API; the configuration request's own answer is
+    // shown by the page and does not ask again.
+    void onMaintenanceAnswer(const QString &path);
+    void onApplicationActive();
+
+    int fetchCount() const { return m_fetches; }
+    bool isRefreshing() const { return m_running; }
+
+signals:
+    void configChanged(const pelvo::RemoteConfig &previous, const pelvo::RemoteConfig &next);
+    void refreshed();
+
+private:
+    QCoro::Task<> fetchRemoteConfig();
+    void restoreCache();
+    void publish(const RemoteConfig &next);
+
+    QSettings *m_preferences;
+    JsonGet m_get;
+    TextSync m_sync;
+    RemoteConfig m_config;
+    QTimer m_period;
+    QList<QPointer<QTimer>> m_pendingChanges;
+    std::function<int(int)> m_random;
+    QElapsedTimer m_sinceMaintenanceRefresh;
+    int m_maintenanceSpacingMs = kMaintenanceSpacingMs;
+    QString m_appVersion;
+    QString m_systemLocale;
+    bool m_fetched = false;
+    bool m_running = false;
+    bool m_rerun = false;
+    int m_fetches = 0;
+};
+
+} // namespace pelvo

@@ -1,0 +1,211 @@
+#include "config/remoteconfignotifier.h"
+
+#include <QJsonDocument>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcoro/qcorotimer.h>
+
+using namespace pelvo;
+
+namespace {
+
+// A fake API: answers after a delay with the current document, or fails.
+struct FakeApi {
+    QJsonObject document{{"version", 1}};
+    bool down = false;
+    int delayMs = 0;
+    QStringList paths;
+    QList<QUrlQuery> queries;
+    QList<int> syncs;
+    bool syncOk = true;
+
+    RemoteConfigNotifier::JsonGet get()
+    {
+        return [this](QString path, QUrlQuery query) -> QCoro::Task<std::optional<QJsonObject>> {
+            paths << path;
+            queries << query;
+            if (delayMs > 0) {
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(delayMs);
+                co_await timer;
+            }
+            if (down)
+                co_return std::nullopt;
+            co_return document;
+        };
+    }
+    RemoteConfigNotifier::TextSync sync()
+    {
+        return [this](int version) -> QCoro::Task<bool> {
+            syncs << version;
+            co_return syncOk;
+        };
+    }
+};
+
+} // namespace
+
+class TestRemoteConfigNotifier : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_file = 0;
+
+    std::unique_ptr<QSettings> prefs()
+    {
+        return std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("p%1.ini").arg(++m_file)), QSettings::IniFormat);
+    }
+
+private slots:
+    void triggersDuringAFetchCauseOneMore()
+    {
+        FakeApi api;
+        api.delayMs = 60;
+        auto p = prefs();
+        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        n.refresh();
+        for (int i = 0; i < 3; ++i)
+            n.refresh();
+        QTRY_VERIFY(!n.isRefreshing());
+        QCOMPARE(n.fetchCount(), 2);
+        QCOMPARE(api.paths, (QStringList{"/app/config", "/app/config"}));
+    }
+
+    void queryNamesPlatformVersionAndSystemLanguage()
+    {
+        FakeApi api;
+        auto p = prefs();
+        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        n.setAppVersion(QStringLiteral("1.2.3"));
+        n.setSystemLocale(QStringLiteral("iw_IL.UTF-8"));
+        n.refresh();
+        QTRY_COMPARE(api.queries.size(), 1);
+        QCOMPARE(api.queries[0].queryItemValue("platform"), QStringLiteral("linux"));
+        QCOMPARE(api.queries[0].queryItemValue("version"), QStringLiteral("1.2.3"));
+        QCOMPARE(api.queries[0].queryItemValue("locale"), QStringLiteral("he"));
+    }
+
+    void triggers_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<int>("fetchesSoon");   // within 40 ms
+        QTest::addColumn<int>("fetchesLater");  // after 400 ms
+        QTest::newRow("config.changed waits its random delay") << "event:config.changed" << 0 << 1;
+        QTest::newRow("other events are ignored") << "event:table.updated" << 0 << 0;
+        QTest::newRow("maintenance answer of another request") << "maintenance:/v1/tables" << 1 << 1;
+        QTest::newRow("maintenance answer of the config request") << "maintenance:/v1/app/config" << 0 << 0;
+        QTest::newRow("two maintenance answers close together") << "maintenance2:/v1/me" << 1 << 1;
+        QTest::newRow("application active") << "active" << 1 << 1;
+        QTest::newRow("periodic timer") << "period" << 0 << 2;
+    }
+    void triggers()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(int, fetchesSoon);
+        QFETCH(int, fetchesLater);
+        FakeApi api;
+        auto p = prefs();
+        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        QList<int> bounds;
+        n.setRandom([&](int bound) {
+            bounds << bound;
+            return 150;
+        });
+        if (trigger.startsWith("event:")) {
+            n.onRealtimeEvent(trigger.mid(6));
+        } else if (trigger.startsWith("maintenance2:")) {
+            n.onMaintenanceAnswer(trigger.mid(13));
+            QTRY_VERIFY(!n.isRefreshing());
+            n.onMaintenanceAnswer(trigger.mid(13));
+        } else if (trigger.startsWith("maintenance:")) {
+            n.onMaintenanceAnswer(trigger.mid(12));
+        } else if (trigger == "active") {
+            n.onApplicationActive();
+        } else if (trigger == "period") {
+            n.setPeriodMs(150);
+            n.start();
+            QTRY_VERIFY(n.fetchCount() >= 1); // the start's own refresh
+            api.paths.clear();
+        }
+        QTest::qWait(40);
+        QCOMPARE(api.paths.size(), fetchesSoon);
+        QTest::qWait(360);
+        QVERIFY2(api.paths.size() >= fetchesLater && api.paths.size() <= fetchesLater + (trigger == "period" ? 1 : 0),
+                 qPrintable(QString::number(api.paths.size())));
+        if (trigger == "event:config.changed")
+            QCOMPARE(bounds, QList<int>{4000});
+    }
+
+    void cacheRestoresFlagsWhenTheNetworkIsDown()
+    {
+        FakeApi api;
+        api.down = true;
+        auto p = prefs();
+        {
+            FakeApi up;
+            up.document = QJsonDocument::fromJson(
+                R"({"version": 5, "flags": {"reviews": false}, "translations_version": 2, "announcements": [{"id": "x"}], "update": {"required": true}})").object();
+            RemoteConfigNotifier first(p.get(), up.get(), up.sync());
+            first.refresh();
+            QTRY_COMPARE(first.config().version, 5);
+        }
+        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        n.start();
+        QTRY_COMPARE(api.paths.size(), 1);
+        QTRY_VERIFY(!n.isRefreshing());
+        QCOMPARE(n.config().version, 5);
+        QVERIFY(!n.config().featureEnabled(Feature::reviews));
+        QVERIFY(n.config().featureEnabled(Feature::kitchenTab));
+        QVERIFY(n.config().announcements.isEmpty());
+        QVERIFY(!n.config().update.required);
+    }
+
+    void unreadableReplyKeepsTheCurrentConfig()
+    {
+        FakeApi api;
+        api.document = QJsonDocument::fromJson(R"({"version": 3, "branding": {"currency": "EUR"}})").object();
+        auto p = prefs();
+        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        QSignalSpy changed(&n, &RemoteConfigNotifier::configChanged);
+        n.refresh();
+        QTRY_COMPARE(n.config().currency, QStringLiteral("EUR"));
+        api.document = QJsonDocument::fromJson(R"({"version": 4, "update": {"message": 7}})").object();
+        n.refresh();
+        QTRY_COMPARE(api.paths.size(), 2);
+        QTRY_VERIFY(!n.isRefreshing());
+        QCOMPARE(n.config().version, 3);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void textsDownloadWhenTheirVersionDiffers_data()
+    {
+        QTest::addColumn<int>("stored"); // -1: nothing stored
+        QTest::addColumn<int>("remote");
+        QTest::addColumn<bool>("downloads");
+        QTest::newRow("nothing stored, remote 0") << -1 << 0 << true;
+        QTest::newRow("same version") << 4 << 4 << false;
+        QTest::newRow("newer remote") << 4 << 5 << true;
+    }
+    void textsDownloadWhenTheirVersionDiffers()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, remote);
+        QFETCH(bool, downloads);
+        FakeApi api;
+        api.document = QJsonObject{{"version", 1}, {"translations_version", remote}};
+        auto p = prefs();
+        if (stored >= 0)
+            p->setValue("pelvo.text_overrides_version", stored);
+        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        n.refresh();
+        QTRY_VERIFY(!n.isRefreshing());
+        QCOMPARE(api.syncs, downloads ? QList<int>{remote} : QList<int>{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRemoteConfigNotifier)
+#include "tst_remoteconfignotifier.moc"
