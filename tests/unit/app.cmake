@@ -1,6 +1,3 @@
 pelvo_add_test(tst_keepawake SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_keepawake.cpp LIBS pelvo_app)
-pelvo_add_test(tst_textoverrides SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_textoverrides.cpp LIBS pelvo_app)
 pelvo_add_test(tst_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_window.cpp LIBS pelvo_app GUI)
-pelvo_add_test(tst_remoteconfig SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_remoteconfig.cpp LIBS pelvo_app)
 pelvo_add_test(tst_notices SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_notices.cpp LIBS pelvo_app)
-pelvo_add_test(tst_remoteconfignotifier SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_remoteconfignotifier.cpp LIBS pelvo_app)

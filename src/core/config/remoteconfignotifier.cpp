@@ -3,7 +3,6 @@
 #include "i18n/textoverrides.h"
 #include "pelvo/buildconfig.h"
 
-#include <QColor>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -33,7 +32,7 @@ RemoteConfigNotifier::~RemoteConfigNotifier()
 
 QString RemoteConfigNotifier::accentColorText() const
 {
-    return QColor::fromRgba(m_config.accentOrDefault()).name(QColor::HexRgb);
+    return QStringLiteral("#%1").arg(m_config.accentOrDefault() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 void RemoteConfigNotifier::start()
