@@ -27,6 +27,7 @@ concept HasToString = requires(const T &t) {
 inline QString valueText(const QString &v) { return v; }
 inline QString valueText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 inline QString valueText(const QDateTime &v) { return dateTimeText(v); }
+inline QString valueText(QDate v) { return v.isValid() ? v.toString(Qt::ISODate) : QStringLiteral("null"); }
 template<std::integral T>
     requires(!std::same_as<T, bool>)
 QString valueText(T v) { return QString::number(v); }

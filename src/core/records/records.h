@@ -1,0 +1,10 @@
+#pragma once
+
+// Every record and enumeration of the data core.
+#include "catalogue.h"
+#include "enums.h"
+#include "floor.h"
+#include "readresult.h"
+#include "report.h"
+#include "session.h"
+#include "settings.h"
