@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "enums.h"
 #include "floor.h"
+#include "jsonreader.h"
 #include "readresult.h"
 #include "report.h"
 #include "session.h"
