@@ -89,7 +89,8 @@ ReadResult<BillItem> BillItem::fromJson(const QJsonObject &json)
     const qint64 unitPrice = r.integer("unit_price"_L1);
     const qint64 quantity = r.integer("quantity"_L1);
     QString note = r.textOr("note"_L1);
-    const bool cancelled = json.value("status"_L1) == u"cancelled"_s;
+    const QJsonValue status = json.value("status"_L1);
+    const bool cancelled = status.isString() && status.toString() == u"cancelled";
     QString waiterId = r.text("waiter_id"_L1);
     QDateTime createdAt = r.dateTime("created_at"_L1);
     std::optional<QString> cancelReason = r.optText("cancel_reason"_L1);

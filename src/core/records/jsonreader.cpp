@@ -59,14 +59,17 @@ std::optional<QDateTime> fastIso(QStringView s)
     } else {
         return std::nullopt;
     }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec, ms);
-    if (!date.isValid() || !time.isValid())
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
         return QDateTime();  // well-formed but impossible (e.g. month 13): invalid
-    QDateTime dt(date, time, Qt::UTC);
-    if (offsetSeconds)
-        dt = dt.addSecs(-offsetSeconds);
-    return dt;
+    // Days from the civil date, without QDate/QTime round trips (this runs for every item of a list).
+    const int yy = y - (mo <= 2);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const qint64 days = qint64(era) * 146097 + doe - 719468;
+    const qint64 msecs = ((days * 86400 + h * 3600 + mi * 60 + sec) - offsetSeconds) * 1000 + ms;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
 } // namespace

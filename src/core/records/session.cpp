@@ -81,12 +81,13 @@ ReadResult<LoginOutcome> LoginOutcome::fromJson(const QJsonObject &json)
 {
     JsonReader r(json, u"LoginOutcome");
     AppUser user = r.nested<AppUser>("user"_L1, &AppUser::fromJson);
-    const QJsonValue status = json.value("status"_L1);
-    if (status == u"totp_required"_s) {
+    const QJsonValue statusValue = json.value("status"_L1);
+    const QString status = statusValue.isString() ? statusValue.toString() : QString();
+    if (status == u"totp_required") {
         QString token = r.text("totp_token"_L1);
         return r.finish(totpRequired(std::move(user), std::move(token)));
     }
-    if (status == u"password_change_required"_s) {
+    if (status == u"password_change_required") {
         const QJsonValue reason = json.value("reason"_L1);
         const PasswordChangeReason why =
             reason.isString() ? parsePasswordChangeReason(reason.toString()) : PasswordChangeReason::firstLogin;

@@ -116,7 +116,7 @@ ReadResult<StaffMember> StaffMember::fromJson(const QJsonObject &json)
     const QJsonValue roleValue = json.value("role"_L1);
     const Role role = parseRole(roleValue.isString() ? roleValue.toString() : QString());
     const QJsonValue status = json.value("status"_L1);
-    const bool active = status.isUndefined() || status == u"active"_s;
+    const bool active = status.isUndefined() || (status.isString() && status.toString() == u"active");
     QStringList branchIds = r.textList("branch_ids"_L1);
     const QJsonValue perms = json.value("permissions"_L1);
     QList<Permission> permissions = perms.isArray() ? parsePermissions(perms.toArray()) : QList<Permission>();
