@@ -1,0 +1,275 @@
+#include "jsonreader.h"
+#include "textform.h"
+
+#include <limits>
+
+namespace pelvo {
+
+namespace {
+
+int digits(QStringView s, qsizetype at, int n, bool &ok)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = s[at + i];
+        if (c < u'0' || c > u'9') {
+            ok = false;
+            return 0;
+        }
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// The form the service sends: "YYYY-MM-DDTHH:MM:SS[.f...](Z|±HH:MM)". Anything else goes to Qt's parser.
+std::optional<QDateTime> fastIso(QStringView s)
+{
+    if (s.size() < 20 || s[4] != u'-' || s[7] != u'-' || (s[10] != u'T' && s[10] != u't') || s[13] != u':'
+        || s[16] != u':')
+        return std::nullopt;
+    bool ok = true;
+    const int y = digits(s, 0, 4, ok), mo = digits(s, 5, 2, ok), d = digits(s, 8, 2, ok);
+    const int h = digits(s, 11, 2, ok), mi = digits(s, 14, 2, ok), sec = digits(s, 17, 2, ok);
+    if (!ok)
+        return std::nullopt;
+    qsizetype i = 19;
+    int ms = 0;
+    if (s[i] == u'.') {
+        ++i;
+        int n = 0;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+            if (n < 3)
+                ms = ms * 10 + (s[i].unicode() - u'0');
+            ++n;
+            ++i;
+        }
+        if (n == 0)
+            return std::nullopt;
+        for (int k = n; k < 3; ++k)
+            ms *= 10;
+    }
+    int offsetSeconds = 0;
+    if (i == s.size() - 1 && (s[i] == u'Z' || s[i] == u'z')) {
+        // UTC
+    } else if (i == s.size() - 6 && (s[i] == u'+' || s[i] == u'-') && s[i + 3] == u':') {
+        const int oh = digits(s, i + 1, 2, ok), om = digits(s, i + 4, 2, ok);
+        if (!ok || oh > 23 || om > 59)
+            return std::nullopt;
+        offsetSeconds = (oh * 3600 + om * 60) * (s[i] == u'-' ? -1 : 1);
+    } else {
+        return std::nullopt;
+    }
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
+        return QDateTime();  // well-formed but impossible (e.g. month 13): invalid
+    // Days from the civil date, without QDate/QTime round trips (this runs for every item of a list).
+    const int yy = y - (mo <= 2);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const qint64 days = qint64(era) * 146097 + doe - 719468;
+    const qint64 msecs = ((days * 86400 + h * 3600 + mi * 60 + sec) - offsetSeconds) * 1000 + ms;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+} // namespace
+
+QDateTime parseIsoDateTime(QStringView text)
+{
+    if (auto fast = fastIso(text))
+        return *fast;
+    // A bare date or a date-time without a time zone is not an instant the service sends; still, ISO
+    // allows them, and Qt reads them in local time.
+    QDateTime dt = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
+    if (!dt.isValid())
+        return {};
+    return dt.toUTC();
+}
+
+qint64 truncatedInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    constexpr double lim = 9.2e18;
+    if (d >= lim)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -lim)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(d);  // truncates toward zero
+}
+
+QString JsonReader::quoted(QLatin1StringView key)
+{
+    return QLatin1Char('"') + key + QLatin1Char('"');
+}
+
+void JsonReader::fail(const QString &what)
+{
+    if (m_error.isEmpty())
+        m_error = m_record.toString() + QStringLiteral(": ") + what;
+}
+
+void JsonReader::missing(QLatin1StringView key)
+{
+    fail(quoted(key) + QStringLiteral(" is missing"));
+}
+
+void JsonReader::wrongType(QLatin1StringView key, QStringView expected)
+{
+    fail(quoted(key) + QStringLiteral(" must be ") + expected.toString());
+}
+
+void JsonReader::badDateTime(QLatin1StringView key)
+{
+    fail(quoted(key) + QStringLiteral(" is not an ISO-8601 date-time"));
+}
+
+QString JsonReader::text(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isString())
+        return v.toString();
+    if (v.isUndefined() || v.isNull())
+        missing(key);
+    else
+        wrongType(key, u"a text");
+    return {};
+}
+
+qint64 JsonReader::integer(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isDouble())
+        return truncatedInteger(v.toDouble());
+    if (v.isUndefined() || v.isNull())
+        missing(key);
+    else
+        wrongType(key, u"a number");
+    return 0;
+}
+
+QDateTime JsonReader::dateTime(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (!v.isString()) {
+        if (v.isUndefined() || v.isNull())
+            missing(key);
+        else
+            wrongType(key, u"a date-time text");
+        return {};
+    }
+    QDateTime dt = parseIsoDateTime(v.toString());
+    if (!dt.isValid())
+        badDateTime(key);
+    return dt;
+}
+
+QString JsonReader::textOr(QLatin1StringView key, const QString &fallback)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isString())
+        return v.toString();
+    if (!v.isUndefined() && !v.isNull())
+        wrongType(key, u"a text");
+    return fallback;
+}
+
+std::optional<QString> JsonReader::optText(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isString())
+        return v.toString();
+    if (!v.isUndefined() && !v.isNull())
+        wrongType(key, u"a text");
+    return std::nullopt;
+}
+
+qint64 JsonReader::integerOr(QLatin1StringView key, qint64 fallback)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isDouble())
+        return truncatedInteger(v.toDouble());
+    if (!v.isUndefined() && !v.isNull())
+        wrongType(key, u"a number");
+    return fallback;
+}
+
+std::optional<qint64> JsonReader::optInteger(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isDouble())
+        return truncatedInteger(v.toDouble());
+    if (!v.isUndefined() && !v.isNull())
+        wrongType(key, u"a number");
+    return std::nullopt;
+}
+
+bool JsonReader::boolean(QLatin1StringView key, bool fallback)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isBool())
+        return v.toBool();
+    if (!v.isUndefined() && !v.isNull())
+        wrongType(key, u"true or false");
+    return fallback;
+}
+
+std::optional<bool> JsonReader::optBoolean(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isBool())
+        return v.toBool();
+    if (!v.isUndefined() && !v.isNull())
+        wrongType(key, u"true or false");
+    return std::nullopt;
+}
+
+std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isString()) {
+        wrongType(key, u"a date-time text");
+        return std::nullopt;
+    }
+    QDateTime dt = parseIsoDateTime(v.toString());
+    if (!dt.isValid()) {
+        badDateTime(key);
+        return std::nullopt;
+    }
+    return dt;
+}
+
+QStringList JsonReader::textList(QLatin1StringView key)
+{
+    const QJsonValue v = m_obj.value(key);
+    if (v.isUndefined() || v.isNull())
+        return {};
+    if (!v.isArray()) {
+        wrongType(key, u"a list of texts");
+        return {};
+    }
+    const QJsonArray a = v.toArray();
+    QStringList out;
+    out.reserve(a.size());
+    for (const QJsonValue e : a) {
+        if (!e.isString()) {
+            wrongType(key, u"a list of texts");
+            return {};
+        }
+        out.append(e.toString());
+    }
+    return out;
+}
+
+namespace textform {
+QString dateTimeText(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QStringLiteral("null");
+    return dt.toUTC().toString(Qt::ISODateWithMs);
+}
+} // namespace textform
+
+} // namespace pelvo

@@ -1,0 +1,11 @@
+#pragma once
+
+// Every record and enumeration of the data core.
+#include "catalogue.h"
+#include "enums.h"
+#include "floor.h"
+#include "jsonreader.h"
+#include "readresult.h"
+#include "report.h"
+#include "session.h"
+#include "settings.h"

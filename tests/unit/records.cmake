@@ -1,0 +1,1 @@
+pelvo_add_test(tst_records SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_records.cpp LIBS pelvo_core)

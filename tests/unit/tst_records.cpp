@@ -1,0 +1,504 @@
+#include "records/records.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+#include <functional>
+
+using namespace pelvo;
+
+namespace {
+
+QJsonObject obj(const char *json)
+{
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(QByteArray(json), &e);
+    if (e.error != QJsonParseError::NoError)
+        qFatal("bad fixture: %s in %s", qPrintable(e.errorString()), json);
+    return d.object();
+}
+
+// Reads with the named reader: the record's text form, or "error: " and the read error.
+template<class T> QString show(const ReadResult<T> &r)
+{
+    return r.ok() ? r.value().toString() : QStringLiteral("error: ") + r.error();
+}
+template<class T> QString showPlain(const ReadResult<T> &r, std::function<QString(const T &)> f)
+{
+    return r.ok() ? f(r.value()) : QStringLiteral("error: ") + r.error();
+}
+
+QString readWith(const QString &reader, const QJsonObject &json)
+{
+    static const QHash<QString, std::function<QString(const QJsonObject &)>> readers = {
+        {"TenantInfo", [](auto &j) { return show(TenantInfo::fromJson(j)); }},
+        {"AppUser", [](auto &j) { return show(AppUser::fromJson(j)); }},
+        {"LoginOutcome", [](auto &j) { return show(LoginOutcome::fromJson(j)); }},
+        {"Branch", [](auto &j) { return show(Branch::fromJson(j)); }},
+        {"ManagedBranch", [](auto &j) { return show(ManagedBranch::fromJson(j)); }},
+        {"TableInfo", [](auto &j) { return show(TableInfo::fromJson(j)); }},
+        {"Bill", [](auto &j) { return show(Bill::fromJson(j)); }},
+        {"BillItem", [](auto &j) { return show(BillItem::fromJson(j)); }},
+        {"Payment", [](auto &j) { return show(Payment::fromJson(j)); }},
+        {"Adjustment", [](auto &j) { return show(Adjustment::fromJson(j)); }},
+        {"ClosedBillEntry", [](auto &j) { return show(ClosedBillEntry::fromJson(j)); }},
+        {"PlacedOrder", [](auto &j) { return show(PlacedOrder::fromJson(j)); }},
+        {"Product", [](auto &j) { return show(Product::fromJson(j)); }},
+        {"Category", [](auto &j) { return show(Category::fromJson(j)); }},
+        {"DailyReport", [](auto &j) { return show(DailyReport::fromJson(j)); }},
+        {"StaffMember", [](auto &j) { return show(StaffMember::fromJson(j)); }},
+        {"StaffCredentials", [](auto &j) { return show(StaffCredentials::fromJson(j)); }},
+        {"BusinessSettings", [](auto &j) {
+             return showPlain<BusinessSettings>(BusinessSettings::fromJson(j), [](const BusinessSettings &s) {
+                 const BillRules &b = s.bills();
+                 return QStringLiteral("%1 split=%2 deleg=%3 rules=%4%5%6%7 %8/%9/%10/%11 %12")
+                     .arg(s.enabledMethods().join(','), textform::valueText(s.splitEnabled()),
+                          s.managerDelegation().join(','))
+                     .arg(b.discountsEnabled()).arg(b.compsEnabled()).arg(b.writeoffsEnabled()).arg(b.tipsEnabled())
+                     .arg(b.servicePct()).arg(b.managerMaxDiscountPct()).arg(b.maxWriteoff()).arg(b.autoWriteoffUpTo())
+                     .arg(b.reasons().join(','));
+             });
+         }},
+    };
+    return readers.value(reader)(json);
+}
+
+const char *kTenant = R"("tenant": {"id": "te_1", "slug": "kafe", "name": "Kafe"})";
+
+QByteArray user(const char *extra)
+{
+    return QByteArray(R"({"id": "us_1", "email": "a@b.c", "name": "Ada", "role": "manager", )") + kTenant
+        + R"(, "password_expires_at": "2025-06-01T10:00:00Z")" + extra + "}";
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readers_data();
+    void readers();
+    void readFailures_data();
+    void readFailures();
+    void userPermissions_data();
+    void userPermissions();
+    void equalityAndHash_data();
+    void equalityAndHash();
+    void enumerations_data();
+    void enumerations();
+    void defaultPermissions();
+    void tokensAreRedacted();
+    void dateTimes_data();
+    void dateTimes();
+};
+
+// The defaults a reader applies, seen through the text form (which prints every field).
+void TestRecords::readers_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tenant, deletion null") << "TenantInfo" << QByteArray(R"({"id":"t","slug":"s","name":"n","deletion_due_at":null})")
+        << "TenantInfo(id: t, slug: s, name: n, deletionDueAt: null)";
+    QTest::newRow("tenant, deletion a number") << "TenantInfo" << QByteArray(R"({"id":"t","slug":"s","name":"n","deletion_due_at":5})")
+        << "TenantInfo(id: t, slug: s, name: n, deletionDueAt: null)";
+    QTest::newRow("tenant, deletion with offset") << "TenantInfo"
+        << QByteArray(R"({"id":"t","slug":"s","name":"n","deletion_due_at":"2025-03-01T21:00:00+03:00"})")
+        << "TenantInfo(id: t, slug: s, name: n, deletionDueAt: 2025-03-01T18:00:00.000Z)";
+    QTest::newRow("user, role in other case, no branch ids") << "AppUser"
+        << user("").replace("\"manager\"", "\"Owner\"")
+        << "AppUser(id: us_1, email: a@b.c, name: Ada, role: Role.waiter, tenant: TenantInfo(id: te_1, slug: kafe, "
+           "name: Kafe, deletionDueAt: null), branchIds: [], passwordExpiresAt: 2025-06-01T10:00:00.000Z, "
+           "permissions: {Permission.floor})";
+    QTest::newRow("outcome, unknown status signs in") << "LoginOutcome"
+        << QByteArray(R"({"status":"weird","user":)") + user(R"(, "permissions": ["floor"])") + "}"
+        << "LoginOutcome.signedIn(user: AppUser(id: us_1, email: a@b.c, name: Ada, role: Role.manager, tenant: "
+           "TenantInfo(id: te_1, slug: kafe, name: Kafe, deletionDueAt: null), branchIds: [], passwordExpiresAt: "
+           "2025-06-01T10:00:00.000Z, permissions: {Permission.floor}))";
+    QTest::newRow("branch without address") << "Branch" << QByteArray(R"({"id":"br_1","slug":"m","name":"Main","address":null})")
+        << "Branch(id: br_1, slug: m, name: Main, address: null)";
+    QTest::newRow("managed branch defaults active") << "ManagedBranch" << QByteArray(R"({"id":"br_1","slug":"m","name":"Main","created_at":"x"})")
+        << "ManagedBranch(id: br_1, slug: m, name: Main, address: null, isActive: true)";
+    QTest::newRow("table defaults") << "TableInfo" << QByteArray(R"({"id":"tb_1","branch_id":"br_1","name":"T1"})")
+        << "TableInfo(id: tb_1, branchId: br_1, name: T1, area: , isActive: true, qrCode: , capacity: null, bill: null)";
+    QTest::newRow("table, session null") << "TableInfo" << QByteArray(R"({"id":"tb_1","branch_id":"br_1","name":"T1","session":null,"capacity":4.7})")
+        << "TableInfo(id: tb_1, branchId: br_1, name: T1, area: , isActive: true, qrCode: , capacity: 4, bill: null)";
+    QTest::newRow("table with open bill") << "TableInfo"
+        << QByteArray(R"({"id":"tb_1","branch_id":"br_1","name":"T1","session":{"id":"se_1","total":1250,"item_count":3,"opened_at":"2025-03-01T18:04:05.120Z"}})")
+        << "TableInfo(id: tb_1, branchId: br_1, name: T1, area: , isActive: true, qrCode: , capacity: null, "
+           "bill: OpenBillSummary(id: se_1, total: 1250, itemCount: 3, openedAt: 2025-03-01T18:04:05.120Z))";
+    QTest::newRow("bill defaults, void status") << "Bill"
+        << QByteArray(R"({"id":"se_1","branch_id":"br_1","table_id":"tb_1","table_name":"T1","status":"void","total":99.9,"opened_at":"2025-03-01T18:00:00Z","comp_total":null})")
+        << "Bill(id: se_1, branchId: br_1, tableId: tb_1, tableName: T1, status: BillStatus.voided, total: 99, "
+           "openedAt: 2025-03-01T18:00:00.000Z, items: [], payments: [], guestCount: null, subtotal: null, compTotal: 0, "
+           "discountTotal: 0, serviceCharge: 0, servicePct: 0, serviceWaived: false, writeoff: 0, tip: 0, adjustments: [])";
+    QTest::newRow("bill, unknown status is open") << "Bill"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"paid","total":0,"opened_at":"2025-03-01T18:00:00Z","payments":[{"method":"cash","amount":-500,"reversal_of":"pa_1"}]})")
+        << "Bill(id: s, branchId: b, tableId: t, tableName: n, status: BillStatus.open, total: 0, "
+           "openedAt: 2025-03-01T18:00:00.000Z, items: [], payments: [Payment(method: cash, amount: -500, customer: null, "
+           "reversalOf: pa_1)], guestCount: null, subtotal: null, compTotal: 0, discountTotal: 0, serviceCharge: 0, "
+           "servicePct: 0, serviceWaived: false, writeoff: 0, tip: 0, adjustments: [])";
+    QTest::newRow("item defaults") << "BillItem"
+        << QByteArray(R"({"id":"it_1","product_id":"pr_1","product_name":"Tea","unit_price":50,"quantity":2,"status":"active","waiter_id":"us_1","created_at":"2025-03-01T18:00:00Z"})")
+        << "BillItem(id: it_1, productId: pr_1, productName: Tea, unitPrice: 50, quantity: 2, note: , cancelled: false, "
+           "waiterId: us_1, createdAt: 2025-03-01T18:00:00.000Z, cancelReason: null, prepStatus: served)";
+    QTest::newRow("item cancelled, prep text kept") << "BillItem"
+        << QByteArray(R"({"id":"it_1","product_id":"pr_1","product_name":"Tea","unit_price":50,"quantity":2,"status":"cancelled","waiter_id":"us_1","created_at":"2025-03-01T18:00:00Z","cancel_reason":"spilt","prep_status":"plated"})")
+        << "BillItem(id: it_1, productId: pr_1, productName: Tea, unitPrice: 50, quantity: 2, note: , cancelled: true, "
+           "waiterId: us_1, createdAt: 2025-03-01T18:00:00.000Z, cancelReason: spilt, prepStatus: plated)";
+    QTest::newRow("adjustment defaults") << "Adjustment" << QByteArray(R"({"id":"ad_1","kind":"comp"})")
+        << "Adjustment(id: ad_1, kind: comp, amount: 0, itemId: null, valueType: null, value: 0, reason: )";
+    QTest::newRow("closed entry, opened_by not a text") << "ClosedBillEntry"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"closed","total":0,"opened_at":"2025-03-01T18:00:00Z","opened_by":7,"closed_at":"2025-03-01T19:00:00Z"})")
+        << "ClosedBillEntry(bill: Bill(id: s, branchId: b, tableId: t, tableName: n, status: BillStatus.closed, total: 0, "
+           "openedAt: 2025-03-01T18:00:00.000Z, items: [], payments: [], guestCount: null, subtotal: null, compTotal: 0, "
+           "discountTotal: 0, serviceCharge: 0, servicePct: 0, serviceWaived: false, writeoff: 0, tip: 0, adjustments: []), "
+           "openedBy: , closedBy: null, closedAt: 2025-03-01T19:00:00.000Z)";
+    QTest::newRow("product defaults, empty image") << "Product"
+        << QByteArray(R"({"id":"pr_1","category_id":"ca_1","name":"Tea","price":450.9,"image_url":""})")
+        << "Product(id: pr_1, categoryId: ca_1, name: Tea, description: , price: 450, isActive: true, allergens: [], "
+           "imageUrl: null, effectivePrice: null, priceOverride: null, isAvailable: null)";
+    QTest::newRow("category translations") << "Category"
+        << QByteArray(R"({"id":"ca_1","name":"İçecek","translations":{"en":{"name":"Drinks"},"de":{"name":""},"fr":"Boissons"}})")
+        << "Category(id: ca_1, name: İçecek, icon: , sort: 0, imageUrl: null, isActive: true, nameTranslations: {en: Drinks})";
+    QTest::newRow("empty report") << "DailyReport" << QByteArray("{}")
+        << "DailyReport(date: , currency: TRY, revenue: 0, byMethod: {}, closedBills: 0, voidBills: 0, averageBill: 0, "
+           "openBills: 0, openBillsTotal: 0, cancelledItems: 0, cancelledAmount: 0, topProducts: [], waiters: [], "
+           "receivablesOpen: 0, collectedTotal: 0, adjustments: Adjustments(grossSales: 0, discounts: 0, comps: 0, "
+           "writeoffs: 0, serviceCharges: 0, netRevenue: 0, tips: 0, byReason: [], byStaff: []), compare: null, "
+           "products: [], guests: 0, perGuest: 0, avgTableMinutes: 0, byHour: [], byCategory: [], byArea: [], prep: [], "
+           "cancelReasons: [], byBranch: [])";
+    QTest::newRow("report: from as date, products fall back, bad compare dropped") << "DailyReport"
+        << QByteArray(R"({"from":"2025-03-01","revenue":-3.5,"top_products":[{"quantity":2}],"compare":{"from":"2025-02-01"},"by_method":{"cash":12.9}})")
+        << "DailyReport(date: 2025-03-01, currency: TRY, revenue: -3, byMethod: {cash: 12}, closedBills: 0, voidBills: 0, "
+           "averageBill: 0, openBills: 0, openBillsTotal: 0, cancelledItems: 0, cancelledAmount: 0, topProducts: "
+           "[TopProduct(name: —, quantity: 2, revenue: 0, category: )], waiters: [], receivablesOpen: 0, collectedTotal: 0, "
+           "adjustments: Adjustments(grossSales: 0, discounts: 0, comps: 0, writeoffs: 0, serviceCharges: 0, netRevenue: 0, "
+           "tips: 0, byReason: [], byStaff: []), compare: null, products: [TopProduct(name: —, quantity: 2, revenue: 0, "
+           "category: )], guests: 0, perGuest: 0, avgTableMinutes: 0, byHour: [], byCategory: [], byArea: [], prep: [], "
+           "cancelReasons: [], byBranch: [])";
+    QTest::newRow("staff defaults") << "StaffMember" << QByteArray(R"({"id":"us_2","status":"disabled","last_login_at":"bad","permissions":["kitchen","x"]})")
+        << "StaffMember(id: us_2, email: , name: , role: Role.waiter, active: false, branchIds: [], "
+           "permissions: [Permission.kitchen], mustChangePassword: false, lastLoginAt: null)";
+    QTest::newRow("settings without payments: built-in") << "BusinessSettings" << QByteArray(R"({"bills":{"tips_enabled":false}})")
+        << "cash,card split=true deleg= rules=1111 0/100/0/0 Müdavim,Personel,Şikayet,Kampanya,Diğer";
+    QTest::newRow("settings: methods filtered, null switch, empty reasons") << "BusinessSettings"
+        << QByteArray(R"({"payments":{"enabled_methods":["on_account","bitcoin","cash","cash"]},"delegation":{"manager":["payments"]},"bills":{"comps_enabled":null,"tips_enabled":false,"max_writeoff":250.7,"reasons":[]}})")
+        << "cash,on_account split=true deleg=payments rules=1110 0/100/250/0 Müdavim,Personel,Şikayet,Kampanya,Diğer";
+}
+
+void TestRecords::readers()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, expected);
+    QCOMPARE(readWith(reader, obj(json.constData())), expected);
+}
+
+// A required key absent, null or of the wrong type, and a malformed date-time, fail the read; the
+// error names the key.
+void TestRecords::readFailures_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("keyInError");
+
+    QTest::newRow("user: role missing") << "AppUser" << user("").replace(R"("role": "manager", )", "") << "\"role\"";
+    QTest::newRow("user: tenant not an object") << "AppUser"
+        << QByteArray(R"({"id":"u","email":"e","name":"n","role":"owner","tenant":"kafe","password_expires_at":"2025-06-01T10:00:00Z"})") << "\"tenant\"";
+    QTest::newRow("user: tenant slug missing") << "AppUser" << user("").replace(R"("slug": "kafe", )", "") << "\"slug\"";
+    QTest::newRow("user: expiry malformed") << "AppUser" << user("").replace("2025-06-01T10:00:00Z", "2025-13-01T10:00:00Z") << "\"password_expires_at\"";
+    QTest::newRow("user: expiry null") << "AppUser" << user("").replace("\"2025-06-01T10:00:00Z\"", "null") << "\"password_expires_at\"";
+    QTest::newRow("user: id a number") << "AppUser" << user("").replace("\"us_1\"", "1") << "\"id\"";
+    QTest::newRow("user: branch ids not texts") << "AppUser" << user(R"(, "branch_ids": [1])") << "\"branch_ids\"";
+    QTest::newRow("tenant: malformed deletion date") << "TenantInfo"
+        << QByteArray(R"({"id":"t","slug":"s","name":"n","deletion_due_at":"soon"})") << "\"deletion_due_at\"";
+    QTest::newRow("outcome: user missing") << "LoginOutcome" << QByteArray(R"({"status":"ok"})") << "\"user\"";
+    QTest::newRow("outcome: totp token missing") << "LoginOutcome"
+        << QByteArray(R"({"status":"totp_required","user":)") + user("") + "}" << "\"totp_token\"";
+    QTest::newRow("outcome: change token missing") << "LoginOutcome"
+        << QByteArray(R"({"status":"password_change_required","user":)") + user("") + "}" << "\"change_token\"";
+    QTest::newRow("branch: slug a number") << "Branch" << QByteArray(R"({"id":"b","slug":3,"name":"n"})") << "\"slug\"";
+    QTest::newRow("table: session a text") << "TableInfo" << QByteArray(R"({"id":"t","branch_id":"b","name":"n","session":"se_1"})") << "\"session\"";
+    QTest::newRow("table: open bill date missing") << "TableInfo"
+        << QByteArray(R"({"id":"t","branch_id":"b","name":"n","session":{"id":"s","total":1,"item_count":1}})") << "\"opened_at\"";
+    QTest::newRow("bill: service charge a text") << "Bill"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"open","total":0,"opened_at":"2025-03-01T18:00:00Z","service_charge":"5"})") << "\"service_charge\"";
+    QTest::newRow("bill: item not an object") << "Bill"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"open","total":0,"opened_at":"2025-03-01T18:00:00Z","items":[null]})") << "\"items\"[0]";
+    QTest::newRow("bill: item price missing") << "Bill"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"open","total":0,"opened_at":"2025-03-01T18:00:00Z","items":[{"id":"i","product_id":"p","product_name":"x","quantity":1,"waiter_id":"w","created_at":"2025-03-01T18:00:00Z"}]})") << "\"unit_price\"";
+    QTest::newRow("bill: waived a text") << "Bill"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"open","total":0,"opened_at":"2025-03-01T18:00:00Z","service_charge_waived":"true"})") << "\"service_charge_waived\"";
+    QTest::newRow("bill: status missing") << "Bill"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","total":0,"opened_at":"2025-03-01T18:00:00Z"})") << "\"status\"";
+    QTest::newRow("closed entry: bad closing time") << "ClosedBillEntry"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"closed","total":0,"opened_at":"2025-03-01T18:00:00Z","closed_at":"yesterday"})") << "\"closed_at\"";
+    QTest::newRow("order: session missing") << "PlacedOrder" << QByteArray(R"({"order_id":"or_1","replayed":null})") << "\"session\"";
+    QTest::newRow("product: price missing") << "Product" << QByteArray(R"({"id":"p","category_id":"c","name":"n"})") << "\"price\"";
+    QTest::newRow("report: text in a number key") << "DailyReport" << QByteArray(R"({"revenue":"12"})") << "\"revenue\"";
+    QTest::newRow("report: null row") << "DailyReport" << QByteArray(R"({"by_hour":[null]})") << "\"by_hour\"[0]";
+    QTest::newRow("staff: id missing") << "StaffMember" << QByteArray(R"({"name":"n"})") << "\"id\"";
+    QTest::newRow("credentials: staff not an object") << "StaffCredentials" << QByteArray(R"({"staff":[],"temporary_password":"p"})") << "\"staff\"";
+    QTest::newRow("settings: switch a text") << "BusinessSettings"
+        << QByteArray(R"({"payments":{},"bills":{"tips_enabled":"yes"}})") << "\"tips_enabled\"";
+    QTest::newRow("settings: methods not a list") << "BusinessSettings"
+        << QByteArray(R"({"payments":{"enabled_methods":"cash"}})") << "\"enabled_methods\"";
+}
+
+void TestRecords::readFailures()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, keyInError);
+    const QString out = readWith(reader, obj(json.constData()));
+    QVERIFY2(out.startsWith("error: "), qPrintable(out));
+    QVERIFY2(out.contains(keyInError), qPrintable(out));
+}
+
+void TestRecords::userPermissions_data()
+{
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QStringList>("keys");
+
+    const QStringList managerDefaults = {"floor", "bills.close", "items.cancel", "bills.discount", "bills.comp",
+                                         "history", "menu.manage", "tables.manage", "staff.manage", "reports",
+                                         "audit", "reviews", "kitchen"};
+    QTest::newRow("absent: role defaults") << QByteArray() << managerDefaults;
+    QTest::newRow("null: role defaults") << QByteArray(R"(, "permissions": null)") << managerDefaults;
+    QTest::newRow("not a list: role defaults") << QByteArray(R"(, "permissions": "floor")") << managerDefaults;
+    QTest::newRow("empty list: empty set") << QByteArray(R"(, "permissions": [])") << QStringList();
+    QTest::newRow("duplicates once, unknown dropped, canonical order")
+        << QByteArray(R"(, "permissions": ["bills.close", "floor", "floor", "bills.fly", 3, "settings.payments"])")
+        << QStringList{"floor", "bills.close", "settings.payments"};
+}
+
+void TestRecords::userPermissions()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(QStringList, keys);
+    const auto u = AppUser::fromJson(obj(user(extra.constData()).constData()));
+    QVERIFY2(u.ok(), qPrintable(u.error()));
+    QCOMPARE(u->permissionKeys(), keys);
+    QCOMPARE(u->permissions().size(), keys.size());
+}
+
+namespace {
+struct PairOutcome
+{
+    bool equal;
+    bool hashesEqual;
+};
+template<class T> PairOutcome compare(const T &a, const T &b)
+{
+    return {a == b && b == a, qHash(a) == qHash(b)};
+}
+AppUser sampleUser(QStringList branches = {"br_1", "br_2"},
+                   PermissionSet perms = {Permission::floor, Permission::billsClose})
+{
+    return AppUser("us_1", "a@b.c", "Ada", Role::waiter, TenantInfo("te_1", "kafe", "Kafe", std::nullopt), branches,
+                   QDateTime(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC), perms);
+}
+Bill sampleBill(QList<Payment> payments = {Payment("cash", 100, std::nullopt, std::nullopt),
+                                           Payment("card", 200, std::nullopt, std::nullopt)},
+                std::optional<qint64> subtotal = 300)
+{
+    return Bill("se_1", "br_1", "tb_1", "T1", BillStatus::open, 300, QDateTime(QDate(2025, 3, 1), QTime(18, 0), Qt::UTC),
+                {}, payments, std::nullopt, subtotal, 0, 0, 0, 0, false, 0, 0, {});
+}
+TableInfo sampleTable(std::optional<OpenBillSummary> bill = std::nullopt)
+{
+    return TableInfo("tb_1", "br_1", "T1", "", true, "", std::nullopt, bill);
+}
+Product product(const QString &id)
+{
+    return Product(id, "ca_1", id, "", 100, true, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+} // namespace
+
+Q_DECLARE_METATYPE(PairOutcome)
+
+// Pairs differing in one field each, and pairs that must stay equal; equal values hash alike.
+void TestRecords::equalityAndHash_data()
+{
+    QTest::addColumn<PairOutcome>("outcome");
+    QTest::addColumn<bool>("expectEqual");
+
+    const QDateTime t0(QDate(2025, 3, 1), QTime(18, 0), Qt::UTC);
+    QTest::newRow("user: same permissions, other insertion order")
+        << compare(sampleUser(), sampleUser({"br_1", "br_2"}, {Permission::billsClose, Permission::floor})) << true;
+    QTest::newRow("user: branch ids in another order")
+        << compare(sampleUser(), sampleUser({"br_2", "br_1"})) << false;
+    QTest::newRow("user: one permission more")
+        << compare(sampleUser(), sampleUser({"br_1", "br_2"}, {Permission::floor, Permission::billsClose, Permission::audit})) << false;
+    QTest::newRow("user: tenant deletion date set")
+        << compare(sampleUser(), sampleUser().withTenant(sampleUser().tenant().withDeletionDueAt(t0))) << false;
+    QTest::newRow("same instant, other offset")
+        << compare(TenantInfo("t", "s", "n", t0), TenantInfo("t", "s", "n", t0.toOffsetFromUtc(3 * 3600))) << true;
+    QTest::newRow("auth: restoring equals restoring") << compare(AuthState::restoring(), AuthState()) << true;
+    QTest::newRow("auth: signed out, notice differs")
+        << compare(AuthState::signedOut("kafe"), AuthState::signedOut("kafe", QString("session_expired"))) << false;
+    QTest::newRow("auth: signed out, absent slug vs empty slug")
+        << compare(AuthState::signedOut(), AuthState::signedOut(QString())) << false;
+    QTest::newRow("auth: signed in vs totp, same user")
+        << compare(AuthState::signedIn(sampleUser()), AuthState::totpRequired(sampleUser(), QString())) << false;
+    QTest::newRow("auth: change token differs")
+        << compare(AuthState::mustChangePassword(sampleUser(), PasswordChangeReason::expired, "a"),
+                   AuthState::mustChangePassword(sampleUser(), PasswordChangeReason::expired, "b")) << false;
+    QTest::newRow("outcome: reason differs")
+        << compare(LoginOutcome::passwordChangeRequired(sampleUser(), PasswordChangeReason::expired, "a"),
+                   LoginOutcome::passwordChangeRequired(sampleUser(), PasswordChangeReason::firstLogin, "a")) << false;
+    QTest::newRow("table: both without bill") << compare(sampleTable(), sampleTable()) << true;
+    QTest::newRow("table: one with a bill")
+        << compare(sampleTable(), sampleTable(OpenBillSummary("se_1", 0, 0, t0))) << false;
+    QTest::newRow("bill: payments in another order")
+        << compare(sampleBill(), sampleBill({Payment("card", 200, std::nullopt, std::nullopt),
+                                             Payment("cash", 100, std::nullopt, std::nullopt)})) << false;
+    QTest::newRow("bill: subtotal absent vs zero") << compare(sampleBill(sampleBill().payments(), std::nullopt),
+                                                              sampleBill(sampleBill().payments(), 0)) << false;
+    QTest::newRow("payment: customer present")
+        << compare(Payment("on_account", 1, std::nullopt, std::nullopt),
+                   Payment("on_account", 1, Customer("A", "1", ""), std::nullopt)) << false;
+    QTest::newRow("cart: lines added in another order")
+        << compare(CartState({CartLine(product("a"), 1, ""), CartLine(product("b"), 2, "")}, false, std::nullopt),
+                   CartState({CartLine(product("b"), 2, ""), CartLine(product("a"), 1, "")}, false, std::nullopt)) << true;
+    QTest::newRow("cart: one quantity differs")
+        << compare(CartState({CartLine(product("a"), 1, ""), CartLine(product("b"), 2, "")}, false, std::nullopt),
+                   CartState({CartLine(product("a"), 1, ""), CartLine(product("b"), 3, "")}, false, std::nullopt)) << false;
+    QTest::newRow("cart: pending key differs")
+        << compare(CartState({}, false, std::nullopt), CartState({}, false, QString("k"))) << false;
+    QTest::newRow("category: translations map")
+        << compare(Category("c", "n", "", 0, std::nullopt, true, {{"en", "A"}, {"de", "B"}}),
+                   Category("c", "n", "", 0, std::nullopt, true, {{"de", "B"}, {"en", "A"}})) << true;
+    QTest::newRow("report: no compare on both") << compare(DailyReport(), DailyReport()) << true;
+    QTest::newRow("report: nested adjustments differ")
+        << compare(DailyReport(), DailyReport("", "TRY", 0, {}, 0, 0, 0, 0, 0, 0, 0, {}, {}, 0, 0,
+                                              Adjustments(0, 0, 0, 0, 0, 0, 1, {}, {}), std::nullopt, {}, 0, 0, 0, {},
+                                              {}, {}, {}, {}, {})) << false;
+    QTest::newRow("bill rules: tips differ (hash alike)")
+        << compare(BillRules(), BillRules(true, true, true, false, 0, 100, 0, 0, defaultAdjustReasons())) << false;
+    QTest::newRow("settings: methods in another order")
+        << compare(BusinessSettings({"cash", "card"}, true, {}, {}), BusinessSettings({"card", "cash"}, true, {}, {})) << false;
+    QTest::newRow("span: unbounded") << compare(HistoryDateSpan(), HistoryDateSpan(std::nullopt, std::nullopt)) << true;
+    QTest::newRow("span: one bound") << compare(HistoryDateSpan(), HistoryDateSpan(t0, std::nullopt)) << false;
+}
+
+void TestRecords::equalityAndHash()
+{
+    QFETCH(PairOutcome, outcome);
+    QFETCH(bool, expectEqual);
+    QCOMPARE(outcome.equal, expectEqual);
+    if (expectEqual)
+        QVERIFY(outcome.hashesEqual);
+}
+
+void TestRecords::enumerations_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("role misspelt") << enumText(parseRole(u"managr")) << "Role.waiter";
+    QTest::newRow("role empty") << enumText(parseRole(u"")) << "Role.waiter";
+    QTest::newRow("role exact") << enumText(parseRole(u"kitchen")) << "Role.kitchen";
+    QTest::newRow("station empty") << enumText(parseStation(u"")) << "Station.kitchen";
+    QTest::newRow("station unknown") << enumText(parseStation(u"grill")) << "Station.kitchen";
+    QTest::newRow("station bar") << enumText(parseStation(u"bar")) << "Station.bar";
+    QTest::newRow("prep station none") << enumText(parsePrepStation(u"none")) << "PrepStation.none";
+    QTest::newRow("prep status by name") << enumText(enumFromName<PrepStatus>(u"ready", PrepStatus::queued)) << "PrepStatus.ready";
+    QTest::newRow("table status text") << enumText(TableStatus::attention) << "TableStatus.attention";
+    QTest::newRow("bill status void") << enumText(parseBillStatus(u"void")) << "BillStatus.voided";
+    QTest::newRow("bill status wire") << wireText(BillStatus::voided) << "void";
+    QTest::newRow("permission wire") << wireText(Permission::settingsPayments) << "settings.payments";
+    QTest::newRow("permission text") << enumText(Permission::billsWriteoff) << "Permission.billsWriteoff";
+    QTest::newRow("reason expired") << enumText(parsePasswordChangeReason(u"password_expired")) << "PasswordChangeReason.expired";
+    QTest::newRow("reason other") << enumText(parsePasswordChangeReason(u"expired")) << "PasswordChangeReason.firstLogin";
+    QTest::newRow("preset wire") << wireText(ReportPreset::last7) << "last_7_days";
+    QTest::newRow("auth kind") << enumText(AuthState::signedOut().kind()) << "AuthStateKind.signedOut";
+    QTest::newRow("members in order") << QString::number(enumMembers<CloseNeed>().indexOf(CloseNeed::changeNeedsCash)) << "4";
+    QTest::newRow("permission keys canonical") << permissionWireKeys().join(',')
+        << "floor,bills.close,items.cancel,bills.discount,bills.comp,bills.writeoff,bills.reopen,history,menu.manage,"
+           "tables.manage,staff.manage,reports,audit,reviews,kitchen,settings.payments";
+    QTest::newRow("restoring text") << AuthState::restoring().toString() << "AuthState.restoring()";
+    QTest::newRow("signed out text") << AuthState::signedOut("kafe").toString() << "AuthState.signedOut(tenantSlug: kafe, notice: null)";
+    QTest::newRow("cart text") << CartState({}, true, QString("k")).toString() << "CartState(lines: {}, sending: true, pendingKey: k)";
+}
+
+void TestRecords::enumerations()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+}
+
+void TestRecords::defaultPermissions()
+{
+    QCOMPARE(defaultPermissionsFor(Role::owner).size(), 16);
+    const PermissionSet manager = defaultPermissionsFor(Role::manager);
+    QCOMPARE(manager.size(), 13);
+    QVERIFY(!manager.contains(Permission::billsWriteoff));
+    QVERIFY(!manager.contains(Permission::billsReopen));
+    QVERIFY(!manager.contains(Permission::settingsPayments));
+    QCOMPARE(defaultPermissionsFor(Role::waiter).toList(), QList<Permission>{Permission::floor});
+    QCOMPARE(defaultPermissionsFor(Role::kitchen).toList(), QList<Permission>{Permission::kitchen});
+    QVERIFY(defaultPermissionsFor(Role::custom).isEmpty());
+}
+
+// Tokens and one-time passwords are kept for the next call, but never appear in a text form.
+void TestRecords::tokensAreRedacted()
+{
+    const QString secret = "tok-SECRET-123";
+    const auto totp = LoginOutcome::fromJson(obj(
+        (QByteArray(R"({"status":"totp_required","totp_token":")") + secret.toUtf8() + R"(","user":)" + user("") + "}").constData()));
+    QVERIFY(totp.ok());
+    QCOMPARE(totp->totpToken(), secret);
+    const auto change = LoginOutcome::fromJson(obj(
+        (QByteArray(R"({"status":"password_change_required","reason":"password_expired","change_token":")") + secret.toUtf8()
+         + R"(","user":)" + user("") + "}").constData()));
+    QVERIFY(change.ok());
+    QCOMPARE(change->changeToken(), secret);
+    QCOMPARE(change->reason(), PasswordChangeReason::expired);
+    const auto creds = StaffCredentials::fromJson(obj((QByteArray(R"({"staff":{"id":"us_9"},"temporary_password":")")
+                                                       + secret.toUtf8() + "\"}").constData()));
+    QVERIFY(creds.ok());
+
+    const QStringList texts = {
+        totp->toString(), change->toString(), creds->toString(),
+        AuthState::totpRequired(sampleUser(), secret).toString(),
+        AuthState::mustChangePassword(sampleUser(), PasswordChangeReason::firstLogin, secret).toString(),
+    };
+    for (const QString &t : texts) {
+        QVERIFY2(!t.contains(secret), qPrintable(t));
+        QVERIFY2(t.contains("<redacted>"), qPrintable(t));
+    }
+    QVERIFY(texts[0].startsWith("LoginOutcome.totpRequired(user: AppUser(id: "));
+    QVERIFY(texts[3].endsWith(", totpToken: <redacted>)"));
+}
+
+void TestRecords::dateTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("utc");  // empty: does not read
+
+    QTest::newRow("sandbox form") << "2025-03-01T18:04:05.120Z" << "2025-03-01T18:04:05.120Z";
+    QTest::newRow("no fraction") << "2025-03-01T18:04:05Z" << "2025-03-01T18:04:05.000Z";
+    QTest::newRow("six digits") << "2025-03-01T18:04:05.000123Z" << "2025-03-01T18:04:05.000Z";
+    QTest::newRow("negative offset") << "2025-03-01T18:04:05-02:30" << "2025-03-01T20:34:05.000Z";
+    QTest::newRow("offset crosses midnight") << "2025-03-01T01:00:00+03:00" << "2025-02-28T22:00:00.000Z";
+    QTest::newRow("impossible month") << "2025-13-01T18:04:05Z" << "";
+    QTest::newRow("not a date") << "soon" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestRecords::dateTimes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, utc);
+    const QDateTime dt = parseIsoDateTime(text);
+    QCOMPARE(dt.isValid() ? textform::dateTimeText(dt) : QString(), utc);
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
