@@ -15,8 +15,6 @@ class QSettings;
 
 namespace pelvo {
 
-enum class UpdateRoute { none, store, browser, inApp };
-
 // The update's link: the download link when usable, else the store link.
 [[nodiscard]] QUrl updateLinkOf(const UpdateInfo &update);
 [[nodiscard]] UpdateRoute chooseUpdateRoute(const UpdateInfo &update);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "records/enums.h"
+
 namespace pelvo {
 
 struct UpdateInfo {
@@ -28,8 +30,6 @@ struct MaintenanceInfo {
     bool operator==(const MaintenanceInfo &) const = default;
 };
 
-enum class AnnouncementLevel { info, warning, critical };
-
 struct Announcement {
     QString id;
     AnnouncementLevel level = AnnouncementLevel::info;
@@ -40,8 +40,7 @@ struct Announcement {
     bool operator==(const Announcement &) const = default;
 };
 
-// Remote feature switches and the flag names they are steered by.
-enum class Feature { floorOpenBill, kitchenTab, menuManagement, orderLeaveConfirm, reportsExport, reportsTab, reviews, splitPayment };
+// The flag name under which the configuration switches a feature.
 [[nodiscard]] QString featureFlagName(Feature feature);
 
 // The service's configuration document, as last fetched (or restored from the cache).
