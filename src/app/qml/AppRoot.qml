@@ -17,10 +17,10 @@ Item {
         onReplaced: entries => {
             pages.clear(StackView.Immediate)
             for (const entry of entries)
-                pages.push(entry.page, { routeArgs: entry.args }, StackView.Immediate)
+                pages.push(entry.page, { routeArgs: entry.args, titleKey: entry.title }, StackView.Immediate)
         }
-        onPushed: entry => pages.push(entry.page, { routeArgs: entry.args })
-        onPopped: pages.pop()
+        onPushed: entry => pages.push(entry.page, { routeArgs: entry.args, titleKey: entry.title })
+        onPopped: count => pages.pop(pages.get(Math.max(0, pages.depth - 1 - count)))
     }
 
     StackView {
@@ -29,7 +29,7 @@ Item {
         anchors.fill: parent
         Component.onCompleted: {
             for (const entry of router.stack())
-                push(entry.page, { routeArgs: entry.args }, StackView.Immediate)
+                push(entry.page, { routeArgs: entry.args, titleKey: entry.title }, StackView.Immediate)
         }
     }
 }

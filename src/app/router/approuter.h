@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/enums.h"
+#include "records/session.h"
+
 #include <QHash>
 #include <QObject>
 #include <QUrl>
@@ -7,6 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 namespace pelvo {
 
@@ -15,12 +19,15 @@ struct RouteDefinition {
     QString name;
     QString path;
     QUrl page;
-    QString parent;          // child routes live inside their parent's page
+    QString titleKey;          // the page's title text, also shown by pages not built yet
+    QString parent;            // child routes live inside their parent's page
     bool initialChild = false;
     std::function<bool()> guard; // empty: always open
+    // The per-table pages take an argument record; without a valid one the push is refused.
+    std::function<bool(const QVariantMap &)> validArgs;
 };
 
-// The app's router: a table of routes and the page stack that a QML StackView follows.
+// The app's router: the route table and the page stack that a QML StackView follows.
 // A refused guard cancels the navigation and keeps the current page.
 class AppRouter : public QObject
 {
@@ -31,39 +38,54 @@ class AppRouter : public QObject
     Q_PROPERTY(int transitionMs READ transitionMs CONSTANT)
 
 public:
+    using UserSource = std::function<std::optional<AppUser>()>;
+
     explicit AppRouter(QObject *parent = nullptr);
+    ~AppRouter() override;
 
     static constexpr int kTransitionMs = 450;
     int transitionMs() const { return kTransitionMs; }
 
+    // The guards read the signed-in user at the moment they run.
+    void setUserSource(UserSource source) { m_user = std::move(source); }
+    bool userHasPermission(Permission permission) const;
+    bool isOwner() const;
+    bool canManageSecurity() const;
+
     void addRoute(RouteDefinition route);
     const RouteDefinition *route(const QString &name) const;
     QStringList routeNames() const { return m_order; }
+    QStringList childrenOf(const QString &parent) const;
 
     QString currentRoute() const;
     QStringList stackNames() const;
 
-    // Each entry is {name, page, args}.
+    // Each entry is {name, page, args, title, path}.
     Q_INVOKABLE QVariantList stack() const { return m_stack; }
     Q_INVOKABLE bool push(const QString &name, const QVariantMap &args = {});
     Q_INVOKABLE bool pop();
     Q_INVOKABLE bool replaceStack(const QStringList &names);
     Q_INVOKABLE bool canOpen(const QString &name) const;
+    // Back to the first page of the stack (after a bill was closed).
+    Q_INVOKABLE void popToFirst();
 
-    // Every instance registers itself here, so C++ seams (the session, tests) reach the one router.
     static AppRouter *current();
+    // The page path with its parameters filled in, such as "/tables/tb_3/bill".
+    static QString resolvedPath(const QString &pattern, const QVariantMap &args);
 
 signals:
     void stackChanged();
-    // The QML StackView listens to these three.
+    // The QML StackView listens to these.
     void replaced(const QVariantList &entries);
     void pushed(const QVariantMap &entry);
-    void popped();
+    void popped(int count);
 
 private:
     QVariantMap entryFor(const RouteDefinition &route, const QVariantMap &args) const;
-    void registerBuiltInRoutes();
+    void registerRouteTable();
+    std::optional<AppUser> user() const;
 
+    UserSource m_user;
     QHash<QString, RouteDefinition> m_routes;
     QStringList m_order;
     QVariantList m_stack;

@@ -8,6 +8,10 @@
 #include <memory>
 
 #include "i18n/translator.h"
+#include "records/session.h"
+
+#include <functional>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -48,6 +52,10 @@ public:
     QUrl apiBaseUrl() const { return m_options.apiBaseUrl; }
     const Options &options() const { return m_options; }
 
+    // The signed-in user, or none; the session controller is its source.
+    std::optional<AppUser> currentUser() const { return m_currentUser ? m_currentUser() : std::nullopt; }
+    void setCurrentUserSource(std::function<std::optional<AppUser>()> source) { m_currentUser = std::move(source); }
+
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
     void bumpOverridesRevision();
@@ -74,6 +82,7 @@ private:
     QPointer<Translator> m_translator;
     std::unique_ptr<QSettings> m_preferences;
     QHash<QByteArray, QPointer<QObject>> m_services;
+    std::function<std::optional<AppUser>()> m_currentUser;
     int m_overridesRevision = 0;
 };
 

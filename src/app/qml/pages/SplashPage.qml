@@ -7,6 +7,7 @@ Page {
     id: page
     objectName: "splashPage"
     property var routeArgs: ({})
+    property string titleKey: ""
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("splash.loading")
 

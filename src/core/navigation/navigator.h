@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pelvo {
+
+// The way screens of every family open pages without knowing the router: `Navigator.push(
+// "BillRoute", {tableId, tableName})`. The app's router is the one handler.
+class Navigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    struct Handler {
+        std::function<bool(const QString &, const QVariantMap &)> push;
+        std::function<bool()> pop;
+        std::function<bool(const QString &)> canOpen;
+    };
+
+    static Navigator *instance();
+    static Navigator *create(QQmlEngine *, QJSEngine *);
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    Q_INVOKABLE bool push(const QString &route, const QVariantMap &args = {});
+    Q_INVOKABLE bool pop();
+    Q_INVOKABLE bool canOpen(const QString &route) const;
+
+private:
+    using QObject::QObject;
+    Handler m_handler;
+};
+
+} // namespace pelvo
