@@ -15,6 +15,10 @@ class QSettings;
 
 namespace pelvo {
 
+class ApiClient;
+class RealtimeService;
+class SecureStore;
+
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
 class AppContainer : public QObject
@@ -48,6 +52,13 @@ public:
     QUrl apiBaseUrl() const { return m_options.apiBaseUrl; }
     const Options &options() const { return m_options; }
 
+    // The secure store, the API client and the realtime channel, each made on first use.
+    SecureStore *secureStore();
+    // Tests hand in their own store before the first use; the container takes ownership.
+    void setSecureStore(SecureStore *store);
+    ApiClient *apiClient();
+    RealtimeService *realtimeService();
+
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
     void bumpOverridesRevision();
@@ -75,6 +86,9 @@ private:
     std::unique_ptr<QSettings> m_preferences;
     QHash<QByteArray, QPointer<QObject>> m_services;
     int m_overridesRevision = 0;
+    QPointer<SecureStore> m_secureStore;
+    QPointer<ApiClient> m_apiClient;
+    QPointer<RealtimeService> m_realtime;
 };
 
 } // namespace pelvo
