@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authbook.h"
 #include "faults.h"
 #include "realtimehub.h"
 #include "sandboxstate.h"
@@ -90,6 +91,7 @@ public:
     SandboxState &state() { return m_state; }
     RealtimeHub &hub() { return *m_hub; }
     FaultTable &faults() { return m_faults; }
+    AuthBook &auth() { return *m_auth; }
     QJsonArray requestLog() const { return m_log; }
 
     static const QString kSocketPath;
@@ -106,6 +108,7 @@ private:
     };
 
     void registerFrameRoutes();
+    void registerAuthRoutes();
     void registerControlRoutes();
     Reply dispatch(Request &request);
     void respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 logIndex,
@@ -118,6 +121,7 @@ private:
 
     SandboxState m_state;
     std::unique_ptr<RealtimeHub> m_hub;
+    std::unique_ptr<AuthBook> m_auth;
     FaultTable m_faults;
     QList<Route> m_routes;
     QList<Gate> m_gates;
