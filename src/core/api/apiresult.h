@@ -15,6 +15,8 @@ template <typename T>
 class [[nodiscard]] ApiResult
 {
 public:
+    // An unset result reads as an error; it exists so results can live in containers and awaiters.
+    ApiResult() : m_value(std::in_place_index<1>, ApiError::unknownError(QStringLiteral("no result"))) {}
     static ApiResult ok(T value) { return ApiResult(std::in_place_index<0>, std::move(value)); }
     static ApiResult err(ApiError error) { return ApiResult(std::in_place_index<1>, std::move(error)); }
 
