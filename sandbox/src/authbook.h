@@ -46,6 +46,8 @@ public:
     // The access token's caller; `refusal` gets 401 "unauthorized" or "invalid_session" otherwise.
     std::optional<Caller> callerOf(const Request &request, Reply *refusal);
     bool sessionLive(const QString &sessionId) const;
+    // Known to this book and ended (revoked, or its member disabled).
+    bool sessionRevoked(const QString &sessionId) const { return m_sessions.contains(sessionId) && !sessionLive(sessionId); }
 
     // Rotation: the new pair and the user, or the refusal (reuse revokes the whole session).
     std::optional<QJsonObject> rotate(const QString &refreshToken, Reply *refusal);
