@@ -47,32 +47,20 @@ ConfigRoutes::ConfigRoutes(SandboxServer *server)
         setTranslations(code, r.body.value(QStringLiteral("items")).toObject());
         return Reply::json({{QStringLiteral("translations_version"), m_config.value(QStringLiteral("translations_version"))}});
     });
-    server->route(QStringLiteral("POST"), QStringLiteral("/_sandbox/maintenance"), [this](const Request &r) {
-        setMaintenance(r.body.value(QStringLiteral("active")).toBool(), r.body.value(QStringLiteral("message")).toString());
-        return Reply::json({});
-    });
-
-    // While in maintenance every /v1 path but /app/* answers 503.
-    server->addGate([this](const Request &r) -> std::optional<Reply> {
-        if (!m_maintenance || r.path.startsWith(QLatin1String("/v1/app/")))
-            return std::nullopt;
-        return Reply::error(503, QStringLiteral("maintenance"), m_maintenanceMessage);
-    });
 }
 
 void ConfigRoutes::reset()
 {
     m_config = m_server->state().seed().value(QStringLiteral("config")).toObject();
     m_translations.clear();
-    m_maintenance = false;
-    m_maintenanceMessage.clear();
 }
 
 QJsonObject ConfigRoutes::document() const
 {
     QJsonObject doc = m_config;
-    doc.insert(QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("active"), m_maintenance},
-                                                          {QStringLiteral("message"), m_maintenanceMessage}});
+    const SandboxState &state = m_server->state();
+    doc.insert(QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("active"), state.maintenanceActive()},
+                                                          {QStringLiteral("message"), state.maintenanceMessage()}});
     return doc;
 }
 
@@ -82,22 +70,16 @@ void ConfigRoutes::announceChange()
                               {{QStringLiteral("version"), m_config.value(QStringLiteral("version"))}});
 }
 
-void ConfigRoutes::setMaintenance(bool active, const QString &message)
-{
-    m_maintenance = active;
-    m_maintenanceMessage = message;
-    announceChange();
-}
-
 void ConfigRoutes::mergeConfig(const QJsonObject &partial)
 {
     m_config = deepMerge(m_config, partial);
     // A list such as "announcements" is replaced whole by the merge above.
     m_config.insert(QStringLiteral("version"), m_config.value(QStringLiteral("version")).toInt() + 1);
     if (partial.contains(QStringLiteral("maintenance"))) {
+        SandboxState &state = m_server->state();
         const QJsonObject m = partial.value(QStringLiteral("maintenance")).toObject();
-        m_maintenance = m.value(QStringLiteral("active")).toBool(m_maintenance);
-        m_maintenanceMessage = m.value(QStringLiteral("message")).toString(m_maintenanceMessage);
+        state.setMaintenance(m.value(QStringLiteral("active")).toBool(state.maintenanceActive()),
+                             m.value(QStringLiteral("message")).toString(state.maintenanceMessage()));
     }
     announceChange();
 }

@@ -8,8 +8,8 @@ namespace sandbox {
 
 class SandboxServer;
 
-// The one global configuration document, the remote texts per language, and the maintenance
-// switch, with their controls.
+// The one global configuration document and the remote texts per language, with their controls.
+// The maintenance switch lives in the state; the document reports it.
 class ConfigRoutes : public QObject
 {
     Q_OBJECT
@@ -18,8 +18,6 @@ public:
     explicit ConfigRoutes(SandboxServer *server);
 
     QJsonObject document() const;
-    bool maintenanceActive() const { return m_maintenance; }
-    void setMaintenance(bool active, const QString &message);
     void mergeConfig(const QJsonObject &partial);
     void setTranslations(const QString &code, const QJsonObject &items);
 
@@ -30,8 +28,6 @@ private:
     SandboxServer *m_server;
     QJsonObject m_config;
     QHash<QString, QJsonObject> m_translations;
-    bool m_maintenance = false;
-    QString m_maintenanceMessage;
 };
 
 } // namespace sandbox

@@ -148,15 +148,18 @@ SandboxServer::SandboxServer(QJsonObject seed, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_state(seed.isEmpty() ? demoSeed() : std::move(seed))
     , m_hub(std::make_unique<RealtimeHub>(&m_state))
+    , m_auth(std::make_unique<AuthBook>(&m_state, m_hub.get()))
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &SandboxServer::acceptSockets);
     registerFrameRoutes();
+    registerAuthRoutes();
     registerControlRoutes();
     m_config = new ConfigRoutes(this);
 }
 
 SandboxServer::~SandboxServer()
 {
+    m_auth.reset();
     m_hub.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authbook.h"
 #include "faults.h"
 #include "realtimehub.h"
 #include "sandboxstate.h"
@@ -91,6 +92,7 @@ public:
     class ConfigRoutes &config() { return *m_config; }
     RealtimeHub &hub() { return *m_hub; }
     FaultTable &faults() { return m_faults; }
+    AuthBook &auth() { return *m_auth; }
     QJsonArray requestLog() const { return m_log; }
 
     static const QString kSocketPath;
@@ -107,6 +109,7 @@ private:
     };
 
     void registerFrameRoutes();
+    void registerAuthRoutes();
     void registerControlRoutes();
     Reply dispatch(Request &request);
     void respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 logIndex,
@@ -120,6 +123,7 @@ private:
     SandboxState m_state;
     std::unique_ptr<RealtimeHub> m_hub;
     class ConfigRoutes *m_config = nullptr;
+    std::unique_ptr<AuthBook> m_auth;
     FaultTable m_faults;
     QList<Route> m_routes;
     QList<Gate> m_gates;

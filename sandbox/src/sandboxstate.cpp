@@ -55,6 +55,8 @@ void SandboxState::reset()
     m_clockOffsetMs = 0;
     m_lastStampMs = 0;
     m_ticketSeconds = 60;
+    m_maintenanceActive = false;
+    m_maintenanceMessage.clear();
     m_tenant = m_seed.value(QStringLiteral("tenant")).toObject();
     m_settings = m_seed.value(QStringLiteral("settings")).toObject();
 

@@ -51,6 +51,16 @@ public:
 
     Collection &collection(const QString &name) { return m_collections[name]; }
     const QJsonObject &tenant() const { return m_tenant; }
+    void setTenant(const QJsonObject &tenant) { m_tenant = tenant; }
+
+    // Maintenance mode: every /v1 request but /app/* answers 503 "maintenance".
+    bool maintenanceActive() const { return m_maintenanceActive; }
+    QString maintenanceMessage() const { return m_maintenanceMessage; }
+    void setMaintenance(bool active, const QString &message)
+    {
+        m_maintenanceActive = active;
+        m_maintenanceMessage = message;
+    }
     QJsonObject &settings() { return m_settings; }
     const QJsonObject &seed() const { return m_seed; }
 
@@ -74,6 +84,8 @@ private:
     };
     QHash<QString, Ticket> m_tickets;
     int m_ticketSeconds = 60;
+    bool m_maintenanceActive = false;
+    QString m_maintenanceMessage;
     qint64 m_clockOffsetMs = 0;
     qint64 m_lastStampMs = 0;
 };

@@ -83,14 +83,14 @@ private slots:
     void maintenanceSparesOnlyTheAppPaths()
     {
         m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", true}, {"message", "Back at 10"}});
-        const HttpAnswer blocked = m_http->send("GET", "/v1/health");
+        const HttpAnswer blocked = m_http->send("GET", "/v1/me");
         QCOMPARE(blocked.status, 503);
         QCOMPARE(blocked.json.value("error").toObject().value("code").toString(), QString("maintenance"));
         const QJsonObject doc = m_http->send("GET", "/v1/app/config").json;
         QCOMPARE(doc.value("maintenance").toObject().value("message").toString(), QString("Back at 10"));
         QCOMPARE(m_http->send("GET", "/v1/app/translations/tr").status, 200);
         m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}});
-        QCOMPARE(m_http->send("GET", "/v1/health").status, 200);
+        QCOMPARE(m_http->send("GET", "/v1/me").json.value("error").toObject().value("code").toString(), QString("unauthorized"));
         QTRY_COMPARE(eventTypes().count("config.changed"), 2);
     }
 };

@@ -1,6 +1,8 @@
 #include "startup/appstartup.h"
 
 #include "i18n/textoverrides.h"
+#include "api/localeenv.h"
+
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
 
@@ -32,12 +34,7 @@ AppStartup::Options AppStartup::defaultOptions()
 
 QString AppStartup::environmentLocale()
 {
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray value = qgetenv(name);
-        if (!value.isEmpty())
-            return QString::fromLocal8Bit(value);
-    }
-    return QStringLiteral("C");
+    return pelvo::environmentLocale();
 }
 
 bool AppStartup::start()

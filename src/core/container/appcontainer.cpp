@@ -1,6 +1,9 @@
 #include "container/appcontainer.h"
 
+#include "api/apiclient.h"
 #include "i18n/translator.h"
+#include "realtime/realtimeservice.h"
+#include "store/securestore.h"
 #include "pelvo/buildconfig.h"
 
 #include <QJSEngine>
@@ -56,6 +59,34 @@ std::unique_ptr<QSettings> AppContainer::openPreferences(const QString &settings
         return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                            QStringLiteral("pelvo"), QStringLiteral("pelvo"));
     return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
+}
+
+SecureStore *AppContainer::secureStore()
+{
+    if (!m_secureStore)
+        m_secureStore = new KeychainSecureStore(QStringLiteral("pelvo"), this);
+    return m_secureStore;
+}
+
+void AppContainer::setSecureStore(SecureStore *store)
+{
+    Q_ASSERT(!m_apiClient);
+    store->setParent(this);
+    m_secureStore = store;
+}
+
+ApiClient *AppContainer::apiClient()
+{
+    if (!m_apiClient)
+        m_apiClient = new ApiClient(m_options.apiBaseUrl, secureStore(), this);
+    return m_apiClient;
+}
+
+RealtimeService *AppContainer::realtimeService()
+{
+    if (!m_realtime)
+        m_realtime = new RealtimeService(apiClient(), this);
+    return m_realtime;
 }
 
 void AppContainer::bumpOverridesRevision()

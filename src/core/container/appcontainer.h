@@ -19,6 +19,10 @@ class QSettings;
 
 namespace pelvo {
 
+class ApiClient;
+class RealtimeService;
+class SecureStore;
+
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
 class AppContainer : public QObject
@@ -55,6 +59,12 @@ public:
     // The signed-in user, or none; the session controller is its source.
     std::optional<AppUser> currentUser() const { return m_currentUser ? m_currentUser() : std::nullopt; }
     void setCurrentUserSource(std::function<std::optional<AppUser>()> source) { m_currentUser = std::move(source); }
+    // The secure store, the API client and the realtime channel, each made on first use.
+    SecureStore *secureStore();
+    // Tests hand in their own store before the first use; the container takes ownership.
+    void setSecureStore(SecureStore *store);
+    ApiClient *apiClient();
+    RealtimeService *realtimeService();
 
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
@@ -84,6 +94,9 @@ private:
     QHash<QByteArray, QPointer<QObject>> m_services;
     std::function<std::optional<AppUser>()> m_currentUser;
     int m_overridesRevision = 0;
+    QPointer<SecureStore> m_secureStore;
+    QPointer<ApiClient> m_apiClient;
+    QPointer<RealtimeService> m_realtime;
 };
 
 } // namespace pelvo

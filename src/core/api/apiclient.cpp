@@ -1,0 +1,470 @@
+#include "api/apiclient.h"
+
+#include "api/localeenv.h"
+#include "pelvo/buildconfig.h"
+#include "store/securestore.h"
+
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcApi, "pelvo.api")
+
+namespace pelvo {
+
+namespace {
+
+const QString kRefreshTokenKey = QString::fromLatin1(SecureStore::kRefreshToken);
+const QString kDeviceIdKey = QString::fromLatin1(SecureStore::kDeviceId);
+
+QString failureKindName(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError: return QStringLiteral("connectionTimeout");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("badCertificate");
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("cancel");
+    default: return QStringLiteral("connectionError");
+    }
+}
+
+bool isRefreshCode(const std::optional<QString> &code)
+{
+    return code && (*code == QLatin1String("unauthorized") || *code == QLatin1String("invalid_session"));
+}
+
+} // namespace
+
+ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, const QString &pins, QObject *parent)
+    : QObject(parent)
+    , m_baseUrl(std::move(baseUrl))
+    , m_store(store)
+    , m_pins(PinSet::parse(pins, m_baseUrl.host()))
+    , m_localeName(environmentLocale())
+    , m_nam(new QNetworkAccessManager(this))
+{
+    // Our own timers bound each phase; the manager's single inactivity time-out stays off.
+    m_nam->setTransferTimeout(0);
+}
+
+ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, QObject *parent)
+    : ApiClient(std::move(baseUrl), store, QStringLiteral(PELVO_API_PINS), parent)
+{
+}
+
+ApiClient::~ApiClient() = default;
+
+QJsonObject ApiClient::replyObject(const QByteArray &body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+QCoro::Task<QJsonObject> ApiClient::getJson(QString path, QUrlQuery query)
+{
+    Request r;
+    r.method = "GET";
+    r.path = std::move(path);
+    r.query = std::move(query);
+    co_return co_await sendJson(std::move(r));
+}
+
+QCoro::Task<QJsonObject> ApiClient::postJson(QString path, QJsonValue data, bool authenticated, QString bearerToken)
+{
+    Request r;
+    r.method = "POST";
+    r.path = std::move(path);
+    r.body = std::move(data);
+    r.channel = authenticated ? Channel::Main : Channel::Plain;
+    r.bearerToken = std::move(bearerToken);
+    co_return co_await sendJson(std::move(r));
+}
+
+QCoro::Task<QJsonObject> ApiClient::deleteJson(QString path, QJsonValue data)
+{
+    Request r;
+    r.method = "DELETE";
+    r.path = std::move(path);
+    r.body = std::move(data);
+    co_return co_await sendJson(std::move(r));
+}
+
+QCoro::Task<QJsonObject> ApiClient::patchJson(QString path, QJsonObject body)
+{
+    Request r;
+    r.method = "PATCH";
+    r.path = std::move(path);
+    r.body = std::move(body);
+    co_return co_await sendJson(std::move(r));
+}
+
+QCoro::Task<QJsonObject> ApiClient::putJson(QString path, QJsonObject body)
+{
+    Request r;
+    r.method = "PUT";
+    r.path = std::move(path);
+    r.body = std::move(body);
+    co_return co_await sendJson(std::move(r));
+}
+
+QCoro::Task<ApiBytesReply> ApiClient::getBytes(QString path, QUrlQuery query)
+{
+    Request r;
+    r.method = "GET";
+    r.path = std::move(path);
+    r.query = std::move(query);
+    r.exportTiming = true;
+    Outcome out = co_await perform(std::move(r));
+    if (!out.ok)
+        throw mapHttpError(out.failure);
+    co_return ApiBytesReply{out.status, out.body, out.headers};
+}
+
+QCoro::Task<QJsonObject> ApiClient::upload(QUrl url, QHttpMultiPart *multipart)
+{
+    Request r;
+    r.method = "POST";
+    r.absoluteUrl = std::move(url);
+    r.channel = Channel::Upload;
+    r.multipart = multipart;
+    co_return co_await sendJson(std::move(r));
+}
+
+QCoro::Task<QJsonObject> ApiClient::sendJson(Request request)
+{
+    Outcome out = co_await perform(std::move(request));
+    if (!out.ok)
+        throw mapHttpError(out.failure);
+    co_return replyObject(out.body);
+}
+
+QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
+{
+    QPointer<ApiClient> self(this);
+    for (;;) {
+        QNetworkRequest networkRequest = co_await prepare(request);
+        if (!self)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        Outcome out = co_await transmit(std::move(networkRequest), request);
+        if (!self)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        if (out.ok || request.channel != Channel::Main || !out.failure.hasReply)
+            co_return out;
+
+        // The error hook of the main client.
+        const auto code = readErrorCode(out.failure.body);
+        if (out.failure.status == 503 && code == QLatin1String("maintenance") && m_onMaintenance)
+            m_onMaintenance();
+        if (out.failure.status == 401 && isRefreshCode(code) && !request.retried) {
+            const bool refreshed = co_await refreshAccessToken();
+            if (!self)
+                throw ApiError::networkError(QStringLiteral("cancel"));
+            if (refreshed) {
+                // Replayed once; its request hook sets the new bearer token.
+                request.retried = true;
+                continue;
+            }
+            if (m_onSessionExpired)
+                m_onSessionExpired();
+            out.failure.attached = ApiError::sessionExpired();
+        }
+        co_return out;
+    }
+}
+
+QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request)
+{
+    QUrl url;
+    if (request.channel == Channel::Upload) {
+        url = request.absoluteUrl;
+    } else {
+        url = m_baseUrl;
+        url.setPath(m_baseUrl.path() + request.path);
+        if (!request.query.isEmpty())
+            url.setQuery(request.query);
+    }
+    QNetworkRequest networkRequest(url);
+    if (request.channel == Channel::Upload)
+        co_return networkRequest;
+
+    QByteArray authorization;
+    if (!request.bearerToken.isEmpty())
+        authorization = "Bearer " + request.bearerToken.toUtf8();
+    if (request.channel == Channel::Main) {
+        // Requests that start while a refresh runs go out with its new token.
+        if (auto flight = m_refresh) {
+            try {
+                co_await flight->wait();
+            } catch (...) {
+            }
+        }
+        if (m_accessToken && !m_accessToken->isEmpty())
+            authorization = "Bearer " + m_accessToken->toUtf8();
+    }
+
+    // The common headers, in their order.
+    const QString deviceId = co_await readOrCreateDeviceId();
+    networkRequest.setRawHeader("X-Platform", "linux");
+    networkRequest.setRawHeader("X-Device-Id", deviceId.toUtf8());
+    networkRequest.setRawHeader("Accept-Language", acceptLanguageFor(m_localeName).toUtf8());
+    networkRequest.setRawHeader("Content-Type", "application/json");
+    if (!authorization.isEmpty())
+        networkRequest.setRawHeader("Authorization", authorization);
+    co_return networkRequest;
+}
+
+QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkRequest, const Request &request)
+{
+    if (!m_pins.isEmpty())
+        networkRequest.setSslConfiguration(sslConfiguration());
+
+    QByteArray payload;
+    if (request.body.isObject())
+        payload = QJsonDocument(request.body.toObject()).toJson(QJsonDocument::Compact);
+    else if (request.body.isArray())
+        payload = QJsonDocument(request.body.toArray()).toJson(QJsonDocument::Compact);
+
+    // The manager tells when a request went out (requestSent) for GET, DELETE without a body and
+    // requests with a body; the phase timers below rely on it.
+    QNetworkReply *reply = nullptr;
+    if (request.multipart)
+        reply = m_nam->post(networkRequest, request.multipart);
+    else if (request.method == "GET")
+        reply = m_nam->get(networkRequest);
+    else if (request.method == "DELETE" && payload.isEmpty())
+        reply = m_nam->deleteResource(networkRequest);
+    else
+        reply = m_nam->sendCustomRequest(networkRequest, request.method, payload);
+    const bool reportsSent = request.method == "GET" || request.method == "DELETE" || !payload.isEmpty()
+                             || request.multipart;
+    if (request.multipart)
+        request.multipart->setParent(reply);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    const QString host = networkRequest.url().host();
+    connect(reply, &QNetworkReply::sslErrors, reply, [this, reply, host](const QList<QSslError> &) {
+        if (m_pins.isEmpty())
+            return; // ordinary verification: the errors stand
+        // Only the leaf is judged: the handshake proved its key, not the keys of the other chain members.
+        if (acceptPinnedPeer(reply->sslConfiguration().peerCertificate(), host))
+            reply->ignoreSslErrors();
+        else
+            qCWarning(lcApi) << "certificate refused for" << host;
+    });
+
+    // Phases: connect, then send, then receive. Each has its own limit; progress restarts it.
+    enum class Phase { Connect, Send, Receive };
+    const bool upload = request.channel == Channel::Upload;
+    const Clock sendLimit = upload ? m_timeouts.uploadSend : m_timeouts.send;
+    const Clock receiveLimit = upload ? Clock{0} : request.exportTiming ? m_timeouts.exportReceive : m_timeouts.receive;
+    Phase phase = Phase::Connect;
+    bool started = false; // a new connection is being made
+    QString timedOut;
+    QTimer timer;
+    timer.setSingleShot(true);
+    auto arm = [&](Clock limit) {
+        if (limit.count() > 0)
+            timer.start(limit);
+        else
+            timer.stop();
+    };
+    connect(&timer, &QTimer::timeout, reply, [&] {
+        if (phase == Phase::Connect && !reportsSent && !started) {
+            // A bodiless POST on a kept-alive connection says nothing until the reply comes:
+            // the connection was up already, so the rest of the wait counts as receiving.
+            phase = Phase::Receive;
+            arm(std::max(Clock{1}, receiveLimit - m_timeouts.connect));
+            return;
+        }
+        timedOut = phase == Phase::Connect ? QStringLiteral("connectionTimeout")
+                   : phase == Phase::Send  ? QStringLiteral("sendTimeout")
+                                           : QStringLiteral("receiveTimeout");
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::uploadProgress, &timer, [&](qint64 sent, qint64) {
+        if (phase == Phase::Receive || sent <= 0)
+            return;
+        phase = Phase::Send;
+        arm(sendLimit);
+    });
+    connect(reply, &QNetworkReply::requestSent, &timer, [&] {
+        phase = Phase::Receive;
+        arm(receiveLimit);
+    });
+    connect(reply, &QNetworkReply::socketStartedConnecting, &timer, [&] { started = true; });
+    auto received = [&] {
+        phase = Phase::Receive;
+        arm(receiveLimit);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, &timer, received);
+    connect(reply, &QNetworkReply::downloadProgress, &timer, received);
+    arm(m_timeouts.connect);
+
+    co_await qCoro(reply).waitForFinished();
+    timer.stop();
+
+    Outcome out;
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    out.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    out.body = reply->readAll();
+    out.headers = reply->rawHeaderPairs();
+    if (out.status >= 200 && out.status < 300 && timedOut.isEmpty()) {
+        out.ok = true;
+        co_return out;
+    }
+    out.failure.hasReply = out.status != 0 && timedOut.isEmpty();
+    out.failure.status = out.status;
+    out.failure.body = out.body;
+    out.failure.kind = timedOut.isEmpty() ? failureKindName(reply->error()) : timedOut;
+    qCDebug(lcApi).noquote() << request.method << networkRequest.url().path() << "failed:"
+                             << (out.failure.hasReply ? QString::number(out.status) : out.failure.kind);
+    co_return out;
+}
+
+QCoro::Task<void> ApiClient::storeSessionTokens(QJsonObject reply)
+{
+    const QJsonValue session = reply.value(QLatin1String("session"));
+    if (session.isObject()) {
+        const QJsonObject pair = session.toObject();
+        const QJsonValue access = pair.value(QLatin1String("access_token"));
+        m_accessToken = access.isString() ? std::optional<QString>(access.toString()) : std::nullopt;
+        const QJsonValue refresh = pair.value(QLatin1String("refresh_token"));
+        // Without a new refresh token the stored one is kept rather than erased.
+        if (refresh.isString() && !refresh.toString().isEmpty())
+            co_await writeRefreshToken(refresh.toString());
+    }
+    if (m_onSessionRefreshed)
+        m_onSessionRefreshed(reply);
+}
+
+QCoro::Task<bool> ApiClient::refreshAccessToken()
+{
+    if (auto running = m_refresh)
+        co_return co_await running->wait();
+    auto flight = std::make_shared<SharedFlight<bool>>();
+    m_refresh = flight;
+    QPointer<ApiClient> self(this);
+    bool outcome = false;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await runRefresh();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && m_refresh == flight)
+        m_refresh.reset();
+    // Waiters always get an outcome; only the runner sees a store failure.
+    flight->finish(outcome);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return outcome;
+}
+
+QCoro::Task<bool> ApiClient::runRefresh()
+{
+    std::optional<QString> token;
+    try {
+        token = co_await readRefreshToken();
+    } catch (const SecureStoreError &) {
+        co_return false;
+    }
+    if (!token || token->isEmpty())
+        co_return false;
+
+    Request r;
+    r.method = "POST";
+    r.path = QStringLiteral("/auth/refresh");
+    r.body = QJsonObject{{QStringLiteral("refresh_token"), *token}};
+    r.channel = Channel::Plain;
+    Outcome out;
+    try {
+        out = co_await perform(std::move(r));
+    } catch (const SecureStoreError &) {
+        co_return false; // the device id could not be read
+    }
+    if (out.ok) {
+        const QJsonObject reply = replyObject(out.body);
+        if (!reply.value(QLatin1String("session")).isObject())
+            co_return false;
+        try {
+            co_await storeSessionTokens(reply);
+        } catch (...) {
+            co_return false;
+        }
+        co_return true;
+    }
+    if (out.failure.hasReply && out.failure.status == 401) {
+        m_accessToken.reset();
+        co_await deleteRefreshToken();
+        co_return false;
+    }
+    // No reply or another status: the stored token stays for a later try.
+    co_return false;
+}
+
+QCoro::Task<void> ApiClient::deleteRefreshToken()
+{
+    co_await m_store->remove(kRefreshTokenKey);
+}
+
+QCoro::Task<std::optional<QString>> ApiClient::readRefreshToken()
+{
+    co_return co_await m_store->read(kRefreshTokenKey);
+}
+
+QCoro::Task<void> ApiClient::writeRefreshToken(QString token)
+{
+    co_await m_store->write(kRefreshTokenKey, token);
+}
+
+QCoro::Task<QString> ApiClient::readOrCreateDeviceId()
+{
+    if (m_deviceId)
+        co_return *m_deviceId;
+    if (auto running = m_deviceFlight)
+        co_return co_await running->wait();
+    auto flight = std::make_shared<SharedFlight<QString>>();
+    m_deviceFlight = flight;
+    QPointer<ApiClient> self(this);
+    try {
+        const std::optional<QString> stored = co_await m_store->read(kDeviceIdKey);
+        QString id = stored.value_or(QString());
+        if (id.isEmpty()) {
+            id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+            co_await m_store->write(kDeviceIdKey, id);
+        }
+        if (self) {
+            m_deviceId = id;
+            m_deviceFlight.reset();
+        }
+        flight->finish(id);
+        co_return id;
+    } catch (...) {
+        if (self)
+            m_deviceFlight.reset();
+        flight->fail(std::current_exception());
+        throw;
+    }
+}
+
+QSslConfiguration ApiClient::sslConfiguration() const
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (!m_pins.isEmpty())
+        configuration.setCaCertificates({}); // trust no root: every peer goes to the pin check
+    return configuration;
+}
+
+bool ApiClient::acceptPinnedPeer(const QSslCertificate &leaf, const QString &host) const
+{
+    return !m_pins.isEmpty() && m_pins.checkServerCertificate(leaf, host);
+}
+
+} // namespace pelvo

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "api/apierror.h"
+#include "api/pinning.h"
+#include "api/sharedflight.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QUrl>
+#include <QUrlQuery>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+namespace pelvo {
+
+class SecureStore;
+
+// A reply kept as bytes (report exports).
+struct ApiBytesReply {
+    int status = 0;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+// The one HTTP JSON client of the program. Every verb completes with a JSON object or throws an
+// ApiError; repositories wrap them in runApiCall. Main requests carry the session and go through
+// the refresh-and-replay rule; plain requests (sign-in, TOTP, refresh, log-out, forced password
+// change) carry only the common headers; uploads carry nothing.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::chrono::milliseconds;
+    struct Timeouts {
+        Clock connect{8000};
+        Clock send{15000};
+        Clock receive{15000};
+        Clock uploadSend{60000};
+        Clock exportReceive{60000};
+    };
+
+    enum class Channel { Main, Plain, Upload };
+
+    struct Request {
+        QByteArray method = "GET";
+        QString path;       // relative to the base URL; ignored for uploads
+        QUrl absoluteUrl;   // uploads only
+        QUrlQuery query;
+        QJsonValue body = QJsonValue(QJsonValue::Undefined); // undefined: no body
+        QString bearerToken; // plain requests that carry a step token
+        Channel channel = Channel::Main;
+        bool retried = false;
+        bool exportTiming = false;
+        QHttpMultiPart *multipart = nullptr;
+    };
+
+    // `pins`: the build setting apiPins ("a,b"); empty turns pinning off.
+    ApiClient(QUrl baseUrl, SecureStore *store, const QString &pins, QObject *parent = nullptr);
+    // With the build setting's pins.
+    ApiClient(QUrl baseUrl, SecureStore *store, QObject *parent = nullptr);
+    ~ApiClient() override;
+
+    QUrl baseUrl() const { return m_baseUrl; }
+    SecureStore *secureStore() const { return m_store; }
+    const PinSet &pins() const { return m_pins; }
+
+    void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
+    Timeouts timeouts() const { return m_timeouts; }
+    // The locale name whose language goes out as "Accept-Language"; the process environment by default.
+    void setLocaleName(const QString &name) { m_localeName = name; }
+
+    // Request verbs.
+    QCoro::Task<QJsonObject> getJson(QString path, QUrlQuery query = {});
+    QCoro::Task<QJsonObject> postJson(QString path, QJsonValue data = QJsonValue(QJsonValue::Undefined),
+                                      bool authenticated = true, QString bearerToken = {});
+    QCoro::Task<QJsonObject> deleteJson(QString path, QJsonValue data = QJsonValue(QJsonValue::Undefined));
+    QCoro::Task<QJsonObject> patchJson(QString path, QJsonObject body);
+    QCoro::Task<QJsonObject> putJson(QString path, QJsonObject body);
+    // A GET whose reply is a file (report export): main client, receive time-out of exports.
+    QCoro::Task<ApiBytesReply> getBytes(QString path, QUrlQuery query = {});
+    // The multipart upload to a presigned URL: no base URL, no hooks. `multipart` is parented to the reply.
+    QCoro::Task<QJsonObject> upload(QUrl url, QHttpMultiPart *multipart);
+    // Runs a request with its hooks and the reply rule.
+    QCoro::Task<QJsonObject> sendJson(Request request);
+
+    // Session.
+    std::optional<QString> accessToken() const { return m_accessToken; }
+    void setAccessToken(std::optional<QString> token) { m_accessToken = std::move(token); }
+    bool refreshInFlight() const { return m_refresh != nullptr; }
+    // Stores the pair of a reply's "session"; a missing "refresh_token" keeps the stored one.
+    QCoro::Task<void> storeSessionTokens(QJsonObject reply);
+    // Single flight: concurrent callers share one POST /auth/refresh. True when new tokens were stored.
+    QCoro::Task<bool> refreshAccessToken();
+    QCoro::Task<void> deleteRefreshToken();
+    QCoro::Task<std::optional<QString>> readRefreshToken();
+    QCoro::Task<void> writeRefreshToken(QString token);
+    // Read once, created once even when several requests start together.
+    QCoro::Task<QString> readOrCreateDeviceId();
+
+    using SessionRefreshedCallback = std::function<void(const QJsonObject &reply)>;
+    using Callback = std::function<void()>;
+    void setOnSessionRefreshed(SessionRefreshedCallback callback) { m_onSessionRefreshed = std::move(callback); }
+    void setOnSessionExpired(Callback callback) { m_onSessionExpired = std::move(callback); }
+    void setOnMaintenance(Callback callback) { m_onMaintenance = std::move(callback); }
+
+    // TLS set-up shared with the realtime socket: with pins, no root is trusted and the leaf goes
+    // to the pin check.
+    QSslConfiguration sslConfiguration() const;
+    [[nodiscard]] bool acceptPinnedPeer(const QSslCertificate &leaf, const QString &host) const;
+
+    // The reply rule: an object body is the result, anything else is {}.
+    [[nodiscard]] static QJsonObject replyObject(const QByteArray &body);
+
+private:
+    struct Outcome {
+        bool ok = false;
+        int status = 0;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        HttpFailure failure;
+    };
+
+    QCoro::Task<Outcome> perform(Request request);
+    QCoro::Task<QNetworkRequest> prepare(const Request &request);
+    QCoro::Task<Outcome> transmit(QNetworkRequest networkRequest, const Request &request);
+    QCoro::Task<bool> runRefresh();
+
+    QUrl m_baseUrl;
+    SecureStore *m_store;
+    PinSet m_pins;
+    Timeouts m_timeouts;
+    QString m_localeName;
+    QNetworkAccessManager *m_nam;
+    std::optional<QString> m_accessToken;
+    std::optional<QString> m_deviceId;
+    std::shared_ptr<SharedFlight<QString>> m_deviceFlight;
+    std::shared_ptr<SharedFlight<bool>> m_refresh;
+    SessionRefreshedCallback m_onSessionRefreshed;
+    Callback m_onSessionExpired;
+    Callback m_onMaintenance;
+};
+
+} // namespace pelvo

@@ -1,0 +1,261 @@
+#include "netfixture.h"
+
+#include "api/apiresult.h"
+
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QElapsedTimer>
+#include <vector>
+
+using namespace pelvo;
+
+namespace {
+QStringList g_log;
+void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_log.append(message);
+}
+
+ApiResult<QJsonObject> get(ApiClient *api, const QString &path)
+{
+    return settle(runApiCall([api, path] { return api->getJson(path); }));
+}
+} // namespace
+
+class TestApiClient : public QObject
+{
+    Q_OBJECT
+    NetFixture f;
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("pelvo.*=true")); }
+    void init() { f.start(); }
+    void cleanup() { f.stop(); }
+
+    void commonHeaders()
+    {
+        f.signInOwner();
+        QVERIFY(get(f.api.get(), QStringLiteral("/me")).isOk());
+        QVERIFY(settle(runApiCall([api = f.api.get()] { return api->postJson(QStringLiteral("/auth/logout"), QJsonObject{{"refresh_token", "x"}}, false); })).isOk());
+        const QJsonObject me = f.requests("/v1/me").first().toObject().value("headers").toObject();
+        QCOMPARE(me.value("x-platform").toString(), QStringLiteral("linux"));
+        QCOMPARE(me.value("accept-language").toString(), QStringLiteral("de"));
+        QCOMPARE(me.value("content-type").toString(), QStringLiteral("application/json"));
+        QVERIFY(me.value("authorization").toString().startsWith("Bearer "));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+                    .match(me.value("x-device-id").toString()).hasMatch());
+        const QJsonObject plain = f.requests("/v1/auth/logout").first().toObject().value("headers").toObject();
+        QVERIFY2(!plain.contains("authorization"), "the plain client carries no session");
+        QCOMPARE(plain.value("x-device-id"), me.value("x-device-id"));
+    }
+
+    // Fault: two requests on a fresh install each made a device id of their own.
+    void deviceIdCreatedOnceUnderConcurrency()
+    {
+        auto a = runApiCall([api = f.api.get()] { return api->getJson(QStringLiteral("/health")); });
+        auto b = runApiCall([api = f.api.get()] { return api->getJson(QStringLiteral("/health")); });
+        QVERIFY(settle(std::move(a)).isOk());
+        QVERIFY(settle(std::move(b)).isOk());
+        QVERIFY(get(f.api.get(), QStringLiteral("/health")).isOk());
+        const QString key = QString::fromLatin1(SecureStore::kDeviceId);
+        QCOMPARE(f.store->reads(key), 1);
+        QCOMPARE(f.store->writes(key), 1);
+        const QJsonArray log = f.requests("/v1/health");
+        QCOMPARE(log.size(), 3);
+        for (const auto &e : log)
+            QCOMPARE(e.toObject().value("headers").toObject().value("x-device-id").toString(), *f.store->peek(key));
+    }
+
+    void replyRules_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("200 []") << 200 << "[]" << true << "";
+        QTest::newRow("200 empty") << 200 << "" << true << "";
+        QTest::newRow("200 text") << 200 << "\"x\"" << true << "";
+        QTest::newRow("204") << 204 << "" << true << "";
+        QTest::newRow("502 html") << 502 << "<html/>" << false << "http_502";
+        QTest::newRow("409 envelope") << 409 << R"({"error":{"code":"table_busy"}})" << false << "table_busy";
+        QTest::newRow("401 other code") << 401 << R"({"error":{"code":"invalid_credentials"}})" << false << "invalid_credentials";
+    }
+    void replyRules()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, raw);
+        QFETCH(bool, ok);
+        QFETCH(QString, code);
+        f.fault({{"path", "/v1/health"}, {"action", "body"}, {"status", status}, {"raw", raw}});
+        const auto r = get(f.api.get(), QStringLiteral("/health"));
+        QCOMPARE(r.isOk(), ok);
+        if (ok)
+            QVERIFY(r.value().isEmpty());
+        else
+            QCOMPARE(r.error().code(), code);
+        QCOMPARE(f.requests("/v1/auth/refresh").size(), 0);
+    }
+
+    void concurrentUnauthorizedShareOneRefresh()
+    {
+        f.signInOwner();
+        const QString oldAccess = *f.api->accessToken();
+        f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}, {"count", 3}});
+        std::vector<QCoro::Task<ApiResult<QJsonObject>>> calls;
+        for (int i = 0; i < 3; ++i)
+            calls.push_back(runApiCall([api = f.api.get()] { return api->getJson(QStringLiteral("/me")); }));
+        for (auto &c : calls) {
+            const auto r = settle(std::move(c));
+            QVERIFY2(r.isOk(), qPrintable(r.isOk() ? QString() : r.error().toString()));
+            QCOMPARE(r.value().value("id").toString(), QStringLiteral("us_1"));
+        }
+        QCOMPARE(f.requests("/v1/auth/refresh").size(), 1);
+        const QJsonArray me = f.requests("/v1/me");
+        QCOMPARE(me.size(), 6);
+        int replays = 0;
+        for (const auto &e : me)
+            replays += e.toObject().value("status").toInt() == 200;
+        QCOMPARE(replays, 3);
+        QVERIFY(*f.api->accessToken() != oldAccess);
+    }
+
+    void expiredAccessIsRefreshedAndReplayed()
+    {
+        f.signInOwner();
+        QCOMPARE(f.http->sendJson("POST", "/_sandbox/auth/expire-access", {}).status, 200);
+        const auto r = get(f.api.get(), QStringLiteral("/me"));
+        QVERIFY(r.isOk());
+        QCOMPARE(f.requests("/v1/auth/refresh").size(), 1);
+    }
+
+    void secondUnauthorizedReachesTheCaller()
+    {
+        f.signInOwner();
+        f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "unauthorized"}, {"count", 2}});
+        bool expired = false;
+        f.api->setOnSessionExpired([&] { expired = true; });
+        const auto r = get(f.api.get(), QStringLiteral("/me"));
+        QVERIFY(r.isErr());
+        QVERIFY(r.error().isServerError());
+        QCOMPARE(r.error().statusCode(), 401);
+        QCOMPARE(f.requests("/v1/auth/refresh").size(), 1);
+        QVERIFY(!expired);
+    }
+
+    void refreshRefusedForgetsTheToken()
+    {
+        f.signInOwner();
+        f.store->put(QString::fromLatin1(SecureStore::kRefreshToken), QStringLiteral("not-a-real-token"));
+        f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}});
+        int expired = 0;
+        f.api->setOnSessionExpired([&] { ++expired; });
+        const auto r = get(f.api.get(), QStringLiteral("/me"));
+        QVERIFY(r.error().isSessionExpired());
+        QCOMPARE(expired, 1);
+        QVERIFY(!f.store->peek(QString::fromLatin1(SecureStore::kRefreshToken)));
+        QVERIFY(!f.api->accessToken());
+        // Nothing stored: the next refresh makes no request.
+        QVERIFY(!settle(f.api->refreshAccessToken()));
+        QCOMPARE(f.requests("/v1/auth/refresh").size(), 1);
+    }
+
+    void refreshNetworkFailureKeepsTheToken_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        // The manager resends once on a dropped kept-alive connection, so both tries are dropped.
+        QTest::newRow("dropped") << QJsonObject{{"path", "/v1/auth/refresh"}, {"action", "drop"}, {"count", 2}};
+        QTest::newRow("500") << QJsonObject{{"path", "/v1/auth/refresh"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}};
+        QTest::newRow("200 without session") << QJsonObject{{"path", "/v1/auth/refresh"}, {"action", "body"}, {"status", 200}, {"raw", "{}"}};
+    }
+    void refreshNetworkFailureKeepsTheToken()
+    {
+        QFETCH(QJsonObject, fault);
+        f.signInOwner();
+        const QString key = QString::fromLatin1(SecureStore::kRefreshToken);
+        const QString before = *f.store->peek(key);
+        f.fault(fault);
+        QVERIFY(!settle(f.api->refreshAccessToken()));
+        QCOMPARE(f.store->peek(key), std::optional<QString>(before));
+    }
+
+    // Fault: a refresh reply without "refresh_token" erased the stored one.
+    void refreshWithoutRefreshTokenKeepsTheStoredOne()
+    {
+        f.signInOwner();
+        const QString key = QString::fromLatin1(SecureStore::kRefreshToken);
+        const QString before = *f.store->peek(key);
+        f.fault({{"path", "/v1/auth/refresh"}, {"action", "body"}, {"status", 200}, {"raw", R"({"session":{"access_token":"new-access"}})"}});
+        QVERIFY(settle(f.api->refreshAccessToken()));
+        QCOMPARE(f.api->accessToken(), std::optional<QString>(QStringLiteral("new-access")));
+        QCOMPARE(f.store->peek(key), std::optional<QString>(before));
+    }
+
+    void storeFailureDuringDeleteStillReleasesWaiters()
+    {
+        f.signInOwner();
+        f.store->put(QString::fromLatin1(SecureStore::kRefreshToken), QStringLiteral("bogus"));
+        f.store->setFailing(false, false, true);
+        auto first = f.api->refreshAccessToken();
+        auto second = f.api->refreshAccessToken();
+        bool threw = false;
+        try {
+            settle(std::move(first));
+        } catch (const SecureStoreError &) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QVERIFY(!settle(std::move(second)));
+        QVERIFY(!f.api->refreshInFlight());
+    }
+
+    void maintenanceCallsTheHookOnce()
+    {
+        f.signInOwner();
+        int calls = 0;
+        f.api->setOnMaintenance([&] { ++calls; });
+        QCOMPARE(f.http->sendJson("POST", "/_sandbox/maintenance", {{"active", true}, {"message", "back soon"}}).status, 200);
+        const auto r = get(f.api.get(), QStringLiteral("/me"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(r.error().statusCode(), 503);
+        QCOMPARE(r.error().code(), QStringLiteral("maintenance"));
+        f.fault({{"path", "/v1/health"}, {"action", "error"}, {"status", 503}, {"code", "overloaded"}});
+        QVERIFY(get(f.api.get(), QStringLiteral("/health")).isErr());
+        QCOMPARE(calls, 1);
+    }
+
+    void receiveTimeoutIsANetworkError()
+    {
+        ApiClient::Timeouts t;
+        t.receive = std::chrono::milliseconds(150);
+        f.api->setTimeouts(t);
+        f.fault({{"path", "/v1/health"}, {"action", "delay"}, {"delay_ms", 1500}});
+        QElapsedTimer clock;
+        clock.start();
+        const auto r = get(f.api.get(), QStringLiteral("/health"));
+        QVERIFY(r.error().isNetworkError());
+        QVERIFY2(clock.elapsed() < 1400, "the request waited for the server instead of timing out");
+    }
+
+    void secretsNeverReachTheLog()
+    {
+        g_log.clear();
+        auto previous = qInstallMessageHandler(capture);
+        f.signInOwner();
+        const QString refresh = *f.store->peek(QString::fromLatin1(SecureStore::kRefreshToken));
+        f.http->sendJson("POST", "/_sandbox/auth/expire-access", {});
+        QVERIFY(get(f.api.get(), QStringLiteral("/me")).isOk());
+        f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}});
+        f.fault({{"path", "/v1/auth/refresh"}, {"action", "error"}, {"status", 401}, {"code", "invalid_refresh_token"}});
+        QVERIFY(get(f.api.get(), QStringLiteral("/me")).isErr());
+        qInstallMessageHandler(previous);
+        const QString all = g_log.join(QLatin1Char('\n'));
+        QVERIFY(!all.isEmpty());
+        QVERIFY(!all.contains(refresh));
+        QVERIFY(!all.contains(QStringLiteral("Bearer")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "tst_api_client.moc"
