@@ -214,10 +214,15 @@ private slots:
     {
         f.signInOwner();
         int calls = 0;
-        f.api->setOnMaintenance([&] { ++calls; });
+        QString path;
+        f.api->setOnMaintenance([&](const QString &p) {
+            ++calls;
+            path = p;
+        });
         QCOMPARE(f.http->sendJson("POST", "/_sandbox/maintenance", {{"active", true}, {"message", "back soon"}}).status, 200);
         const auto r = get(f.api.get(), QStringLiteral("/me"));
         QCOMPARE(calls, 1);
+        QCOMPARE(path, QStringLiteral("/me"));
         QCOMPARE(r.error().statusCode(), 503);
         QCOMPARE(r.error().code(), QStringLiteral("maintenance"));
         f.fault({{"path", "/v1/health"}, {"action", "error"}, {"status", 503}, {"code", "overloaded"}});

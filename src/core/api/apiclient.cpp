@@ -161,7 +161,7 @@ QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
         // The error hook of the main client.
         const auto code = readErrorCode(out.failure.body);
         if (out.failure.status == 503 && code == QLatin1String("maintenance") && m_onMaintenance)
-            m_onMaintenance();
+            m_onMaintenance(request.path);
         if (out.failure.status == 401 && isRefreshCode(code) && !request.retried) {
             const bool refreshed = co_await refreshAccessToken();
             if (!self)

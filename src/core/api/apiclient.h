@@ -111,7 +111,10 @@ public:
     using Callback = std::function<void()>;
     void setOnSessionRefreshed(SessionRefreshedCallback callback) { m_onSessionRefreshed = std::move(callback); }
     void setOnSessionExpired(Callback callback) { m_onSessionExpired = std::move(callback); }
-    void setOnMaintenance(Callback callback) { m_onMaintenance = std::move(callback); }
+    // Told the path of the request that met maintenance, so the configuration's own request
+    // does not ask for itself again.
+    using MaintenanceCallback = std::function<void(const QString &path)>;
+    void setOnMaintenance(MaintenanceCallback callback) { m_onMaintenance = std::move(callback); }
 
     // TLS set-up shared with the realtime socket: with pins, no root is trusted and the leaf goes
     // to the pin check.
@@ -147,7 +150,7 @@ private:
     std::shared_ptr<SharedFlight<bool>> m_refresh;
     SessionRefreshedCallback m_onSessionRefreshed;
     Callback m_onSessionExpired;
-    Callback m_onMaintenance;
+    MaintenanceCallback m_onMaintenance;
 };
 
 } // namespace pelvo

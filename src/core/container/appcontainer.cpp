@@ -5,6 +5,12 @@
 #include "realtime/realtimeservice.h"
 #include "store/securestore.h"
 #include "pelvo/buildconfig.h"
+#include "api/apiclient.h"
+#include "api/apiresult.h"
+#include "api/localeenv.h"
+#include "config/remoteconfignotifier.h"
+#include "i18n/textoverrides.h"
+#include "realtime/realtimeservice.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -87,6 +93,38 @@ RealtimeService *AppContainer::realtimeService()
     if (!m_realtime)
         m_realtime = new RealtimeService(apiClient(), this);
     return m_realtime;
+}
+
+RemoteConfigNotifier *AppContainer::remoteConfig()
+{
+    if (m_remoteConfig)
+        return m_remoteConfig;
+    ApiClient *client = apiClient();
+    auto get = [client = QPointer<ApiClient>(client)](QString path, QUrlQuery query) -> QCoro::Task<std::optional<QJsonObject>> {
+        if (!client)
+            co_return std::nullopt;
+        ApiClient *c = client;
+        const ApiResult<QJsonObject> result = co_await runApiCall([c, path, query] { return c->getJson(path, query); });
+        co_return result.isOk() ? std::optional<QJsonObject>(result.value()) : std::nullopt;
+    };
+    QPointer<AppContainer> self(this);
+    auto sync = [get, self](int version) -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        co_return co_await textoverrides::syncTextOverrides(get, self->preferences(), version, [self] {
+            if (self)
+                self->bumpOverridesRevision();
+        });
+    };
+    m_remoteConfig = new RemoteConfigNotifier(preferences(), get, sync, this);
+    m_remoteConfig->setSystemLocale(environmentLocale());
+    client->setOnMaintenance([notifier = m_remoteConfig](const QString &path) {
+        if (notifier)
+            notifier->onMaintenanceAnswer(path);
+    });
+    connect(realtimeService(), &RealtimeService::eventReceived, m_remoteConfig,
+            [notifier = m_remoteConfig](const RealtimeEvent &event) { notifier->onRealtimeEvent(event.type); });
+    return m_remoteConfig;
 }
 
 void AppContainer::bumpOverridesRevision()

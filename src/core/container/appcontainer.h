@@ -22,6 +22,7 @@ namespace pelvo {
 class ApiClient;
 class RealtimeService;
 class SecureStore;
+class RemoteConfigNotifier;
 
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
@@ -33,6 +34,7 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::Translator *translator READ translator CONSTANT)
     Q_PROPERTY(int overridesRevision READ overridesRevision NOTIFY overridesRevisionChanged)
     Q_PROPERTY(QUrl apiBaseUrl READ apiBaseUrl CONSTANT)
+    Q_PROPERTY(pelvo::RemoteConfigNotifier *remoteConfig READ remoteConfig CONSTANT)
 
 public:
     struct Options {
@@ -65,6 +67,9 @@ public:
     void setSecureStore(SecureStore *store);
     ApiClient *apiClient();
     RealtimeService *realtimeService();
+    // The service's configuration for the run; wired to the client's maintenance answers and
+    // the realtime "config.changed" event when it is made. start() it once the app runs.
+    RemoteConfigNotifier *remoteConfig();
 
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
@@ -97,6 +102,7 @@ private:
     QPointer<SecureStore> m_secureStore;
     QPointer<ApiClient> m_apiClient;
     QPointer<RealtimeService> m_realtime;
+    QPointer<RemoteConfigNotifier> m_remoteConfig;
 };
 
 } // namespace pelvo
