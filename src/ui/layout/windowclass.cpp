@@ -1,5 +1,7 @@
 #include "layout/windowclass.h"
 
+#include "layout/kitscope.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cmath>
@@ -58,6 +60,31 @@ TileGrid WindowClass::emojiGrid(qreal width)
     g.tileWidth = std::max<qreal>(0, (width - (g.columns - 1) * 6) / g.columns);
     g.tileHeight = g.tileWidth;
     return g;
+}
+
+qreal WindowClass::windowWidthOf(const QQuickItem *item)
+{
+    return windowWidth(item);
+}
+
+qreal WindowClass::windowHeightOf(const QQuickItem *item)
+{
+    return item && item->window() ? item->window()->height() : 0;
+}
+
+QQuickItem *WindowClass::contentItemOf(const QQuickItem *item)
+{
+    return item && item->window() ? item->window()->contentItem() : nullptr;
+}
+
+bool WindowClass::isOnGlass(const QQuickItem *item)
+{
+    return pelvo::isOnGlass(item);
+}
+
+qreal WindowClass::bottomBarHeightOf(const QQuickItem *item)
+{
+    return readBottomBarHeight(item);
 }
 
 WindowClass::Value windowClassOf(const QQuickItem *view)
