@@ -23,7 +23,7 @@ QList<qint64> frames(int count, qint64 us)
 struct Fixture {
     QTemporaryDir dir;
     QSettings settings{dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat};
-    DesktopSettings desktop;
+    DesktopSettings desktop{nullptr};
     std::unique_ptr<Q> holder;
     GlassGovernor governor;
 

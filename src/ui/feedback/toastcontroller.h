@@ -27,7 +27,7 @@ class ToastController : public QObject
 public:
     static constexpr int kDisplayMs = 4000;
 
-    explicit ToastController(QObject *parent = nullptr);
+    explicit ToastController(QObject *parent);
     static ToastController *instance();
     static ToastController *create(QQmlEngine *, QJSEngine *);
 

@@ -22,7 +22,7 @@ class DesktopSettings : public QObject
     Q_PROPERTY(bool highContrast READ highContrast WRITE setHighContrast NOTIFY highContrastChanged)
 
 public:
-    explicit DesktopSettings(QObject *parent = nullptr);
+    explicit DesktopSettings(QObject *parent);
 
     static DesktopSettings *instance();
     static DesktopSettings *create(QQmlEngine *, QJSEngine *);

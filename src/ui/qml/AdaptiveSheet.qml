@@ -55,7 +55,7 @@ Popup {
         blur: true
         strong: true
         raised: true
-        backdrop: Kit.contentBackdrop
+        backdrop: Backdrops.content
         SheetFrame {
             id: frameItem
             anchors.fill: parent

@@ -9,7 +9,7 @@ Column {
     property Flickable flickable: null
     property var onJump: null
     property real stickyTop: 56
-    readonly property var pad: Kit.pagePaddingFor(list)
+    readonly property var pad: WindowClass.pagePadding(Window.width)
     property var sectionKeys: ({})
     width: parent ? parent.width : 0
 

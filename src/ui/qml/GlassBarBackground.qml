@@ -5,7 +5,7 @@ import Pelvo.Ui
 // The background of a glass bar: strong glass (or surface), blurred backdrop, bottom hairline.
 Item {
     id: bar
-    property Item backdrop: Kit.contentBackdrop
+    property Item backdrop: Backdrops.content
     readonly property int quality: Glass.panelQuality
     readonly property bool blurring: quality !== Glass.Solid && backdrop !== null && visible && opacity > 0
                                      && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0

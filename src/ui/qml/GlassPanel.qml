@@ -13,7 +13,7 @@ Item {
     property color tint: "transparent"
     property real tintOpacity: 0.14
     property bool raised: false
-    property Item backdrop: Kit.backdrop
+    property Item backdrop: Backdrops.ambient
     readonly property int quality: Glass.panelQuality
     readonly property bool blurring: blur && quality !== Glass.Solid && backdrop !== null
                                      && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0

@@ -6,14 +6,17 @@ import Pelvo.Ui
 QtObject {
     id: kit
 
-    // What glass panels inside pages blur (the ambient backdrop), and what sheets and toasts blur
-    // (the whole page layer). The app root sets both.
-    property Item backdrop: null
-    property Item contentBackdrop: null
-
-    readonly property Component sheetComponent: Component { AdaptiveSheet {} }
-    readonly property Component optionContent: Component { OptionSheetContent {} }
-    readonly property Component confirmContent: Component { ConfirmContent {} }
+    // Loaded by URL: the controls use this singleton, so it must not name them statically.
+    property Component sheetComponent: null
+    property Component optionContent: null
+    property Component confirmContent: null
+    function ensureComponents() {
+        if (!sheetComponent) {
+            sheetComponent = Qt.createComponent("AdaptiveSheet.qml")
+            optionContent = Qt.createComponent("OptionSheetContent.qml")
+            confirmContent = Qt.createComponent("ConfirmContent.qml")
+        }
+    }
 
     function windowClassOf(view) { return WindowClass.ofItem(view) }
     function shellBottomPadding(view) { return WindowClass.shellBottomPadding(WindowClass.windowWidthOf(view)) }
@@ -28,6 +31,7 @@ QtObject {
     // Opens `content` (a Component) in a dialog (wide window) or a bottom sheet (narrow). The
     // returned sheet emits finished(value) once: the value given to sheet.done(), or undefined.
     function showAdaptiveSheet(view, content, title, contentProps) {
+        ensureComponents()
         const host = WindowClass.contentItemOf(view)
         const sheet = sheetComponent.createObject(host, {
             content: content, title: title, contentProps: contentProps === undefined ? {} : contentProps
@@ -38,11 +42,13 @@ QtObject {
 
     // options: [{ value, label }]; finished gives the picked value or undefined.
     function showOptionSheet(view, title, options, current) {
+        ensureComponents()
         return showAdaptiveSheet(view, optionContent, title, { options: options, current: current })
     }
 
     // finished gives true when confirmed, false otherwise.
     function confirmDestructive(view, confirmLabel, title, message) {
+        ensureComponents()
         const sheet = showAdaptiveSheet(view, confirmContent, title,
                                         { confirmLabel: confirmLabel, message: message === undefined ? "" : message })
         sheet.mapResult = v => v === true

@@ -62,11 +62,10 @@ PressableSurface {
             objectName: "rowChevron"
             visible: end.showChevron
             anchors.right: parent.right
-            name: "chevron_right"
+            name: row.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
             size: 22
             color: Theme.palette.textSecondary
             opacity: 0.6
-            mirror: row.LayoutMirroring.enabled
         }
         Component.onCompleted: if (row.trailing) { row.trailing.parent = end; row.trailing.anchors.right = end.right; row.trailing.anchors.verticalCenter = end.verticalCenter }
     }

@@ -2,14 +2,16 @@ import QtQuick
 import Pelvo.Ui
 
 // The pick-one list of showOptionSheet.
-GlassPanel {
+Item {
     id: list
     property var options: []
     property var current: undefined
     property var sheet: null
-    radius: 24
-    implicitHeight: column.implicitHeight
+    // Rows are at least 52 high with 1-pixel dividers between them.
+    implicitHeight: Math.max(column.implicitHeight, options.length * 53 - 1)
     width: parent ? parent.width : 300
+
+    GlassPanel { anchors.fill: parent; radius: 24 }
 
     Column {
         id: column
@@ -40,7 +42,7 @@ GlassPanel {
                     KitText {
                         id: optionLabel
                         anchors.left: parent.left
-                        anchors.right: check.left
+                        anchors.right: check.visible ? check.left : parent.right
                         anchors.leftMargin: 16
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
@@ -53,7 +55,6 @@ GlassPanel {
                         anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         visible: modelData.value === list.current
-                        width: visible ? implicitWidth : 0
                         name: "check"
                         size: 22
                         color: Theme.palette.accent

@@ -22,7 +22,7 @@ Item {
     property bool refreshing: false
     property bool withBackdrop: true
 
-    readonly property var pad: Kit.pagePaddingFor(page)
+    readonly property var pad: WindowClass.pagePadding(Window.width)
     readonly property real limit: constrained ? pad.left + 960 + pad.right : width
     readonly property real contentWidth: Math.min(width, limit)
     readonly property real headerHeight: 56
@@ -124,7 +124,7 @@ Item {
                 visible: page.body === null
                 width: page.contentWidth
             }
-            Item { visible: page.body === null; width: 1; height: Kit.shellBottomPadding(page) }
+            Item { visible: page.body === null; width: 1; height: WindowClass.shellBottomPadding(Window.width) }
         }
     }
 

@@ -14,7 +14,7 @@ Item {
     property var highlighted: undefined
     property bool jumping: false
     signal selected(var value)
-    readonly property var pad: Kit.pagePaddingFor(bar)
+    readonly property var pad: WindowClass.pagePadding(Window.width)
     readonly property var shown: {
         for (const item of items)
             if (item.value === highlighted)

@@ -4,7 +4,7 @@ import Pelvo.Ui
 // A list section heading inside the page padding.
 KitText {
     property string label
-    readonly property var pad: Kit.pagePaddingFor(this)
+    readonly property var pad: WindowClass.pagePadding(Window.width)
     leftPadding: pad.left
     rightPadding: pad.right
     topPadding: pad.top

@@ -25,7 +25,7 @@ Item {
         blur: true
         strong: true
         raised: true
-        backdrop: Kit.contentBackdrop
+        backdrop: Backdrops.content
         Accessible.role: Accessible.AlertMessage
         Accessible.name: Toasts.message
 
