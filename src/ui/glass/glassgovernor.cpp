@@ -48,12 +48,13 @@ void GlassGovernor::watch(QQuickWindow *window)
     m_window = window;
     if (!window)
         return;
-    // Direct connections: these run on the render thread with the threaded render loop.
-    m_connections << connect(window, &QQuickWindow::beforeRendering, this, [this] {
+    // Direct connections: these run on the render thread with the threaded render loop. A frame
+    // counts from the sync to the swap, so offscreen passes (layers, blurs) are included.
+    m_connections << connect(window, &QQuickWindow::beforeSynchronizing, this, [this] {
         QMutexLocker lock(&m_mutex);
         m_frameClock.start();
     }, Qt::DirectConnection);
-    m_connections << connect(window, &QQuickWindow::afterRendering, this, [this] {
+    m_connections << connect(window, &QQuickWindow::frameSwapped, this, [this] {
         QMutexLocker lock(&m_mutex);
         if (!m_frameClock.isValid())
             return;

@@ -21,15 +21,18 @@ PressableSurface {
     radius: 999
     pressedScale: 0.96
     implicitHeight: large ? 56 : 48
-    implicitWidth: row.implicitWidth + 2 * (large ? 24 : 18)
+    readonly property real pad: large ? 24 : 18
+    readonly property real iconRoom: icon !== "" ? 28 : 0
+    implicitWidth: labelText.implicitWidth + iconRoom + 2 * pad
 
     // Filled variants: the gradient pill with its coloured shadow.
     Rectangle {
         visible: button.variant === GlassButton.Primary || button.variant === GlassButton.Danger
-        x: 6; y: 8; width: parent.width - 12; height: parent.height
+        // A soft coloured shadow under the pill, kept inside the spread.
+        x: 6; y: 5; width: parent.width - 12; height: parent.height - 2
         radius: height / 2
         color: Theme.alpha(button.variant === GlassButton.Danger ? Theme.errorRed : Theme.palette.accent, 0.35)
-        opacity: 0.5
+        opacity: 0.45
     }
     Rectangle {
         anchors.fill: parent
@@ -44,7 +47,7 @@ PressableSurface {
         anchors.fill: parent
         visible: button.variant === GlassButton.Glass && button.onGlass
         radius: height / 2
-        color: Theme.onGlassTint()
+        color: (Theme.palette, Theme.onGlassTint())
     }
     GlassPanel {
         anchors.fill: parent
@@ -57,7 +60,6 @@ PressableSurface {
     Row {
         id: row
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, button.width - 2 * (button.large ? 24 : 18))
         spacing: 8
         Icon {
             visible: button.icon !== ""
@@ -75,7 +77,7 @@ PressableSurface {
             maximumLineCount: 2
             horizontalAlignment: Text.AlignHCenter
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, button.width - 2 * (button.large ? 24 : 18) - (button.icon !== "" ? 28 : 0))
+            width: Math.max(0, Math.min(implicitWidth, button.width - 2 * button.pad - button.iconRoom))
         }
     }
 }

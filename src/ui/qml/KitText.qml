@@ -4,7 +4,7 @@ import Pelvo.Ui
 // Text in the kit's type scale (steps 1 to 14, largest first). Always plain text.
 Text {
     property int step: 10
-    readonly property var style: Theme.textStyle(step)
+    readonly property var style: (Theme.palette, Theme.textStyle(step))
     textFormat: Text.PlainText
     font.family: Theme.fontFamily
     font.pixelSize: style.size

@@ -36,7 +36,7 @@ PressableSurface {
         anchors.verticalCenter: parent.verticalCenter
         text: row.title
         font.weight: 500
-        color: row.danger ? Theme.onSurfaces(Theme.errorRed) : Theme.palette.text
+        color: row.danger ? (Theme.palette, Theme.onSurfaces(Theme.errorRed)) : Theme.palette.text
     }
     KitText {
         id: valueText

@@ -13,7 +13,7 @@ Item {
         anchors.fill: parent
         visible: pill.onGlass
         radius: height / 2
-        color: Theme.onGlassTint()
+        color: (Theme.palette, Theme.onGlassTint())
     }
     GlassPanel {
         anchors.fill: parent

@@ -37,7 +37,7 @@ Item {
             Icon {
                 objectName: "toastMark"
                 name: Toasts.isError ? "error_outline" : "check_circle_outline"
-                color: Theme.onSurfaces(Toasts.isError ? Theme.errorRed : Theme.successGreen)
+                color: (Theme.palette, Theme.onSurfaces(Toasts.isError ? Theme.errorRed : Theme.successGreen))
                 anchors.verticalCenter: parent.verticalCenter
             }
             KitText {
