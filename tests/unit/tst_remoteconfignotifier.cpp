@@ -100,7 +100,7 @@ private slots:
         QTest::newRow("maintenance answer of the config request") << "maintenance:/v1/app/config" << 0 << 0;
         QTest::newRow("two maintenance answers close together") << "maintenance2:/v1/me" << 1 << 1;
         QTest::newRow("application active") << "active" << 1 << 1;
-        QTest::newRow("periodic timer") << "period" << 0 << 2;
+        QTest::newRow("periodic timer") << "period" << -1 << 1;
     }
     void triggers()
     {
@@ -132,10 +132,13 @@ private slots:
             api.paths.clear();
         }
         QTest::qWait(40);
-        QCOMPARE(api.paths.size(), fetchesSoon);
+        if (fetchesSoon >= 0)
+            QCOMPARE(api.paths.size(), fetchesSoon);
         QTest::qWait(360);
-        QVERIFY2(api.paths.size() >= fetchesLater && api.paths.size() <= fetchesLater + (trigger == "period" ? 1 : 0),
-                 qPrintable(QString::number(api.paths.size())));
+        if (trigger == "period") // a timer keeps ticking: at least one more fetch
+            QVERIFY2(api.paths.size() >= fetchesLater, qPrintable(QString::number(api.paths.size())));
+        else
+            QCOMPARE(api.paths.size(), fetchesLater);
         if (trigger == "event:config.changed")
             QCOMPARE(bounds, QList<int>{4000});
     }

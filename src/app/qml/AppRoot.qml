@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Pelvo.Core
 import Pelvo.App
+import Pelvo.Ui
 
 // The root view: one router for the program's life and the stack of pages it drives.
 Item {
@@ -11,25 +12,42 @@ Item {
     LayoutMirroring.enabled: Tr.rightToLeft
     LayoutMirroring.childrenInherit: true
 
+    function propsOf(entry) { return { routeArgs: entry.args, titleKey: entry.title } }
+
     AppRouter {
         id: router
         objectName: "appRouter"
         onReplaced: entries => {
             pages.clear(StackView.Immediate)
             for (const entry of entries)
-                pages.push(entry.page, { routeArgs: entry.args, titleKey: entry.title }, StackView.Immediate)
+                pages.push(entry.page, root.propsOf(entry), StackView.Immediate)
         }
-        onPushed: entry => pages.push(entry.page, { routeArgs: entry.args, titleKey: entry.title })
+        onPushed: entry => pages.push(entry.page, root.propsOf(entry))
         onPopped: count => pages.pop(pages.get(Math.max(0, pages.depth - 1 - count)))
     }
 
-    StackView {
-        id: pages
-        objectName: "pageStack"
+    // The page layer: what sheets, toasts and bars blur; the ambient backdrop is what panels blur.
+    Item {
+        id: pageLayer
         anchors.fill: parent
-        Component.onCompleted: {
-            for (const entry of router.stack())
-                push(entry.page, { routeArgs: entry.args, titleKey: entry.title }, StackView.Immediate)
+        AmbientBackground { id: ambient; anchors.fill: parent }
+        GlassGovernor {
+            objectName: "glassGovernor"
+            anchors.fill: parent
+            StackView {
+                id: pages
+                objectName: "pageStack"
+                anchors.fill: parent
+                Component.onCompleted: {
+                    for (const entry of router.stack())
+                        push(entry.page, root.propsOf(entry), StackView.Immediate)
+                }
+            }
         }
+    }
+    ToastHost {}
+    Component.onCompleted: {
+        Backdrops.ambient = ambient
+        Backdrops.content = pageLayer
     }
 }

@@ -5,6 +5,7 @@
 
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
+#include "platform/desktopsettings.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -65,6 +66,7 @@ bool AppStartup::start()
     // The container, then the root view inside the window.
     m_container = std::make_unique<AppContainer>(m_options.container, std::move(preferences), m_translator.get());
     m_container->addService(new KeepAwakeService(KeepAwakeService::desktopBus()));
+    DesktopSettings::instance()->watchPortal();
     connect(m_container.get(), &AppContainer::overridesRevisionChanged, m_translator.get(), &Translator::reload);
     followLanguage();
     connect(m_translator.get(), &Translator::revisionChanged, this, &AppStartup::followLanguage);

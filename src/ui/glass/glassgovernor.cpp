@@ -1,0 +1,93 @@
+#include "glass/glassgovernor.h"
+
+#include <QQuickWindow>
+
+namespace pelvo {
+
+GlassGovernor::GlassGovernor(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setHolder(GlassQualityNotifier::instance());
+}
+
+GlassGovernor::~GlassGovernor()
+{
+    watch(nullptr);
+}
+
+void GlassGovernor::setHolder(GlassQualityNotifier *holder)
+{
+    if (m_holder == holder)
+        return;
+    if (m_holder)
+        disconnect(m_holder, nullptr, this, nullptr);
+    m_holder = holder;
+    if (m_holder)
+        connect(m_holder, &GlassQualityNotifier::qualityChanged, this, &GlassGovernor::qualityChanged);
+    emit holderChanged();
+    emit qualityChanged();
+}
+
+GlassQualityNotifier::Quality GlassGovernor::quality() const
+{
+    return m_holder ? m_holder->quality() : GlassQualityNotifier::Full;
+}
+
+void GlassGovernor::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    if (change == ItemSceneChange)
+        watch(data.window);
+    QQuickItem::itemChange(change, data);
+}
+
+void GlassGovernor::watch(QQuickWindow *window)
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_window = window;
+    if (!window)
+        return;
+    // Direct connections: these run on the render thread with the threaded render loop. A frame
+    // counts from the sync to the swap, so offscreen passes (layers, blurs) are included.
+    m_connections << connect(window, &QQuickWindow::beforeSynchronizing, this, [this] {
+        QMutexLocker lock(&m_mutex);
+        m_frameClock.start();
+    }, Qt::DirectConnection);
+    m_connections << connect(window, &QQuickWindow::frameSwapped, this, [this] {
+        QMutexLocker lock(&m_mutex);
+        if (!m_frameClock.isValid())
+            return;
+        m_pending.append(m_frameClock.nsecsElapsed() / 1000);
+        m_frameClock.invalidate();
+        if (!m_flushQueued) {
+            m_flushQueued = true;
+            QMetaObject::invokeMethod(this, &GlassGovernor::flush, Qt::QueuedConnection);
+        }
+    }, Qt::DirectConnection);
+}
+
+void GlassGovernor::flush()
+{
+    QList<qint64> batch;
+    {
+        QMutexLocker lock(&m_mutex);
+        batch.swap(m_pending);
+        m_flushQueued = false;
+    }
+    feedFrameTimes(batch);
+}
+
+void GlassGovernor::feedFrameTimes(const QList<qint64> &micros)
+{
+    if (micros.isEmpty() || !m_holder || m_holder->isForced())
+        return;
+    for (qint64 us : micros) {
+        ++m_framesSeen;
+        if (m_monitor.feed(us))
+            m_holder->stepDownGlassQuality();
+    }
+    emit framesSeenChanged();
+}
+
+} // namespace pelvo

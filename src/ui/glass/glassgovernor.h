@@ -1,0 +1,60 @@
+#pragma once
+
+#include "glass/glassquality.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QQuickItem>
+
+namespace pelvo {
+
+// Placed once around all pages: measures how long the window takes to render each frame (on the
+// render thread, handed to the UI thread in batches) and steps the glass quality down on slow frames.
+class GlassGovernor : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(pelvo::GlassQualityNotifier *holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(pelvo::GlassQualityNotifier::Quality quality READ quality NOTIFY qualityChanged)
+    Q_PROPERTY(int framesSeen READ framesSeen NOTIFY framesSeenChanged)
+
+public:
+    explicit GlassGovernor(QQuickItem *parent = nullptr);
+    ~GlassGovernor() override;
+
+    GlassQualityNotifier *holder() const { return m_holder; }
+    void setHolder(GlassQualityNotifier *holder);
+    GlassQualityNotifier::Quality quality() const;
+    int framesSeen() const { return m_framesSeen; }
+
+    // One batch of frame raster times in microseconds, in order (also used by the bench).
+    Q_INVOKABLE void feedFrameTimes(const QList<qint64> &micros);
+
+signals:
+    void holderChanged();
+    void qualityChanged();
+    void framesSeenChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    void watch(QQuickWindow *window);
+    void flush();
+
+    QPointer<GlassQualityNotifier> m_holder;
+    QPointer<QQuickWindow> m_window;
+    QList<QMetaObject::Connection> m_connections;
+    FrameBudgetMonitor m_monitor;
+    int m_framesSeen = 0;
+
+    // Render-thread side.
+    QMutex m_mutex;
+    QElapsedTimer m_frameClock;
+    QList<qint64> m_pending;
+    bool m_flushQueued = false;
+};
+
+} // namespace pelvo

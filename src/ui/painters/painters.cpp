@@ -1,0 +1,212 @@
+#include "painters/painters.h"
+
+#include "theme/apppalette.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace pelvo {
+
+QPainterPath roundedPath(const QRectF &r, qreal tl, qreal tr, qreal br, qreal bl)
+{
+    // Radii larger than the box are scaled down together, as the toolkit's rounded rectangles do.
+    tl = std::max<qreal>(tl, 0);
+    tr = std::max<qreal>(tr, 0);
+    br = std::max<qreal>(br, 0);
+    bl = std::max<qreal>(bl, 0);
+    qreal scale = 1;
+    auto fit = [&scale](qreal sum, qreal side) {
+        if (sum > side && sum > 0)
+            scale = std::min(scale, side / sum);
+    };
+    fit(tl + tr, r.width());
+    fit(bl + br, r.width());
+    fit(tl + bl, r.height());
+    fit(tr + br, r.height());
+    tl *= scale;
+    tr *= scale;
+    br *= scale;
+    bl *= scale;
+    QPainterPath p;
+    p.moveTo(r.left() + tl, r.top());
+    p.lineTo(r.right() - tr, r.top());
+    p.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    p.lineTo(r.right(), r.bottom() - br);
+    p.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    p.lineTo(r.left() + bl, r.bottom());
+    p.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    p.lineTo(r.left(), r.top() + tl);
+    p.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    p.closeSubpath();
+    return p;
+}
+
+GlassBorderItem::GlassBorderItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void GlassBorderItem::paint(QPainter *painter)
+{
+    const QRectF r = QRectF(0, 0, width(), height()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+    g.setColorAt(0, m_top);
+    g.setColorAt(1, m_bottom);
+    painter->setPen(QPen(QBrush(g), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(roundedPath(r, m_tl, m_tr, m_br, m_bl));
+}
+
+BrandMarkItem::BrandMarkItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void BrandMarkItem::paint(QPainter *painter)
+{
+    const qreal side = std::min(width(), height());
+    if (side <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->scale(side / 1024.0, side / 1024.0);
+    QLinearGradient g(QPointF(512, 0), QPointF(512, 1024));
+    g.setColorAt(0, QColor::fromRgb(0xE0, 0x7F, 0x45));
+    g.setColorAt(1, QColor::fromRgb(0xB9, 0x53, 0x1F));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(g);
+    painter->drawRoundedRect(QRectF(0, 0, 1024, 1024), 230, 230);
+    // A "P" of a stem and an open bowl, with a dot: the plate and the call bell.
+    painter->translate(-9, 0);
+    QPen pen(Qt::white, 116, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawLine(QPointF(360, 300), QPointF(360, 760));
+    QPainterPath bowl;
+    bowl.moveTo(360, 300);
+    bowl.lineTo(560, 300);
+    bowl.cubicTo(QPointF(720, 300), QPointF(720, 560), QPointF(560, 560));
+    painter->drawPath(bowl);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::white);
+    painter->drawEllipse(QPointF(680, 740), 70, 70);
+}
+
+QColor heatCellColour(std::optional<qint64> count, qint64 max, const QColor &base, const QColor &high)
+{
+    if (!count)
+        return withAlphaF(base, 0.35);
+    const double ratio = max > 0 ? double(*count) / double(max) : 0.0;
+    return lerpColor(base, high, 0.2 + 0.8 * ratio);
+}
+
+qreal heatCellX(int column, int columns, qreal width, bool rtl)
+{
+    const qreal cell = columns > 0 ? (width - 36) / columns : 0;
+    const qreal lead = 36 + column * cell;
+    return rtl ? width - lead - cell : lead;
+}
+
+HeatMapItem::HeatMapItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void HeatMapItem::paint(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    qint64 max = 0;
+    for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+        max = std::max(max, it.value().toLongLong());
+    const qreal w = width();
+    const int columns = int(m_columns.size());
+    const qreal cell = columns > 0 ? (w - 36) / columns : 0;
+    const QFontMetricsF metrics(m_font);
+    painter->setFont(m_font);
+    for (int j = 0; j < m_rows.size(); ++j) {
+        const QString label = m_labels.value(j);
+        const QString shown = metrics.elidedText(label, Qt::ElideRight, 32);
+        const qreal labelWidth = std::min<qreal>(metrics.horizontalAdvance(shown), 32);
+        const qreal labelX = m_rtl ? w - labelWidth : 0;
+        const qreal labelY = (24 - metrics.height()) / 2 + j * 24;
+        painter->setPen(m_labelColour);
+        painter->drawText(QRectF(labelX, labelY, labelWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter->setPen(Qt::NoPen);
+        const QString rowKey = m_rows.at(j).toString();
+        for (int l = 0; l < columns; ++l) {
+            const QString key = rowKey + u':' + m_columns.at(l).toString();
+            std::optional<qint64> count;
+            if (m_counts.contains(key))
+                count = m_counts.value(key).toLongLong();
+            const QRectF rect(heatCellX(l, columns, w, m_rtl) + 1, j * 24 + 1, cell - 2, 22);
+            painter->setBrush(heatCellColour(count, max, m_base, m_high));
+            painter->drawRoundedRect(rect, 4, 4);
+            if (key == m_selected) {
+                painter->setBrush(Qt::NoBrush);
+                painter->setPen(QPen(m_outline, 2));
+                painter->drawRoundedRect(rect, 4, 4);
+                painter->setPen(Qt::NoPen);
+            }
+        }
+    }
+}
+
+QList<BarGeometry> barChartGeometry(const QList<qint64> &values, QSizeF size, bool rtl)
+{
+    QList<BarGeometry> bars;
+    qint64 largest = 0;
+    for (qint64 v : values)
+        largest = std::max(largest, v);
+    if (values.isEmpty() || largest <= 0)
+        return bars;
+    const qreal W = size.width();
+    const qreal H = size.height();
+    const qreal slot = W / values.size();
+    const qreal gap = std::min(0.3 * slot, 6.0);
+    const qreal barWidth = std::max(slot - gap, 1.0);
+    const qreal radius = std::min(barWidth / 2, 4.0);
+    for (int j = 0; j < values.size(); ++j) {
+        const qint64 v = values.at(j);
+        if (v <= 0)
+            continue;
+        const qreal h = std::max(double(v) * H / double(largest), 2.0);
+        const qreal left = (rtl ? W - (j + 1) * slot : j * slot) + gap / 2;
+        bars.append(BarGeometry{j, QRectF(left, H - h, barWidth, h), radius});
+    }
+    return bars;
+}
+
+BarChartItem::BarChartItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void BarChartItem::paint(QPainter *painter)
+{
+    const QList<BarGeometry> bars = barChartGeometry(m_values, size(), m_rtl);
+    if (bars.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal W = width();
+    const qreal H = height();
+    painter->setPen(QPen(m_line, 1));
+    painter->drawLine(QPointF(0, H - 0.5), QPointF(W, H - 0.5));
+    painter->drawLine(QPointF(0, H / 2), QPointF(W, H / 2));
+    painter->setPen(Qt::NoPen);
+    const int highlighted = m_selected >= 0 ? m_selected : m_default;
+    for (const BarGeometry &bar : bars) {
+        painter->setBrush(bar.index == highlighted ? m_highlight : m_bar);
+        painter->drawPath(roundedPath(bar.rect, bar.radius, bar.radius, 0, 0));
+    }
+}
+
+} // namespace pelvo

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QVariantList>
+#include <optional>
+
+namespace pelvo {
+
+// Geometry of the bar chart, kept apart from painting so it can be checked.
+struct BarGeometry
+{
+    int index = 0;
+    QRectF rect;
+    qreal radius = 0;
+};
+[[nodiscard]] QList<BarGeometry> barChartGeometry(const QList<qint64> &values, QSizeF size, bool rightToLeft);
+// The colour of a heat-map cell; no count means the pair has no record.
+[[nodiscard]] QColor heatCellColour(std::optional<qint64> count, qint64 max, const QColor &base, const QColor &high);
+// Top-left x of column `column` of `columns` in a heat map of width `width`.
+[[nodiscard]] qreal heatCellX(int column, int columns, qreal width, bool rightToLeft);
+// Rounded rectangle with four radii (top-left, top-right, bottom-right, bottom-left), clamped at 0.
+[[nodiscard]] QPainterPath roundedPath(const QRectF &rect, qreal tl, qreal tr, qreal br, qreal bl);
+
+// The gradient hairline border of a glass panel.
+class GlassBorderItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(GlassBorder)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(qreal topLeftRadius MEMBER m_tl WRITE setTl NOTIFY changed)
+    Q_PROPERTY(qreal topRightRadius MEMBER m_tr WRITE setTr NOTIFY changed)
+    Q_PROPERTY(qreal bottomRightRadius MEMBER m_br WRITE setBr NOTIFY changed)
+    Q_PROPERTY(qreal bottomLeftRadius MEMBER m_bl WRITE setBl NOTIFY changed)
+    Q_PROPERTY(QColor topColor MEMBER m_top WRITE setTop NOTIFY changed)
+    Q_PROPERTY(QColor bottomColor MEMBER m_bottom WRITE setBottom NOTIFY changed)
+public:
+    explicit GlassBorderItem(QQuickItem *parent = nullptr);
+    void paint(QPainter *painter) override;
+    qreal radius() const { return m_tl; }
+    void setRadius(qreal r) { m_tl = m_tr = m_br = m_bl = r; emit changed(); update(); }
+    void setTl(qreal v) { m_tl = v; emit changed(); update(); }
+    void setTr(qreal v) { m_tr = v; emit changed(); update(); }
+    void setBr(qreal v) { m_br = v; emit changed(); update(); }
+    void setBl(qreal v) { m_bl = v; emit changed(); update(); }
+    void setTop(const QColor &c) { m_top = c; emit changed(); update(); }
+    void setBottom(const QColor &c) { m_bottom = c; emit changed(); update(); }
+signals:
+    void changed();
+private:
+    qreal m_tl = 0, m_tr = 0, m_br = 0, m_bl = 0;
+    QColor m_top, m_bottom;
+};
+
+// The brand mark: the app's glyph on its rounded gradient tile.
+class BrandMarkItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(BrandMarkPainter)
+public:
+    explicit BrandMarkItem(QQuickItem *parent = nullptr);
+    void paint(QPainter *painter) override;
+};
+
+// Busy times: rows of cells from a base to a high colour.
+class HeatMapItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(HeatMapPainter)
+    Q_PROPERTY(QVariantList rowKeys MEMBER m_rows WRITE setRows NOTIFY changed)
+    Q_PROPERTY(QVariantList columnKeys MEMBER m_columns WRITE setColumns NOTIFY changed)
+    // Keys "row:column" to counts.
+    Q_PROPERTY(QVariantMap counts MEMBER m_counts WRITE setCounts NOTIFY changed)
+    Q_PROPERTY(QStringList rowLabels MEMBER m_labels WRITE setLabels NOTIFY changed)
+    Q_PROPERTY(QFont labelFont MEMBER m_font WRITE setFont NOTIFY changed)
+    Q_PROPERTY(QColor labelColor MEMBER m_labelColour WRITE setLabelColour NOTIFY changed)
+    Q_PROPERTY(QColor baseColor MEMBER m_base WRITE setBase NOTIFY changed)
+    Q_PROPERTY(QColor highColor MEMBER m_high WRITE setHigh NOTIFY changed)
+    Q_PROPERTY(QColor outlineColor MEMBER m_outline WRITE setOutline NOTIFY changed)
+    Q_PROPERTY(QString selectedCell MEMBER m_selected WRITE setSelected NOTIFY changed)
+    Q_PROPERTY(bool rightToLeft MEMBER m_rtl WRITE setRtl NOTIFY changed)
+public:
+    explicit HeatMapItem(QQuickItem *parent = nullptr);
+    void paint(QPainter *painter) override;
+#define PELVO_SETTER(name, type, member) void name(const type &v) { member = v; emit changed(); update(); }
+    PELVO_SETTER(setRows, QVariantList, m_rows)
+    PELVO_SETTER(setColumns, QVariantList, m_columns)
+    PELVO_SETTER(setCounts, QVariantMap, m_counts)
+    PELVO_SETTER(setLabels, QStringList, m_labels)
+    PELVO_SETTER(setFont, QFont, m_font)
+    PELVO_SETTER(setLabelColour, QColor, m_labelColour)
+    PELVO_SETTER(setBase, QColor, m_base)
+    PELVO_SETTER(setHigh, QColor, m_high)
+    PELVO_SETTER(setOutline, QColor, m_outline)
+    PELVO_SETTER(setSelected, QString, m_selected)
+    PELVO_SETTER(setRtl, bool, m_rtl)
+signals:
+    void changed();
+private:
+    QVariantList m_rows, m_columns;
+    QVariantMap m_counts;
+    QStringList m_labels;
+    QFont m_font;
+    QColor m_labelColour, m_base, m_high, m_outline;
+    QString m_selected;
+    bool m_rtl = false;
+};
+
+// Daily revenue bars with a base and a middle line.
+class BarChartItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(BarChartPainter)
+    Q_PROPERTY(QList<qint64> values MEMBER m_values WRITE setValues NOTIFY changed)
+    Q_PROPERTY(int selectedIndex MEMBER m_selected WRITE setSelected NOTIFY changed)
+    Q_PROPERTY(int defaultIndex MEMBER m_default WRITE setDefault NOTIFY changed)
+    Q_PROPERTY(QColor highlightColor MEMBER m_highlight WRITE setHighlight NOTIFY changed)
+    Q_PROPERTY(QColor barColor MEMBER m_bar WRITE setBar NOTIFY changed)
+    Q_PROPERTY(QColor lineColor MEMBER m_line WRITE setLine NOTIFY changed)
+    Q_PROPERTY(bool rightToLeft MEMBER m_rtl WRITE setRtl NOTIFY changed)
+public:
+    explicit BarChartItem(QQuickItem *parent = nullptr);
+    void paint(QPainter *painter) override;
+    PELVO_SETTER(setValues, QList<qint64>, m_values)
+    PELVO_SETTER(setSelected, int, m_selected)
+    PELVO_SETTER(setDefault, int, m_default)
+    PELVO_SETTER(setHighlight, QColor, m_highlight)
+    PELVO_SETTER(setBar, QColor, m_bar)
+    PELVO_SETTER(setLine, QColor, m_line)
+    PELVO_SETTER(setRtl, bool, m_rtl)
+#undef PELVO_SETTER
+signals:
+    void changed();
+private:
+    QList<qint64> m_values;
+    int m_selected = -1; // -1: none
+    int m_default = 0;
+    QColor m_highlight, m_bar, m_line;
+    bool m_rtl = false;
+};
+
+} // namespace pelvo

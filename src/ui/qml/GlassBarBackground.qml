@@ -1,0 +1,44 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Pelvo.Ui
+
+// The background of a glass bar: strong glass (or surface), blurred backdrop, bottom hairline.
+Item {
+    id: bar
+    property Item backdrop: Backdrops.content
+    readonly property int quality: Glass.panelQuality
+    readonly property bool blurring: quality !== Glass.Solid && backdrop !== null && visible && opacity > 0
+                                     && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
+    clip: true
+
+    Loader {
+        anchors.fill: parent
+        active: bar.blurring
+        sourceComponent: Item {
+            BackdropTracker { id: tracker; target: bar; backdrop: bar.backdrop }
+            ShaderEffectSource {
+                id: behind
+                anchors.fill: parent
+                sourceItem: bar.backdrop
+                sourceRect: tracker.rect
+                visible: false
+            }
+            FastBlur {
+                anchors.fill: parent
+                source: behind
+                radius: bar.quality === Glass.Reduced ? 24 : 48
+            }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: bar.quality === Glass.Solid ? Theme.palette.surface : Theme.palette.glassStrong
+    }
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 0.5
+        color: Theme.palette.divider
+    }
+}

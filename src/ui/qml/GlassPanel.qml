@@ -1,0 +1,118 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Pelvo.Ui
+
+// A frosted panel: fill by glass quality, sheen, gradient border, optional backdrop blur and shadows.
+Item {
+    id: panel
+    property real radius: 24
+    property real padding: 0
+    property real blurRadius: 24
+    property bool blur: false
+    property bool strong: false
+    property color tint: "transparent"
+    property real tintOpacity: 0.14
+    property bool raised: false
+    property Item backdrop: Backdrops.ambient
+    readonly property int quality: Glass.panelQuality
+    readonly property bool blurring: blur && quality !== Glass.Solid && backdrop !== null
+                                     && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
+    readonly property real appliedBlur: quality === Glass.Reduced ? blurRadius / 2 : blurRadius
+    readonly property color baseFill: quality === Glass.Solid ? Theme.palette.surface
+                                      : (quality === Glass.Reduced || strong) ? Theme.palette.glassStrong
+                                      : Theme.palette.glassFill
+    readonly property color fill: tint.a > 0 ? Theme.over(Theme.alpha(tint, tintOpacity), baseFill) : baseFill
+    default property alias content: inner.data
+
+    implicitWidth: (inner.children.length > 0 ? inner.children[0].implicitWidth : 0) + 2 * padding
+    implicitHeight: (inner.children.length > 0 ? inner.children[0].implicitHeight : 0) + 2 * padding
+
+    // Large shadow (raised, blur on, not solid), then the small one.
+    RectangularGlow {
+        visible: panel.raised && panel.blur && panel.quality !== Glass.Solid
+                 && GraphicsInfo.api !== GraphicsInfo.Software
+        x: 6; y: 12
+        width: parent.width - 12; height: parent.height - 12
+        glowRadius: 12
+        spread: 0
+        cornerRadius: Math.min(panel.radius, height / 2) + glowRadius
+        color: Theme.alpha(Theme.palette.shadow, Theme.palette.shadow.a * 0.8)
+    }
+    Rectangle {
+        visible: panel.raised
+        y: 1
+        width: parent.width; height: parent.height
+        radius: Math.min(panel.radius, height / 2)
+        color: Theme.alpha(Theme.palette.shadow, Theme.palette.shadow.a * 0.35)
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: panel.blurring
+        sourceComponent: Item {
+            BackdropTracker {
+                id: tracker
+                target: panel
+                backdrop: panel.backdrop
+            }
+            ShaderEffectSource {
+                id: behind
+                anchors.fill: parent
+                sourceItem: panel.backdrop
+                sourceRect: tracker.rect
+                visible: false
+            }
+            Item {
+                id: blurred
+                anchors.fill: parent
+                visible: false
+                FastBlur {
+                    anchors.fill: parent
+                    source: behind
+                    radius: panel.appliedBlur * 2
+                }
+            }
+            Rectangle {
+                id: mask
+                anchors.fill: parent
+                radius: Math.min(panel.radius, height / 2)
+                visible: false
+                antialiasing: true
+            }
+            OpacityMask {
+                anchors.fill: parent
+                source: blurred
+                maskSource: mask
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Math.min(panel.radius, height / 2)
+        antialiasing: true
+        color: panel.fill
+        gradient: panel.quality === Glass.Solid ? null : sheen
+        Gradient {
+            id: sheen
+            GradientStop {
+                position: 0
+                color: Theme.over(Theme.alpha(Theme.palette.glassBorder, Theme.dark ? 0.05 : 0.22), panel.fill)
+            }
+            GradientStop { position: 0.55; color: panel.fill }
+        }
+    }
+
+    Item {
+        id: inner
+        anchors.fill: parent
+        anchors.margins: panel.padding
+    }
+
+    GlassBorder {
+        anchors.fill: parent
+        radius: Math.min(panel.radius, height / 2)
+        topColor: Theme.palette.glassBorder
+        bottomColor: Theme.palette.glassHighlight
+    }
+}

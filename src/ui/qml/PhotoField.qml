@@ -1,0 +1,67 @@
+import QtQuick
+import Pelvo.Core
+import Pelvo.Ui
+
+// A photo preview with change/add and remove actions.
+Row {
+    id: field
+    property string imageUrl
+    property url pickedImage
+    property var onPick: null
+    property var onRemove: null
+    property Component placeholder: null
+    readonly property bool hasPhoto: pickedImage.toString() !== "" || imageUrl !== ""
+    spacing: 16
+
+    PressableSurface {
+        objectName: "photoPreview"
+        width: 88; height: 88
+        radius: 18
+        label: field.hasPhoto ? Tr.t("photo.change") : Tr.t("photo.add")
+        action: field.onPick
+        Rectangle {
+            id: frame
+            anchors.fill: parent
+            radius: 18
+            color: Theme.alpha(Theme.palette.text, 0.06)
+            border.color: Theme.palette.divider
+            clip: true
+            Image {
+                anchors.fill: parent
+                visible: field.hasPhoto
+                source: field.pickedImage.toString() !== "" ? field.pickedImage : field.imageUrl
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
+            Loader { anchors.centerIn: parent; active: !field.hasPhoto && field.placeholder !== null; sourceComponent: field.placeholder }
+            Icon {
+                objectName: "photoAddIcon"
+                visible: !field.hasPhoto && field.placeholder === null
+                anchors.centerIn: parent
+                name: "add_photo_alternate"
+                size: 28
+                color: Theme.palette.textSecondary
+            }
+        }
+    }
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        GlassButton {
+            objectName: "photoPick"
+            variant: GlassButton.Glass
+            icon: "photo_camera"
+            text: field.hasPhoto ? Tr.t("photo.change") : Tr.t("photo.add")
+            action: field.onPick
+        }
+        GlassButton {
+            objectName: "photoRemove"
+            visible: field.hasPhoto
+            variant: GlassButton.Ghost
+            text: Tr.t("photo.remove")
+            implicitWidth: implicitContentWidth + 16
+            readonly property real implicitContentWidth: 80
+            action: field.onRemove
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Pelvo.Ui
+
+// The window's toast: floats above the bottom (or above a screen's bottom bar).
+Item {
+    id: host
+    objectName: "toastHost"
+    anchors.fill: parent
+    z: 1000
+
+    GlassPanel {
+        id: toast
+        objectName: "toast"
+        visible: opacity > 0
+        opacity: Toasts.shown ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Theme.fadeDuration } }
+        readonly property bool lifted: Toasts.bottomBarHeight > 0
+        width: lifted ? host.width - 32 : Math.min(560, host.width - 32)
+        x: (host.width - width) / 2
+        y: host.height - height - (lifted ? Toasts.bottomBarHeight + 12 : 24)
+        height: row.implicitHeight + 24
+        radius: 18
+        padding: 0
+        blurRadius: 24
+        blur: true
+        strong: true
+        raised: true
+        backdrop: Backdrops.content
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: Toasts.message
+
+        Row {
+            id: row
+            x: 16; y: 12
+            width: toast.width - 32
+            spacing: 12
+            Icon {
+                objectName: "toastMark"
+                name: Toasts.isError ? "error_outline" : "check_circle_outline"
+                color: (Theme.palette, Theme.onSurfaces(Toasts.isError ? Theme.errorRed : Theme.successGreen))
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            KitText {
+                objectName: "toastMessage"
+                width: parent.width - 34
+                text: Toasts.message
+                step: 10
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+}

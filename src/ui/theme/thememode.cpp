@@ -1,0 +1,64 @@
+#include "theme/thememode.h"
+
+#include <QSettings>
+#include <QTimer>
+
+namespace pelvo {
+
+ThemeModeNotifier::ThemeModeNotifier(QSettings *preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{
+    // The first value is system; the stored one follows from the event loop.
+    QTimer::singleShot(0, this, &ThemeModeNotifier::restore);
+}
+
+QString ThemeModeNotifier::modeName(Mode mode)
+{
+    switch (mode) {
+    case Light:
+        return QStringLiteral("light");
+    case Dark:
+        return QStringLiteral("dark");
+    case System:
+        break;
+    }
+    return QStringLiteral("system");
+}
+
+std::optional<ThemeModeNotifier::Mode> ThemeModeNotifier::modeFromName(const QString &name)
+{
+    for (Mode m : {System, Light, Dark})
+        if (name == modeName(m))
+            return m;
+    return std::nullopt;
+}
+
+void ThemeModeNotifier::restore()
+{
+    if (!m_preferences || m_chosen)
+        return;
+    const QVariant stored = m_preferences->value(QLatin1String(kPreferenceKey));
+    if (stored.metaType().id() != QMetaType::QString)
+        return;
+    if (const auto mode = modeFromName(stored.toString()))
+        publish(*mode);
+}
+
+void ThemeModeNotifier::setThemeMode(Mode mode)
+{
+    m_chosen = true;
+    publish(mode);
+    if (m_preferences)
+        m_preferences->setValue(QLatin1String(kPreferenceKey), modeName(mode)); // flushed by QSettings later
+}
+
+void ThemeModeNotifier::publish(Mode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    emit modeChanged();
+}
+
+} // namespace pelvo

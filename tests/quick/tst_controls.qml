@@ -1,0 +1,179 @@
+import QtQuick
+import QtTest
+import Pelvo.Ui
+
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    property int taps: 0
+    property var changed: undefined
+
+    PressableSurface {
+        id: pressable
+        objectName: "pressable"
+        x: 20; y: 20; width: 120; height: 48
+        label: "Press me"
+        action: () => root.taps++
+    }
+    PressableSurface {
+        id: inert
+        objectName: "inert"
+        x: 20; y: 90; width: 120; height: 48
+        label: "Inert"
+    }
+    GlassButton {
+        id: button
+        objectName: "button"
+        x: 200; y: 20
+        text: "Save"
+    }
+    SegmentedControl {
+        id: segmented
+        objectName: "segmented"
+        x: 200; y: 100; width: 300
+        options: [{ value: "a", label: "A" }, { value: "b", label: "B" }, { value: "c", label: "C" }]
+        selected: "b"
+        onChange: v => root.changed = v
+    }
+    NumberStepper {
+        id: stepper
+        objectName: "stepper"
+        x: 200; y: 170
+        minimum: 1; maximum: 5; value: 1
+        onChange: v => root.changed = v
+    }
+    ChoiceChip {
+        id: chip
+        objectName: "chip"
+        x: 200; y: 230
+        text: "Drinks"
+        count: 0
+        action: () => root.taps++
+    }
+    ListRow {
+        id: rowWithout
+        objectName: "rowWithout"
+        x: 20; y: 300; width: 360
+        icon: "settings"
+        title: "Settings"
+    }
+    OnGlassScope {
+        id: glassScope
+        x: 420; y: 300; width: 200; height: 60
+        onGlass: false
+        GlassButton { id: scopedButton; variant: GlassButton.Glass; text: "On glass" }
+    }
+
+    TestCase {
+        name: "KitControls"
+        when: windowShown
+
+        function init() {
+            root.taps = 0
+            root.changed = undefined
+            DesktopSettings.animationsEnabled = true
+        }
+
+        function test_press_runs_action_and_scales() {
+            mousePress(pressable)
+            tryVerify(() => pressable.scale < 1)
+            verify(pressable.pressed)
+            mouseRelease(pressable)
+            compare(root.taps, 1)
+            tryCompare(pressable, "scale", 1.015) // still hovered
+        }
+
+        function test_keyboard_activates() {
+            pressable.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            compare(root.taps, 2)
+        }
+
+        function test_disabled_surface() {
+            compare(inert.interactive, false)
+            tryCompare(inert, "opacity", 0.45)
+            mousePress(inert)
+            compare(inert.scale, 1)
+            verify(!inert.pressed)
+            mouseRelease(inert)
+            inert.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(root.taps, 0)
+            compare(inert.Accessible.role, Accessible.Button)
+            // A button without an action keeps its look but dims.
+            compare(button.interactive, false)
+            tryCompare(button, "opacity", 0.45)
+        }
+
+        function test_no_scale_when_animations_disabled() {
+            DesktopSettings.animationsEnabled = false
+            compare(Theme.motionDuration, 0)
+            mousePress(pressable)
+            wait(200)
+            compare(pressable.scale, 1)
+            mouseRelease(pressable)
+            compare(root.taps, 1)
+        }
+
+        function test_drag_off_cancels() {
+            mousePress(pressable, 10, 10)
+            mouseMove(pressable, 300, 300)
+            verify(!pressable.pressed)
+            mouseRelease(pressable, 300, 300)
+            compare(root.taps, 0)
+        }
+
+        function test_segmented_thumb() {
+            const thumb = segmented.thumb
+            verify(thumb.visible)
+            tryCompare(thumb, "x", segmented.segmentWidth)
+            segmented.selected = "zzz"
+            compare(segmented.selectedIndex, -1)
+            verify(!thumb.visible)
+            segmented.selected = "b"
+            verify(thumb.visible)
+            segmented.options = []
+            verify(!thumb.visible)
+            segmented.options = [{ value: "a", label: "A" }, { value: "b", label: "B" }]
+            wait(50)
+            mouseClick(segmented, 20, 24)
+            compare(root.changed, "a")
+        }
+
+        function test_stepper_bounds() {
+            const dec = findChild(stepper, "stepperDecrease")
+            const inc = findChild(stepper, "stepperIncrease")
+            verify(!dec.interactive)
+            verify(inc.interactive)
+            mouseClick(inc)
+            compare(root.changed, 2)
+            stepper.maximum = 1
+            verify(!inc.interactive)
+            verify(!dec.interactive)
+        }
+
+        function test_chip_count_zero() {
+            const count = findChild(chip, "chipCount")
+            verify(count.visible)
+            compare(count.text, "0")
+            chip.count = undefined
+            verify(!count.visible)
+        }
+
+        function test_row_without_action() {
+            const chevron = findChild(rowWithout, "rowChevron")
+            verify(!chevron.visible)
+            verify(!rowWithout.interactive)
+        }
+
+        function test_on_glass_scope() {
+            verify(!scopedButton.onGlass)
+            glassScope.onGlass = true
+            verify(scopedButton.onGlass)
+            compare(scopedButton.contentColor, Theme.palette.accentText)
+        }
+    }
+}

@@ -1,0 +1,214 @@
+#include "glass/ambientbackground.h"
+#include "glass/glassgovernor.h"
+#include "glass/glassquality.h"
+#include "platform/desktopsettings.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelvo;
+using Q = GlassQualityNotifier;
+
+namespace {
+constexpr qint64 kSlow = 25000;
+constexpr qint64 kFast = 8000;
+
+QList<qint64> frames(int count, qint64 us)
+{
+    return QList<qint64>(count, us);
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat};
+    DesktopSettings desktop{nullptr};
+    std::unique_ptr<Q> holder;
+    GlassGovernor governor;
+
+    explicit Fixture(const QString &stored = {}, const QString &build = {})
+    {
+        if (!stored.isEmpty())
+            settings.setValue(QStringLiteral("pelvo.glass_quality"), stored);
+        holder = std::make_unique<Q>(&settings, build, &desktop);
+        governor.setHolder(holder.get());
+    }
+    QString storedValue() { return settings.value(QStringLiteral("pelvo.glass_quality")).toString(); }
+};
+} // namespace
+
+class TestGlass : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void governorStepDown_data()
+    {
+        QTest::addColumn<QList<qint64>>("times");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("59 slow during warm-up") << frames(59, kSlow) << int(Q::Full);
+        QTest::newRow("warm-up then 39 slow") << frames(60, kFast) + frames(39, kSlow) << int(Q::Full);
+        QTest::newRow("warm-up then 40 slow") << frames(60, kFast) + frames(40, kSlow) << int(Q::Reduced);
+        QTest::newRow("slow from the start") << frames(100, kSlow) << int(Q::Reduced);
+        QTest::newRow("80 slow after warm-up in one window")
+            << frames(60, kFast) + frames(80, kSlow) << int(Q::Reduced); // 40th of the window only once
+        QTest::newRow("two windows of 40 slow")
+            << frames(60, kFast) + frames(40, kSlow) + frames(80, kFast) + frames(40, kSlow) << int(Q::Solid);
+        QTest::newRow("later window steps again, then stays solid")
+            << frames(60, kFast) + frames(120, kSlow) + frames(120, kSlow) + frames(240, kSlow) << int(Q::Solid);
+        QTest::newRow("exactly 20000 is not slow") << frames(60, kFast) + frames(400, 20000) << int(Q::Full);
+        QTest::newRow("20001 is slow") << frames(60, kFast) + frames(40, 20001) << int(Q::Reduced);
+        QList<qint64> edge = frames(60, kFast);
+        for (int w = 0; w < 20; ++w)
+            edge += frames(39, kSlow) + frames(81, kFast);
+        QTest::newRow("39 slow in every window forever") << edge << int(Q::Full);
+    }
+    void governorStepDown()
+    {
+        QFETCH(QList<qint64>, times);
+        QFETCH(int, expected);
+        Fixture f;
+        // Batches of uneven sizes, as the render thread delivers them.
+        for (qsizetype i = 0; i < times.size(); i += 7)
+            f.governor.feedFrameTimes(times.mid(i, 7));
+        QCOMPARE(int(f.holder->quality()), expected);
+        if (expected != Q::Full)
+            QCOMPARE(f.storedValue(), Q::qualityName(Q::Quality(expected)));
+        else
+            QVERIFY(f.storedValue().isEmpty());
+    }
+
+    void monitorCounters()
+    {
+        FrameBudgetMonitor m;
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(!m.feed(kSlow));
+        QCOMPARE(m.windowFrames(), 0);
+        for (int i = 0; i < 119; ++i)
+            (void)m.feed(kFast);
+        QCOMPARE(m.windowFrames(), 119);
+        (void)m.feed(kSlow);
+        QCOMPARE(m.windowFrames(), 0);
+        QCOMPARE(m.slowFrames(), 0);
+    }
+
+    void forcedQualityIgnoresFrames_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("build");
+        QTest::newRow("config solid") << QStringLiteral("solid") << QString();
+        QTest::newRow("build solid") << QString() << QStringLiteral("solid");
+        QTest::newRow("config beats build") << QStringLiteral("solid") << QStringLiteral("full");
+    }
+    void forcedQualityIgnoresFrames()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, build);
+        Fixture f(QStringLiteral("reduced"), build);
+        if (!configured.isEmpty())
+            f.holder->setDisplaySection({{QStringLiteral("glass_quality"), configured}});
+        QCoreApplication::processEvents();
+        QCOMPARE(f.holder->quality(), Q::Solid);
+        QVERIFY(f.holder->isForced());
+        f.governor.feedFrameTimes(frames(500, kSlow));
+        QCOMPARE(f.governor.framesSeen(), 0);
+        QCOMPARE(f.storedValue(), QStringLiteral("reduced")); // nothing written
+    }
+
+    void storedQualityRestored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("reduced") << QStringLiteral("reduced") << int(Q::Reduced);
+        QTest::newRow("solid") << QStringLiteral("solid") << int(Q::Solid);
+        QTest::newRow("unknown name") << QStringLiteral("Solid") << int(Q::Full);
+    }
+    void storedQualityRestored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        Fixture f(stored);
+        QCOMPARE(f.holder->quality(), Q::Full); // first value at once
+        QCoreApplication::processEvents();
+        QCOMPARE(int(f.holder->quality()), expected);
+    }
+
+    void storedNotAppliedAfterAutoStep()
+    {
+        Fixture f(QStringLiteral("full"));
+        f.holder->stepDownGlassQuality(); // before the stored value was read
+        QCoreApplication::processEvents();
+        QCOMPARE(f.holder->quality(), Q::Reduced);
+        // A restart of the holder by a new display section keeps the flag: full, stored not applied.
+        f.holder->setDisplaySection({{QStringLiteral("glass_quality"), QStringLiteral("bogus")}});
+        QCoreApplication::processEvents();
+        QCOMPARE(f.holder->quality(), Q::Full);
+        QVERIFY(f.holder->autoReduced());
+    }
+
+    void restartsOnlyOnValueChange()
+    {
+        Fixture f;
+        f.governor.feedFrameTimes(frames(100, kSlow));
+        QCOMPARE(f.holder->quality(), Q::Reduced);
+        QSignalSpy spy(f.holder.get(), &Q::qualityChanged);
+        f.holder->setDisplaySection({{QStringLiteral("other"), 1}}); // still no glass_quality
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(f.holder->quality(), Q::Reduced);
+    }
+
+    void highContrastMakesPanelsSolid()
+    {
+        Fixture f;
+        QCOMPARE(f.holder->panelQuality(), Q::Full);
+        f.desktop.setHighContrast(true);
+        QCOMPARE(f.holder->panelQuality(), Q::Solid);
+        QCOMPARE(f.holder->quality(), Q::Full);
+    }
+
+    void ambientGeometry_data()
+    {
+        QTest::addColumn<QSizeF>("area");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<double>("base");
+        QTest::newRow("1000x640") << QSizeF(1000, 640) << QSize(500, 320) << 320.0;
+        QTest::newRow("4000x3000") << QSizeF(4000, 3000) << QSize(2000, 1500) << 700.0;
+        QTest::newRow("small clamps up") << QSizeF(420, 300) << QSize(210, 150) << 160.0;
+        QTest::newRow("odd sizes round up") << QSizeF(1001, 641) << QSize(501, 321) << 321.0;
+    }
+    void ambientGeometry()
+    {
+        QFETCH(QSizeF, area);
+        QFETCH(QSize, image);
+        QFETCH(double, base);
+        const AmbientKey key = ambientKeyFor(area, buildAppPalette(false));
+        QCOMPARE(key.size, image);
+        QCOMPARE(ambientBase(key.size), base);
+    }
+
+    void ambientCacheEvictsLeastRecent()
+    {
+        BackgroundImageCache cache;
+        const AppPalette p = buildAppPalette(true);
+        QList<AmbientKey> keys;
+        for (int i = 0; i < 5; ++i)
+            keys << ambientKeyFor(QSizeF(200 + i * 10, 200), p);
+        for (int i = 0; i < 4; ++i)
+            (void)cache.lookup(keys[i]);
+        (void)cache.lookup(keys[0]); // most recent again
+        QCOMPARE(cache.renders(), 4);
+        const QImage held = cache.lookup(keys[4]);
+        QCOMPARE(cache.size(), 4);
+        QVERIFY(cache.contains(keys[0]));
+        QVERIFY(!cache.contains(keys[1]));
+        QCOMPARE(cache.renders(), 5);
+        cache.clear();
+        QVERIFY(!held.isNull()); // the caller's handle outlives the entry
+        // The first blob is centred at (fx*W, fy*H).
+        QCOMPARE(held.size(), keys[4].size);
+    }
+};
+
+QTEST_MAIN(TestGlass)
+#include "tst_ui_glass.moc"
