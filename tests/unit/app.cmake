@@ -2,3 +2,4 @@ pelvo_add_test(tst_keepawake SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_keepawake.cpp
 pelvo_add_test(tst_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_window.cpp LIBS pelvo_app GUI)
 pelvo_add_test(tst_notices SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_notices.cpp LIBS pelvo_app)
 pelvo_add_test(tst_router SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_router.cpp LIBS pelvo_app)
+pelvo_add_test(tst_shell SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_shell.cpp LIBS pelvo_app)

@@ -61,6 +61,8 @@ public:
     // The signed-in user, or none; the session controller is its source.
     std::optional<AppUser> currentUser() const { return m_currentUser ? m_currentUser() : std::nullopt; }
     void setCurrentUserSource(std::function<std::optional<AppUser>()> source) { m_currentUser = std::move(source); }
+    // The source calls this whenever the signed-in user may have changed.
+    void notifyCurrentUserChanged() { emit currentUserChanged(); }
     // The secure store, the API client and the realtime channel, each made on first use.
     SecureStore *secureStore();
     // Tests hand in their own store before the first use; the container takes ownership.
@@ -91,6 +93,7 @@ public:
 
 signals:
     void overridesRevisionChanged();
+    void currentUserChanged();
 
 private:
     Options m_options;

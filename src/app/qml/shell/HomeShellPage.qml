@@ -1,22 +1,335 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Layouts
+import QtMultimedia
 import Pelvo.Core
+import Pelvo.Ui
+import Pelvo.App
 
-// A page whose screen family is not built yet: its title and nothing else.
-Page {
+// The signed-in frame: the banners above, the section switcher by window width, and one page per
+// section, made when first selected and kept while the shell lives.
+Item {
     id: page
     objectName: "homeShellPage"
     property var routeArgs: ({})
     property string titleKey: ""
-    Accessible.role: Accessible.Pane
-    Accessible.name: titleKey ? Tr.t(titleKey) : ""
-    background: null
+    readonly property int windowClass: WindowClass.of(width)
+    property var visited: ({})
 
-    Label {
-        objectName: "placeholderTitle"
-        anchors.centerIn: parent
-        text: page.titleKey ? Tr.t(page.titleKey) : ""
-        textFormat: Text.PlainText
-        font.pixelSize: 24
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Pelvo"
+
+    ShellModel {
+        id: shell
+        objectName: "shellModel"
+        onReadyToast: (text, chime) => {
+            Kit.showToast(page, text, false)
+            if (chime)
+                chimeSound.play()
+        }
+        onSelectionChanged: page.markVisited()
+    }
+
+    SoundEffect {
+        id: chimeSound
+        source: "qrc:/assets/sounds/kitchen_chime.wav"
+    }
+
+    function markVisited() {
+        const next = Object.assign({}, visited)
+        next[shell.selectedRoute] = true
+        visited = next
+    }
+    Component.onCompleted: markVisited()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: offlineSlot
+            objectName: "offlineBannerSlot"
+            Layout.fillWidth: true
+            implicitHeight: childrenRect.height
+        }
+        Item {
+            id: deletionSlot
+            objectName: "companyDeletionBannerSlot"
+            Layout.fillWidth: true
+            implicitHeight: childrenRect.height
+        }
+
+        Item {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Loader {
+                id: switcher
+                objectName: "shellSwitcher"
+                sourceComponent: page.windowClass === WindowClass.Compact ? bottomBar
+                                 : page.windowClass === WindowClass.Medium ? rail : sidebar
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: page.windowClass === WindowClass.Compact ? parent.right : undefined
+                z: 2
+            }
+
+            Item {
+                id: content
+                objectName: "shellContent"
+                anchors.fill: parent
+                anchors.leftMargin: page.windowClass === WindowClass.Compact ? 0 : switcher.width
+                clip: true
+                Repeater {
+                    model: shell.sections
+                    delegate: Loader {
+                        required property var modelData
+                        required property int index
+                        objectName: "sectionPage_" + modelData.route
+                        anchors.fill: parent
+                        active: page.visited[modelData.route] === true
+                        visible: index === shell.selectedIndex
+                        source: modelData.page
+                        onLoaded: item.titleKey = modelData.labelKey
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: bottomBar
+        Item {
+            objectName: "shellBottomBar"
+            BottomBarInset.barHeight: bar.height + 12
+            GlassPanel {
+                id: bar
+                objectName: "bottomBarPanel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                width: Math.min(parent.width - 32, pills.implicitWidth + 10)
+                height: 62
+                radius: 999
+                padding: 5
+                strong: true
+                blur: true
+                blurRadius: 24
+                raised: true
+                backdrop: Backdrops.content
+                Row {
+                    id: pills
+                    anchors.centerIn: parent
+                    scale: Math.min(1, (bar.width - 10) / Math.max(1, implicitWidth))
+                    Repeater {
+                        model: shell.sections
+                        delegate: PressableSurface {
+                            id: pill
+                            required property var modelData
+                            required property int index
+                            readonly property bool selected: index === shell.selectedIndex
+                            objectName: "navItem_" + modelData.route
+                            label: Tr.t(modelData.labelKey)
+                            Accessible.role: Accessible.PageTab
+                            Accessible.name: label
+                            radius: 999
+                            pressedScale: 0.96
+                            action: () => shell.select(index)
+                            height: 52
+                            width: pillRow.implicitWidth + (selected ? 36 : 32)
+                            Behavior on width { NumberAnimation { duration: Theme.fadeDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: height / 2
+                                color: pill.selected ? Theme.palette.accentFilled : "transparent"
+                                Behavior on color { ColorAnimation { duration: Theme.fadeDuration } }
+                            }
+                            Row {
+                                id: pillRow
+                                anchors.centerIn: parent
+                                spacing: pill.selected ? 8 : 0
+                                Icon {
+                                    name: pill.selected ? pill.modelData.selectedIcon : pill.modelData.icon
+                                    size: 23
+                                    color: pill.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
+                                }
+                                KitText {
+                                    visible: pill.selected
+                                    step: 11
+                                    text: pill.label
+                                    color: Theme.palette.onAccent
+                                    wrapMode: Text.NoWrap
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: rail
+        Item {
+            objectName: "shellRail"
+            width: 84 + 24
+            GlassPanel {
+                anchors.fill: parent
+                anchors.margins: 12
+                radius: 32
+                strong: true
+                raised: true
+                Column {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    anchors.topMargin: 16
+                    anchors.bottomMargin: 16
+                    spacing: 0
+                    BrandHeader { compact: true; tenantName: shell.tenantName; width: parent.width; height: 40 }
+                    Item { width: 1; height: 24 }
+                    Repeater {
+                        model: shell.sections
+                        delegate: Item {
+                            required property var modelData
+                            required property int index
+                            width: parent ? parent.width : 68
+                            height: railItem.height + 8
+                            PressableSurface {
+                                id: railItem
+                                readonly property bool selected: index === shell.selectedIndex
+                                objectName: "navItem_" + modelData.route
+                                label: Tr.t(modelData.labelKey)
+                                Accessible.role: Accessible.PageTab
+                                Accessible.name: label
+                                radius: 18
+                                pressedScale: 0.96
+                                action: () => shell.select(index)
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: Math.min(80, parent.width)
+                                height: railColumn.implicitHeight + 20
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 18
+                                    color: railItem.selected ? Theme.palette.accentFilled : "transparent"
+                                    Behavior on color { ColorAnimation { duration: Theme.fadeDuration } }
+                                }
+                                Column {
+                                    id: railColumn
+                                    anchors.centerIn: parent
+                                    width: parent.width - 8
+                                    spacing: 4
+                                    Icon {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        name: railItem.selected ? modelData.selectedIcon : modelData.icon
+                                        color: railItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
+                                    }
+                                    KitText {
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignHCenter
+                                        step: 12
+                                        font.weight: Font.DemiBold
+                                        maximumLineCount: 2
+                                        text: railItem.label
+                                        color: railItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sidebar
+        Item {
+            objectName: "shellSidebar"
+            width: 232 + 24
+            GlassPanel {
+                anchors.fill: parent
+                anchors.margins: 12
+                radius: 32
+                padding: 12
+                strong: true
+                raised: true
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 0
+                    BrandHeader {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 8
+                        Layout.rightMargin: 8
+                        Layout.topMargin: 8
+                        Layout.bottomMargin: 24
+                        tenantName: shell.tenantName
+                        compact: false
+                    }
+                    Repeater {
+                        model: shell.sections
+                        delegate: PressableSurface {
+                            id: sideItem
+                            required property var modelData
+                            required property int index
+                            readonly property bool selected: index === shell.selectedIndex
+                            objectName: "navItem_" + modelData.route
+                            label: Tr.t(modelData.labelKey)
+                            Accessible.role: Accessible.PageTab
+                            Accessible.name: label
+                            radius: 18
+                            pressedScale: 0.98
+                            action: () => shell.select(index)
+                            Layout.fillWidth: true
+                            Layout.bottomMargin: 4
+                            implicitHeight: 44 + 2
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 18
+                                color: sideItem.selected ? Theme.palette.accentFilled : "transparent"
+                                Behavior on color { ColorAnimation { duration: Theme.fadeDuration } }
+                            }
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 12
+                                anchors.rightMargin: 12
+                                spacing: 12
+                                Icon {
+                                    size: 21
+                                    name: sideItem.selected ? sideItem.modelData.selectedIcon : sideItem.modelData.icon
+                                    color: sideItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
+                                }
+                                KitText {
+                                    Layout.fillWidth: true
+                                    step: 11
+                                    text: sideItem.label
+                                    wrapMode: Text.NoWrap
+                                    color: sideItem.selected ? Theme.palette.onAccent : Theme.palette.text
+                                }
+                            }
+                        }
+                    }
+                    Item { Layout.fillHeight: true }
+                    Column {
+                        objectName: "userBadge"
+                        visible: shell.hasUser
+                        Layout.fillWidth: true
+                        padding: 8
+                        spacing: 2
+                        KitText { objectName: "userBadgeName"; width: parent.width - 16; step: 11; maximumLineCount: 2; text: shell.userName }
+                        KitText {
+                            objectName: "userBadgeRole"
+                            width: parent.width - 16
+                            step: 13
+                            text: shell.roleKey ? Tr.t(shell.roleKey) : ""
+                            color: Theme.palette.textSecondary
+                        }
+                    }
+                }
+            }
+        }
     }
 }
