@@ -1,22 +1,165 @@
 import QtQuick
-import QtQuick.Controls
 import Pelvo.Core
+import Pelvo.Ui
+import Pelvo.App
 
-// A page whose screen family is not built yet: its title and nothing else.
-Page {
-    id: page
+// Company, e-mail and password. The next page follows from the session state.
+Item {
+    id: screen
     objectName: "loginScreen"
     property var routeArgs: ({})
     property string titleKey: ""
     Accessible.role: Accessible.Pane
-    Accessible.name: titleKey ? Tr.t(titleKey) : ""
-    background: null
+    Accessible.name: Tr.t("auth.login.title")
 
-    Label {
-        objectName: "placeholderTitle"
-        anchors.centerIn: parent
-        text: page.titleKey ? Tr.t(page.titleKey) : ""
-        textFormat: Text.PlainText
-        font.pixelSize: 24
+    LoginViewModel {
+        id: vm
+        objectName: "loginViewModel"
+        Component.onCompleted: initFromState()
+    }
+
+    SignInFrame {
+        id: frame
+        anchors.fill: parent
+        maxWidth: 420
+
+        topRight: LanguageButton { action: () => frame.pickLanguage() }
+
+        BrandMark { size: 56 }
+        Item { width: 1; height: 24 }
+        KitText { objectName: "loginTitle"; width: parent.width; step: 4; font.weight: Font.Bold; text: Tr.t("auth.login.title") }
+        Item { width: 1; height: 8 }
+        KitText { width: parent.width; step: 10; color: Theme.palette.textSecondary; text: Tr.t("auth.login.subtitle") }
+        Item { width: 1; height: 32 }
+
+        GlassPanel {
+            width: parent.width
+            height: form.implicitHeight + 48
+            radius: 32
+            padding: 24
+            strong: true
+            raised: true
+            OnGlassScope.onGlass: true
+
+            Column {
+                id: form
+                anchors.fill: parent
+                anchors.margins: 24
+                spacing: 0
+
+                Row {
+                    objectName: "fixedTenant"
+                    visible: !vm.editTenant
+                    width: parent.width
+                    height: visible ? 48 : 0
+                    spacing: 10
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "storefront"; size: 20; color: Theme.palette.textSecondary }
+                    KitText {
+                        objectName: "fixedTenantText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 30 - changeTenant.width - 20
+                        step: 10
+                        font.weight: Font.DemiBold
+                        text: vm.tenant
+                        wrapMode: Text.NoWrap
+                    }
+                    GlassButton {
+                        id: changeTenant
+                        objectName: "changeTenantButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        variant: GlassButton.Ghost
+                        text: Tr.t("auth.login.change_tenant")
+                        action: () => { vm.changeTenant(); tenantField.input.forceActiveFocus() }
+                    }
+                }
+                GlassTextField {
+                    id: tenantField
+                    objectName: "tenantField"
+                    visible: vm.editTenant
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+                    icon: "storefront"
+                    hint: Tr.t("auth.login.tenant")
+                    text: vm.tenant
+                    onEdited: t => vm.tenant = t
+                    onSubmitted: emailField.input.forceActiveFocus()
+                }
+                Item { width: 1; height: 12 }
+                GlassTextField {
+                    id: emailField
+                    objectName: "emailField"
+                    width: parent.width
+                    icon: "alternate_email"
+                    hint: Tr.t("auth.login.email")
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    text: vm.email
+                    onEdited: t => vm.email = t
+                    onSubmitted: passwordField.input.forceActiveFocus()
+                }
+                Item { width: 1; height: 12 }
+                GlassTextField {
+                    id: passwordField
+                    objectName: "passwordField"
+                    width: parent.width
+                    icon: "lock"
+                    hint: Tr.t("auth.login.password")
+                    obscure: vm.obscurePassword
+                    text: vm.password
+                    onEdited: t => vm.password = t
+                    onSubmitted: vm.submit()
+                    suffix: IconSquareButton {
+                        objectName: "togglePasswordButton"
+                        size: 36
+                        icon: vm.obscurePassword ? "visibility" : "visibility_off"
+                        tooltip: vm.obscurePassword ? Tr.t("auth.login.show") : Tr.t("auth.login.hide")
+                        action: () => vm.toggleObscure()
+                    }
+                }
+                Item { width: 1; height: vm.noticeText !== "" ? 16 : 0 }
+                Row {
+                    objectName: "loginNotice"
+                    visible: vm.noticeText !== ""
+                    width: parent.width
+                    spacing: 8
+                    Icon { name: "check_circle"; size: 20; color: Theme.onSurfaces(Theme.successGreen) }
+                    KitText {
+                        width: parent.width - 28
+                        step: 11
+                        color: Theme.onSurfaces(Theme.successGreen)
+                        text: vm.noticeText
+                    }
+                }
+                Item { width: 1; height: vm.errorText !== "" ? 16 : 0 }
+                KitText {
+                    objectName: "loginError"
+                    visible: vm.errorText !== ""
+                    width: parent.width
+                    step: 11
+                    color: Theme.onSurfaces(Theme.errorRed)
+                    text: vm.errorText
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+                Item { width: 1; height: 24 }
+                GlassButton {
+                    objectName: "loginSubmit"
+                    width: parent.width
+                    expand: true
+                    large: true
+                    variant: GlassButton.Primary
+                    icon: "arrow_forward"
+                    text: vm.busy ? Tr.t("auth.login.signing_in") : Tr.t("auth.login.submit")
+                    action: vm.busy ? null : () => vm.submit()
+                }
+            }
+        }
+        Item { width: 1; height: 16 }
+        KitText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            step: 12
+            color: Theme.palette.textSecondary
+            text: Tr.t("auth.login.help")
+        }
     }
 }

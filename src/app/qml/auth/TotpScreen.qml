@@ -1,22 +1,89 @@
 import QtQuick
-import QtQuick.Controls
 import Pelvo.Core
+import Pelvo.Ui
+import Pelvo.App
 
-// A page whose screen family is not built yet: its title and nothing else.
-Page {
-    id: page
+// The six-digit code of two-step sign-in; the sixth digit submits it.
+Item {
+    id: screen
     objectName: "totpScreen"
     property var routeArgs: ({})
     property string titleKey: ""
     Accessible.role: Accessible.Pane
-    Accessible.name: titleKey ? Tr.t(titleKey) : ""
-    background: null
+    Accessible.name: Tr.t("auth.totp.title")
 
-    Label {
-        objectName: "placeholderTitle"
-        anchors.centerIn: parent
-        text: page.titleKey ? Tr.t(page.titleKey) : ""
-        textFormat: Text.PlainText
-        font.pixelSize: 24
+    TotpViewModel { id: vm; objectName: "totpViewModel" }
+
+    SignInFrame {
+        id: frame
+        anchors.fill: parent
+        maxWidth: 440
+
+        BackButton { objectName: "totpBack"; action: () => vm.back() }
+        Item { width: 1; height: 16 }
+        KitText { width: parent.width; step: 4; font.weight: Font.Bold; text: Tr.t("auth.totp.title") }
+        Item { width: 1; height: 8 }
+        KitText { width: parent.width; step: 10; color: Theme.palette.textSecondary; text: Tr.t("auth.totp.body") }
+        Item { width: 1; height: 24 }
+
+        GlassPanel {
+            width: parent.width
+            height: form.implicitHeight + 48
+            radius: 32
+            padding: 24
+            strong: true
+            raised: true
+            OnGlassScope.onGlass: true
+            Column {
+                id: form
+                anchors.fill: parent
+                anchors.margins: 24
+                GlassTextField {
+                    id: codeField
+                    objectName: "totpCodeField"
+                    width: parent.width
+                    hint: "••••••"
+                    icon: "pin"
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    text: vm.code
+                    input.horizontalAlignment: TextInput.AlignHCenter
+                    input.font.letterSpacing: 10
+                    input.maximumLength: 64 // a pasted text is reduced to its digits
+                    input.Accessible.name: Tr.t("auth.totp.code")
+                    onEdited: t => { vm.code = t; if (input.text !== vm.code) input.text = vm.code }
+                    Component.onCompleted: input.forceActiveFocus()
+                }
+                Item { width: 1; height: vm.errorText !== "" ? 12 : 0 }
+                KitText {
+                    objectName: "totpError"
+                    visible: vm.errorText !== ""
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    step: 11
+                    color: Theme.onSurfaces(Theme.errorRed)
+                    text: vm.errorText
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+                Item { width: 1; height: 24 }
+                GlassButton {
+                    objectName: "totpSubmit"
+                    width: parent.width
+                    expand: true
+                    large: true
+                    icon: "verified_user"
+                    text: Tr.t("auth.totp.verify")
+                    action: vm.canSubmit ? () => vm.submit() : null
+                }
+            }
+        }
+        Item { width: 1; height: 16 }
+        KitText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            step: 12
+            color: Theme.palette.textSecondary
+            text: Tr.t("auth.totp.lost")
+        }
     }
 }

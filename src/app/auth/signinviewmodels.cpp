@@ -1,0 +1,249 @@
+#include "auth/signinviewmodels.h"
+
+#include "api/apierror.h"
+#include "container/appcontainer.h"
+#include "i18n/translator.h"
+#include "session/authcontroller.h"
+#include "session/signinservices.h"
+
+namespace pelvo {
+
+namespace {
+AuthController *defaultController()
+{
+    auto *c = AppContainer::instance();
+    return c ? c->authController() : nullptr;
+}
+Translator *defaultTranslator()
+{
+    auto *c = AppContainer::instance();
+    return c ? c->translator() : nullptr;
+}
+QString messageOf(const ApiError &error, Translator *translator)
+{
+    return translator ? errorMessage(error, *translator) : error.code();
+}
+} // namespace
+
+// ---- sign-in ----
+
+LoginViewModel::LoginViewModel(QObject *parent)
+    : QObject(parent)
+    , m_controller(defaultController())
+    , m_translator(defaultTranslator())
+{
+}
+
+void LoginViewModel::setController(AuthController *controller) { m_controller = controller; }
+void LoginViewModel::setTranslator(Translator *translator) { m_translator = translator; }
+
+void LoginViewModel::setTenant(const QString &v) { if (v != m_tenant) { m_tenant = v; emit changed(); } }
+void LoginViewModel::setEmail(const QString &v) { if (v != m_email) { m_email = v; emit changed(); } }
+void LoginViewModel::setPassword(const QString &v) { if (v != m_password) { m_password = v; emit changed(); } }
+
+void LoginViewModel::initFromState()
+{
+    if (!m_controller)
+        return;
+    const AuthState &state = m_controller->state();
+    if (state.kind() != AuthState::Kind::signedOut)
+        return;
+    if (const auto slug = state.tenantSlug(); slug && !slug->isEmpty()) {
+        m_tenant = *slug;
+        m_editTenant = false;
+    }
+    if (const auto notice = state.notice(); notice && !notice->isEmpty() && m_translator) {
+        const QString text = m_translator->t(QStringLiteral("auth.notice.") + *notice);
+        if (*notice == QLatin1String(AuthController::kNoticeAccountDeleted))
+            m_notice = text;
+        else
+            m_error = text;
+    }
+    emit changed();
+}
+
+void LoginViewModel::changeTenant()
+{
+    m_editTenant = true;
+    emit changed();
+}
+
+void LoginViewModel::toggleObscure()
+{
+    m_obscure = !m_obscure;
+    emit changed();
+}
+
+void LoginViewModel::submit()
+{
+    submitTask();
+}
+
+QCoro::Task<> LoginViewModel::submitTask()
+{
+    if (m_busy || !m_controller)
+        co_return;
+    m_busy = true;
+    m_error.clear();
+    m_notice.clear();
+    emit changed();
+    QPointer<LoginViewModel> self(this);
+    const std::optional<ApiError> error = co_await m_controller->login(m_email, m_password, m_tenant);
+    if (!self)
+        co_return; // the screen went away; the new session state leads on
+    m_busy = false;
+    if (error) {
+        m_error = messageOf(*error, m_translator);
+        m_password.clear();
+    }
+    emit changed();
+}
+
+// ---- one-time code ----
+
+TotpViewModel::TotpViewModel(QObject *parent)
+    : QObject(parent)
+    , m_controller(defaultController())
+    , m_translator(defaultTranslator())
+{
+}
+
+void TotpViewModel::setController(AuthController *controller) { m_controller = controller; }
+void TotpViewModel::setTranslator(Translator *translator) { m_translator = translator; }
+
+QString TotpViewModel::digitsOnly(const QString &typed)
+{
+    QString out;
+    for (const QChar c : typed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out.append(c);
+        if (out.size() == 6)
+            break;
+    }
+    return out;
+}
+
+void TotpViewModel::setCode(const QString &typed)
+{
+    const QString code = digitsOnly(typed);
+    if (code == m_code && code == typed)
+        return;
+    m_code = code;
+    emit changed();
+    if (m_code.size() == 6)
+        submit();
+}
+
+void TotpViewModel::submit()
+{
+    submitTask();
+}
+
+QCoro::Task<> TotpViewModel::submitTask()
+{
+    if (!canSubmit() || !m_controller)
+        co_return;
+    m_busy = true;
+    m_error.clear();
+    emit changed();
+    QPointer<TotpViewModel> self(this);
+    const std::optional<ApiError> error = co_await m_controller->verifyTotp(m_code);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (error) {
+        m_error = messageOf(*error, m_translator);
+        m_code.clear();
+    }
+    emit changed();
+}
+
+void TotpViewModel::back()
+{
+    if (m_controller)
+        m_controller->backToLogin();
+}
+
+// ---- password change ----
+
+ChangePasswordViewModel::ChangePasswordViewModel(QObject *parent)
+    : QObject(parent)
+    , m_controller(defaultController())
+    , m_translator(defaultTranslator())
+{
+}
+
+void ChangePasswordViewModel::setController(AuthController *controller) { m_controller = controller; emit changed(); }
+void ChangePasswordViewModel::setTranslator(Translator *translator) { m_translator = translator; }
+
+void ChangePasswordViewModel::setCurrent(const QString &v) { if (v != m_current) { m_current = v; emit changed(); } }
+void ChangePasswordViewModel::setNext(const QString &v) { if (v != m_next) { m_next = v; emit changed(); } }
+void ChangePasswordViewModel::setRepeat(const QString &v) { if (v != m_repeat) { m_repeat = v; emit changed(); } }
+
+bool ChangePasswordViewModel::forced() const
+{
+    return m_controller && m_controller->state().kind() == AuthState::Kind::mustChangePassword;
+}
+
+bool ChangePasswordViewModel::expired() const
+{
+    return forced() && m_controller->state().reason() == PasswordChangeReason::expired;
+}
+
+bool ChangePasswordViewModel::firstLogin() const
+{
+    return forced() && m_controller->state().reason() == PasswordChangeReason::firstLogin;
+}
+
+QString ChangePasswordViewModel::userEmail() const
+{
+    if (!m_controller)
+        return {};
+    const AuthState &state = m_controller->state();
+    return state.hasUser() ? state.userOrEmpty().email() : QString();
+}
+
+bool ChangePasswordViewModel::lengthRule() const
+{
+    return PasswordPolicy(m_next, userEmail()).lengthOk();
+}
+
+bool ChangePasswordViewModel::emailRule() const
+{
+    return PasswordPolicy(m_next, userEmail()).emailRuleOk();
+}
+
+bool ChangePasswordViewModel::canSubmit() const
+{
+    return !m_busy && PasswordPolicy(m_next, userEmail()).passes() && matchRule() && !m_current.isEmpty();
+}
+
+void ChangePasswordViewModel::submit()
+{
+    submitTask();
+}
+
+QCoro::Task<> ChangePasswordViewModel::submitTask()
+{
+    if (!canSubmit() || !m_controller)
+        co_return;
+    m_busy = true;
+    m_error.clear();
+    emit changed();
+    QPointer<ChangePasswordViewModel> self(this);
+    const std::optional<ApiError> error = co_await m_controller->changePassword(m_current, m_next);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (error)
+        m_error = messageOf(*error, m_translator);
+    emit changed();
+}
+
+void ChangePasswordViewModel::back()
+{
+    if (m_controller)
+        m_controller->backToLogin();
+}
+
+} // namespace pelvo

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+namespace pelvo {
+
+class AuthController;
+class Translator;
+
+// The state and rules of the sign-in form. The next page follows from the session state; the
+// form only collects input, calls the session controller and shows its error.
+class LoginViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString tenant READ tenant WRITE setTenant NOTIFY changed)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
+    Q_PROPERTY(bool editTenant READ editTenant NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool obscurePassword READ obscurePassword NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
+
+public:
+    explicit LoginViewModel(QObject *parent = nullptr);
+    // Tests hand in their own; by default the container's.
+    void setController(AuthController *controller);
+    void setTranslator(Translator *translator);
+
+    QString tenant() const { return m_tenant; }
+    QString email() const { return m_email; }
+    QString password() const { return m_password; }
+    void setTenant(const QString &v);
+    void setEmail(const QString &v);
+    void setPassword(const QString &v);
+    bool editTenant() const { return m_editTenant; }
+    bool busy() const { return m_busy; }
+    bool obscurePassword() const { return m_obscure; }
+    QString errorText() const { return m_error; }
+    QString noticeText() const { return m_notice; }
+
+    // Takes the stored slug and the notice of the signed-out state.
+    Q_INVOKABLE void initFromState();
+    Q_INVOKABLE void changeTenant();
+    Q_INVOKABLE void toggleObscure();
+    Q_INVOKABLE void submit();
+    QCoro::Task<> submitTask();
+
+signals:
+    void changed();
+
+private:
+    QPointer<AuthController> m_controller;
+    QPointer<Translator> m_translator;
+    QString m_tenant, m_email, m_password;
+    bool m_editTenant = true;
+    bool m_busy = false;
+    bool m_obscure = true;
+    QString m_error, m_notice;
+};
+
+// The one-time code form: digits only, at most six, submitted by itself on the sixth.
+class TotpViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+
+public:
+    explicit TotpViewModel(QObject *parent = nullptr);
+    void setController(AuthController *controller);
+    void setTranslator(Translator *translator);
+
+    QString code() const { return m_code; }
+    // A paste keeps only its digits, at most six.
+    void setCode(const QString &typed);
+    static QString digitsOnly(const QString &typed);
+    bool busy() const { return m_busy; }
+    bool canSubmit() const { return !m_busy && m_code.size() == 6; }
+    QString errorText() const { return m_error; }
+
+    Q_INVOKABLE void submit();
+    Q_INVOKABLE void back();
+    QCoro::Task<> submitTask();
+
+signals:
+    void changed();
+
+private:
+    QPointer<AuthController> m_controller;
+    QPointer<Translator> m_translator;
+    QString m_code;
+    bool m_busy = false;
+    QString m_error;
+};
+
+// The new-password form with its live rule rows.
+class ChangePasswordViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString current READ current WRITE setCurrent NOTIFY changed)
+    Q_PROPERTY(QString next READ next WRITE setNext NOTIFY changed)
+    Q_PROPERTY(QString repeat READ repeat WRITE setRepeat NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool forced READ forced NOTIFY changed)
+    Q_PROPERTY(bool expired READ expired NOTIFY changed)
+    Q_PROPERTY(bool firstLogin READ firstLogin NOTIFY changed)
+    Q_PROPERTY(bool lengthRule READ lengthRule NOTIFY changed)
+    Q_PROPERTY(bool emailRule READ emailRule NOTIFY changed)
+    Q_PROPERTY(bool matchRule READ matchRule NOTIFY changed)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+
+public:
+    explicit ChangePasswordViewModel(QObject *parent = nullptr);
+    void setController(AuthController *controller);
+    void setTranslator(Translator *translator);
+
+    QString current() const { return m_current; }
+    QString next() const { return m_next; }
+    QString repeat() const { return m_repeat; }
+    void setCurrent(const QString &v);
+    void setNext(const QString &v);
+    void setRepeat(const QString &v);
+    bool busy() const { return m_busy; }
+    // A forced change (first sign-in or expiry) has a way back to the sign-in form.
+    bool forced() const;
+    bool expired() const;
+    bool firstLogin() const;
+    bool lengthRule() const;
+    bool emailRule() const;
+    bool matchRule() const { return !m_next.isEmpty() && m_next == m_repeat; }
+    bool canSubmit() const;
+    QString errorText() const { return m_error; }
+
+    Q_INVOKABLE void submit();
+    Q_INVOKABLE void back();
+    QCoro::Task<> submitTask();
+
+signals:
+    void changed();
+
+private:
+    QString userEmail() const;
+
+    QPointer<AuthController> m_controller;
+    QPointer<Translator> m_translator;
+    QString m_current, m_next, m_repeat;
+    bool m_busy = false;
+    QString m_error;
+};
+
+} // namespace pelvo
