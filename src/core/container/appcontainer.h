@@ -19,7 +19,10 @@ class QSettings;
 
 namespace pelvo {
 
+class AccountRepository;
 class ApiClient;
+class AuthController;
+class CompanyDeletionController;
 class RealtimeService;
 class SecureStore;
 
@@ -65,6 +68,10 @@ public:
     void setSecureStore(SecureStore *store);
     ApiClient *apiClient();
     RealtimeService *realtimeService();
+    // The session controller; made on first use, when it also becomes the source of currentUser().
+    AuthController *authController();
+    AccountRepository *accountRepository();
+    CompanyDeletionController *companyDeletionController();
 
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
@@ -97,6 +104,9 @@ private:
     QPointer<SecureStore> m_secureStore;
     QPointer<ApiClient> m_apiClient;
     QPointer<RealtimeService> m_realtime;
+    QPointer<AuthController> m_auth;
+    QPointer<AccountRepository> m_accountRepository;
+    QPointer<CompanyDeletionController> m_companyDeletion;
 };
 
 } // namespace pelvo
