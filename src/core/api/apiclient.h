@@ -110,6 +110,8 @@ public:
     using SessionRefreshedCallback = std::function<void(const QJsonObject &reply)>;
     using Callback = std::function<void()>;
     void setOnSessionRefreshed(SessionRefreshedCallback callback) { m_onSessionRefreshed = std::move(callback); }
+    // Session restore puts its own catcher in front of this one for one refresh.
+    SessionRefreshedCallback onSessionRefreshed() const { return m_onSessionRefreshed; }
     void setOnSessionExpired(Callback callback) { m_onSessionExpired = std::move(callback); }
     // Told the path of the request that met maintenance, so the configuration's own request
     // does not ask for itself again.

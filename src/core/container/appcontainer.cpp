@@ -3,6 +3,9 @@
 #include "api/apiclient.h"
 #include "i18n/translator.h"
 #include "realtime/realtimeservice.h"
+#include "session/accountrepository.h"
+#include "session/authcontroller.h"
+#include "session/companydeletion.h"
 #include "store/securestore.h"
 #include "pelvo/buildconfig.h"
 #include "api/apiclient.h"
@@ -125,6 +128,31 @@ RemoteConfigNotifier *AppContainer::remoteConfig()
     connect(realtimeService(), &RealtimeService::eventReceived, m_remoteConfig,
             [notifier = m_remoteConfig](const RealtimeEvent &event) { notifier->onRealtimeEvent(event.type); });
     return m_remoteConfig;
+}
+
+AuthController *AppContainer::authController()
+{
+    if (!m_auth) {
+        m_auth = new AuthController(apiClient(), secureStore(), realtimeService(), this);
+        QPointer<AuthController> auth = m_auth;
+        setCurrentUserSource([auth]() -> std::optional<AppUser> { return auth ? auth->currentUser() : std::nullopt; });
+        connect(m_auth, &AuthController::stateChanged, this, &AppContainer::notifyCurrentUserChanged);
+    }
+    return m_auth;
+}
+
+AccountRepository *AppContainer::accountRepository()
+{
+    if (!m_accountRepository)
+        m_accountRepository = new AccountRepository(apiClient(), this);
+    return m_accountRepository;
+}
+
+CompanyDeletionController *AppContainer::companyDeletionController()
+{
+    if (!m_companyDeletion)
+        m_companyDeletion = new CompanyDeletionController(accountRepository(), authController(), this);
+    return m_companyDeletion;
 }
 
 void AppContainer::bumpOverridesRevision()

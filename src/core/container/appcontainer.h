@@ -19,7 +19,10 @@ class QSettings;
 
 namespace pelvo {
 
+class AccountRepository;
 class ApiClient;
+class AuthController;
+class CompanyDeletionController;
 class RealtimeService;
 class SecureStore;
 class RemoteConfigNotifier;
@@ -72,6 +75,10 @@ public:
     // The service's configuration for the run; wired to the client's maintenance answers and
     // the realtime "config.changed" event when it is made. start() it once the app runs.
     RemoteConfigNotifier *remoteConfig();
+    // The session controller; made on first use, when it also becomes the source of currentUser().
+    AuthController *authController();
+    AccountRepository *accountRepository();
+    CompanyDeletionController *companyDeletionController();
 
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
@@ -106,6 +113,9 @@ private:
     QPointer<ApiClient> m_apiClient;
     QPointer<RealtimeService> m_realtime;
     QPointer<RemoteConfigNotifier> m_remoteConfig;
+    QPointer<AuthController> m_auth;
+    QPointer<AccountRepository> m_accountRepository;
+    QPointer<CompanyDeletionController> m_companyDeletion;
 };
 
 } // namespace pelvo

@@ -1,0 +1,20 @@
+#include "session/accountrepository.h"
+
+#include "api/apiclient.h"
+
+namespace pelvo {
+
+AccountRepository::AccountRepository(ApiClient *api, QObject *parent) : QObject(parent), m_api(api) {}
+
+QCoro::Task<ApiResult<void>> AccountRepository::requestCompanyRestore()
+{
+    QPointer<ApiClient> api = m_api;
+    co_return co_await runApiCall([api]() -> QCoro::Task<void> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        const QString path = QStringLiteral("/me/company/restore");
+        co_await api->postJson(path);
+    });
+}
+
+} // namespace pelvo

@@ -1,0 +1,187 @@
+#include "session/authrepository.h"
+
+#include "api/apiclient.h"
+#include "store/securestore.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcAuth, "pelvo.auth")
+
+namespace pelvo {
+
+namespace {
+
+const QString kTenantSlugKey = QString::fromLatin1(SecureStore::kTenantSlug);
+
+// A reply that cannot be read ends the step as an unknown error.
+template <typename T>
+T readOrThrow(ReadResult<T> read)
+{
+    if (!read.ok())
+        throw ApiError::unknownError(read.error());
+    return std::move(read).value();
+}
+
+} // namespace
+
+AuthRepository::AuthRepository(ApiClient *api, SecureStore *store) : m_api(api), m_store(store) {}
+
+QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::login(QString tenant, QString email, QString password)
+{
+    QPointer<ApiClient> api = m_api;
+    QPointer<SecureStore> store = m_store;
+    co_return co_await runApiCall([api, store, tenant, email, password]() -> QCoro::Task<LoginOutcome> {
+        if (!api || !store)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        const QJsonObject body{{QStringLiteral("tenant"), tenant},
+                               {QStringLiteral("email"), email},
+                               {QStringLiteral("password"), password}};
+        const QString path = QStringLiteral("/auth/login");
+        const QJsonObject reply = co_await api->postJson(path, body, false);
+        if (!api || !store)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        co_await store->write(kTenantSlugKey, tenant);
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        co_await api->storeSessionTokens(reply);
+        co_return readOrThrow(parseLoginOutcome(reply));
+    });
+}
+
+QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::verifyTotp(QString code, QString totpToken)
+{
+    QPointer<ApiClient> api = m_api;
+    co_return co_await runApiCall([api, code, totpToken]() -> QCoro::Task<LoginOutcome> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        // Built before the co_await: g++ 12 cannot keep literal temporaries across one.
+        const QString path = QStringLiteral("/auth/totp");
+        const QJsonObject body{{QStringLiteral("code"), code}};
+        const QJsonObject reply = co_await api->postJson(path, body, false, totpToken);
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        co_await api->storeSessionTokens(reply);
+        co_return readOrThrow(parseLoginOutcome(reply));
+    });
+}
+
+QCoro::Task<ApiResult<AppUser>> AuthRepository::changePassword(std::optional<QString> changeToken,
+                                                               QString currentPassword, QString newPassword)
+{
+    QPointer<ApiClient> api = m_api;
+    co_return co_await runApiCall([api, changeToken, currentPassword, newPassword]() -> QCoro::Task<AppUser> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        const QJsonObject body{{QStringLiteral("current_password"), currentPassword},
+                               {QStringLiteral("new_password"), newPassword}};
+        const QString path = QStringLiteral("/auth/change-password");
+        const QJsonObject reply = changeToken ? co_await api->postJson(path, body, false, *changeToken)
+                                              : co_await api->postJson(path, body, true);
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        co_await api->storeSessionTokens(reply);
+        co_return readOrThrow(parseAppUser(reply.value(QLatin1String("user")).toObject()));
+    });
+}
+
+QCoro::Task<ApiResult<AppUser>> AuthRepository::fetchMe()
+{
+    QPointer<ApiClient> api = m_api;
+    co_return co_await runApiCall([api]() -> QCoro::Task<AppUser> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        const QString path = QStringLiteral("/me");
+        const QJsonObject reply = co_await api->getJson(path);
+        co_return readOrThrow(parseAppUser(reply));
+    });
+}
+
+QCoro::Task<std::optional<QString>> AuthRepository::readTenantSlug()
+{
+    QPointer<SecureStore> store = m_store;
+    if (!store)
+        co_return std::nullopt;
+    try {
+        co_return co_await store->read(kTenantSlugKey);
+    } catch (const SecureStoreError &) {
+        qCWarning(lcAuth) << "the stored company slug could not be read";
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<void> AuthRepository::writeTenantSlug(QString slug)
+{
+    QPointer<SecureStore> store = m_store;
+    if (store)
+        co_await store->write(kTenantSlugKey, slug);
+}
+
+QCoro::Task<void> AuthRepository::clearStoredSession()
+{
+    QPointer<ApiClient> api = m_api;
+    if (!api)
+        co_return;
+    std::optional<QString> token;
+    try {
+        token = co_await api->readRefreshToken();
+    } catch (const SecureStoreError &) {
+        qCWarning(lcAuth) << "the stored session could not be read for the log-out";
+    }
+    if (token && !token->isEmpty() && api) {
+        const ApiResult<QJsonObject> ignored = co_await runApiCall([api, token]() -> QCoro::Task<QJsonObject> {
+            if (!api)
+                throw ApiError::networkError(QStringLiteral("cancel"));
+            const QString path = QStringLiteral("/auth/logout");
+            const QJsonObject body{{QStringLiteral("refresh_token"), *token}};
+            co_return co_await api->postJson(path, body, false);
+        });
+        if (ignored.isErr())
+            qCInfo(lcAuth) << "log-out request failed:" << ignored.error().toString();
+    }
+    co_await forgetRefreshToken();
+}
+
+QCoro::Task<void> AuthRepository::forgetRefreshToken()
+{
+    QPointer<ApiClient> api = m_api;
+    if (!api)
+        co_return;
+    api->setAccessToken(std::nullopt);
+    co_await api->deleteRefreshToken();
+}
+
+QCoro::Task<std::optional<AppUser>> resumeSession(AuthRepository &repository)
+{
+    QPointer<ApiClient> api = repository.apiClient();
+    if (!api)
+        co_return std::nullopt;
+    const ApiClient::SessionRefreshedCallback previous = api->onSessionRefreshed();
+    auto kept = std::make_shared<std::optional<AppUser>>();
+    api->setOnSessionRefreshed([kept, previous](const QJsonObject &reply) {
+        const QJsonValue user = reply.value(QLatin1String("user"));
+        if (user.isObject()) {
+            ReadResult<AppUser> read = parseAppUser(user.toObject());
+            if (read.ok())
+                *kept = std::move(read).value();
+            else
+                qCWarning(lcAuth) << "the refreshed session carries no readable user:" << read.error();
+        }
+        if (previous)
+            previous(reply);
+    });
+    bool refreshed = false;
+    try {
+        refreshed = co_await api->refreshAccessToken();
+    } catch (...) {
+        qCWarning(lcAuth) << "the stored session could not be restored";
+    }
+    if (api)
+        api->setOnSessionRefreshed(previous);
+    if (refreshed && *kept)
+        co_return **kept;
+    co_return std::nullopt;
+}
+
+} // namespace pelvo

@@ -1,0 +1,89 @@
+#include "session/companydeletion.h"
+
+#include "container/appcontainer.h"
+#include "i18n/translator.h"
+#include "session/accountrepository.h"
+#include "session/authcontroller.h"
+
+namespace pelvo {
+
+CompanyDeletionController::CompanyDeletionController(AccountRepository *repository, AuthController *auth,
+                                                     QObject *parent)
+    : QObject(parent), m_repository(repository), m_auth(auth)
+{
+}
+
+QCoro::Task<std::optional<ApiError>> CompanyDeletionController::restoreCompany()
+{
+    if (!m_repository)
+        co_return ApiError::networkError(QStringLiteral("cancel"));
+    QPointer<CompanyDeletionController> self(this);
+    const ApiResult<void> result = co_await m_repository->requestCompanyRestore();
+    const bool nothingPending = result.isErr() && result.error().isServerError()
+                                && result.error().code() == QLatin1String("no_deletion_pending");
+    if (result.isErr() && !nothingPending)
+        co_return result.error();
+    if (!self || !m_auth)
+        co_return std::nullopt;
+    QPointer<AuthController> auth = m_auth;
+    auth->setTenantDeletionDate(std::nullopt);
+    if (auth) {
+        const std::optional<ApiError> ignored = co_await auth->refreshCurrentUser();
+        Q_UNUSED(ignored)
+    }
+    co_return std::nullopt;
+}
+
+CompanyDeletionBannerModel::CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth,
+                                                       QObject *parent)
+    : QObject(parent), m_controller(controller), m_auth(auth)
+{
+    if (m_auth)
+        connect(m_auth, &AuthController::stateChanged, this, &CompanyDeletionBannerModel::changed);
+}
+
+bool CompanyDeletionBannerModel::shown() const
+{
+    const std::optional<AppUser> user = m_auth ? m_auth->currentUser() : std::nullopt;
+    return user && user->role() == Role::owner && user->tenant().deletionPending();
+}
+
+QDateTime CompanyDeletionBannerModel::dueAt() const
+{
+    const std::optional<AppUser> user = m_auth ? m_auth->currentUser() : std::nullopt;
+    return user ? user->tenant().deletionDueAtOrInvalid() : QDateTime();
+}
+
+void CompanyDeletionBannerModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+QCoro::Task<> CompanyDeletionBannerModel::restorePressed()
+{
+    if (m_busy || !m_controller)
+        co_return;
+    QPointer<CompanyDeletionBannerModel> self(this);
+    setBusy(true);
+    const std::optional<ApiError> error = co_await m_controller->restoreCompany();
+    // The banner may have gone meanwhile; then nobody is left to tell.
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (error) {
+        emit toastRequested(pelvo::errorMessage(*error), true);
+        co_return;
+    }
+    AppContainer *container = AppContainer::instance();
+    if (container && container->translator()) {
+        emit toastRequested(container->translator()->t(QStringLiteral("company_delete.cancelled")), false);
+    } else {
+        const Translator fallback;
+        emit toastRequested(fallback.t(QStringLiteral("company_delete.cancelled")), false);
+    }
+}
+
+} // namespace pelvo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "api/apierror.h"
+#include "session/accountrepository.h"
+#include "session/authcontroller.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace pelvo {
+
+
+// The actions of the company deletion page and banner.
+class CompanyDeletionController : public QObject
+{
+    Q_OBJECT
+
+public:
+    CompanyDeletionController(AccountRepository *repository, AuthController *auth, QObject *parent = nullptr);
+
+    // A restore, or "no_deletion_pending" (nothing left to restore), clears the due date of the
+    // session and reloads the user; any other failure is given back and changes nothing.
+    QCoro::Task<std::optional<ApiError>> restoreCompany();
+
+private:
+    QPointer<AccountRepository> m_repository;
+    QPointer<AuthController> m_auth;
+};
+
+// The logic behind the banner above the signed-in content: shown to the owner while the
+// company's deletion is scheduled, with one restore button that is disabled while it runs.
+class CompanyDeletionBannerModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell")
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QDateTime dueAt READ dueAt NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth, QObject *parent = nullptr);
+
+    bool shown() const;
+    QDateTime dueAt() const;
+    bool busy() const { return m_busy; }
+
+    // The button's handler; does nothing while a restore runs.
+    Q_INVOKABLE void onRestoreCompanyPressed() { restorePressed(); }
+    QCoro::Task<> restorePressed();
+
+signals:
+    void changed();
+    void busyChanged();
+    // The banner shows it as a toast.
+    void toastRequested(const QString &text, bool isError);
+
+private:
+    void setBusy(bool busy);
+
+    QPointer<CompanyDeletionController> m_controller;
+    QPointer<AuthController> m_auth;
+    bool m_busy = false;
+};
+
+} // namespace pelvo
