@@ -1,6 +1,8 @@
 #include "router/approuter.h"
+#include "sandboxcontrol.h"
 #include "sandboxserver.h"
 #include "startup/appstartup.h"
+#include "store/securestore.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,6 +28,12 @@ private:
         o.container.apiBaseUrl = m_server.baseUrl();
         o.container.settingsFile = m_home.filePath(QStringLiteral("pelvo.ini"));
         o.deviceLocale = QStringLiteral("tr_TR.UTF-8");
+        o.makeSecureStore = [] {
+            // A stale session: the restore asks the server, which takes a moment here and refuses.
+            auto *store = new MemorySecureStore;
+            store->put(QString::fromLatin1(SecureStore::kRefreshToken), QStringLiteral("stale-token"));
+            return store;
+        };
         return o;
     }
 
@@ -43,6 +51,10 @@ private slots:
 
     void windowComesUpWithTheSplashPage()
     {
+        QUrl root = m_server.baseUrl();
+        root.setPath({});
+        SandboxControl(root).sendJson("POST", "/_sandbox/faults",
+                                      {{"path", "/v1/auth/refresh"}, {"action", "delay"}, {"delay_ms", 800}});
         AppStartup startup(options());
         QVERIFY(startup.start());
         QQuickWindow *window = startup.window();
@@ -60,15 +72,19 @@ private slots:
         // The root view is built right after the first frame.
         QTRY_VERIFY(window->findChild<AppRouter *>(QStringLiteral("appRouter")));
         auto *router = window->findChild<AppRouter *>(QStringLiteral("appRouter"));
-        QCOMPARE(router->stackNames().first(), QStringLiteral("SplashRoute"));
         auto *stack = window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QVERIFY(stack);
         QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("bootBrand"))->isVisible());
+        // The splash page is the first page; without a stored session the sign-in page follows.
         QTRY_VERIFY(stack->property("currentItem").value<QQuickItem *>());
-        auto *page = stack->property("currentItem").value<QQuickItem *>();
-        QCOMPARE(page->objectName(), QStringLiteral("splashPage"));
-        QTRY_VERIFY(page->isVisible());
+        QCOMPARE(router->currentRoute(), QStringLiteral("SplashRoute"));
+        QCOMPARE(stack->property("currentItem").value<QQuickItem *>()->objectName(), QStringLiteral("splashPage"));
         saveShot(window, QStringLiteral("startup-splash"));
+        // The refused session leads to the sign-in page.
+        QTRY_COMPARE_WITH_TIMEOUT(router->currentRoute(), QStringLiteral("LoginRoute"), 5000);
+        QTRY_COMPARE(stack->property("currentItem").value<QQuickItem *>()->objectName(), QStringLiteral("loginScreen"));
+        QTest::qWait(300);
+        saveShot(window, QStringLiteral("startup-login"));
     }
 };
 

@@ -65,6 +65,8 @@ bool AppStartup::start()
 
     // The container, then the root view inside the window.
     m_container = std::make_unique<AppContainer>(m_options.container, std::move(preferences), m_translator.get());
+    if (m_options.makeSecureStore)
+        m_container->setSecureStore(m_options.makeSecureStore());
     m_container->addService(new KeepAwakeService(KeepAwakeService::desktopBus()));
     DesktopSettings::instance()->watchPortal();
     connect(m_container.get(), &AppContainer::overridesRevisionChanged, m_translator.get(), &Translator::reload);
@@ -79,6 +81,9 @@ bool AppStartup::start()
     };
     connect(m_window, &QQuickWindow::frameSwapped, this, activate, Qt::SingleShotConnection);
     QTimer::singleShot(250, this, activate);
+    // The session starts once its router exists, so no change of state is missed.
+    if (auto *loader = m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))
+        connect(loader, SIGNAL(loaded()), this, SLOT(connectSession()));
     return true;
 }
 

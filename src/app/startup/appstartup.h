@@ -3,6 +3,7 @@
 #include "container/appcontainer.h"
 
 #include <QObject>
+#include <functional>
 #include <QPointer>
 #include <QQuickWindow>
 
@@ -11,6 +12,7 @@ class QQmlApplicationEngine;
 
 namespace pelvo {
 
+class SecureStore;
 class Translator;
 
 // Brings the program up in a fixed order: texts, then the window, then the container and the
@@ -24,6 +26,8 @@ public:
         AppContainer::Options container;
         // The operating system's locale name, such as "de_DE.UTF-8".
         QString deviceLocale;
+        // Tests keep secrets in memory; the program uses the desktop's keychain.
+        std::function<SecureStore *()> makeSecureStore;
     };
 
     static constexpr int kWidth = 1280;
@@ -46,6 +50,10 @@ public:
     QQuickWindow *window() const { return m_window; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     AppContainer *container() const { return m_container.get(); }
+
+private slots:
+    // The page stack follows the session state from here on.
+    void connectSession();
 
 private:
     void setUpWindow();

@@ -39,11 +39,12 @@ Item {
             padding: 24
             strong: true
             raised: true
-            OnGlassScope.onGlass: true
+            OnGlassScope {
+            anchors.fill: parent
+            onGlass: true
             Column {
                 id: form
                 anchors.fill: parent
-                anchors.margins: 24
                 GlassTextField {
                     objectName: "currentPasswordField"
                     width: parent.width
@@ -108,6 +109,7 @@ Item {
                     color: Theme.palette.textSecondary
                     text: Tr.t("auth.change.others_out")
                 }
+            }
             }
         }
     }

@@ -39,12 +39,12 @@ Item {
             padding: 24
             strong: true
             raised: true
-            OnGlassScope.onGlass: true
-
+            OnGlassScope {
+            anchors.fill: parent
+            onGlass: true
             Column {
                 id: form
                 anchors.fill: parent
-                anchors.margins: 24
                 spacing: 0
 
                 Row {
@@ -151,6 +151,7 @@ Item {
                     text: vm.busy ? Tr.t("auth.login.signing_in") : Tr.t("auth.login.submit")
                     action: vm.busy ? null : () => vm.submit()
                 }
+            }
             }
         }
         Item { width: 1; height: 16 }

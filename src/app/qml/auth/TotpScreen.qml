@@ -33,11 +33,12 @@ Item {
             padding: 24
             strong: true
             raised: true
-            OnGlassScope.onGlass: true
+            OnGlassScope {
+            anchors.fill: parent
+            onGlass: true
             Column {
                 id: form
                 anchors.fill: parent
-                anchors.margins: 24
                 GlassTextField {
                     id: codeField
                     objectName: "totpCodeField"
@@ -75,6 +76,7 @@ Item {
                     text: Tr.t("auth.totp.verify")
                     action: vm.canSubmit ? () => vm.submit() : null
                 }
+            }
             }
         }
         Item { width: 1; height: 16 }
