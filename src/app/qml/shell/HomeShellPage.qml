@@ -58,10 +58,12 @@ Item {
             implicitHeight: childrenRect.height
         }
 
-        Item {
+        // In a narrow window the floating bar covers the bottom; toasts keep above it.
+        BottomBarInset {
             id: body
             Layout.fillWidth: true
             Layout.fillHeight: true
+            barHeight: page.windowClass === WindowClass.Compact ? 62 + 12 : 0
 
             Loader {
                 id: switcher
@@ -102,7 +104,6 @@ Item {
         id: bottomBar
         Item {
             objectName: "shellBottomBar"
-            BottomBarInset.barHeight: bar.height + 12
             GlassPanel {
                 id: bar
                 objectName: "bottomBarPanel"

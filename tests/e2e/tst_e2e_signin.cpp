@@ -1,0 +1,276 @@
+#include "router/approuter.h"
+#include "sandboxcontrol.h"
+#include "sandboxserver.h"
+#include "session/authcontroller.h"
+#include "startup/appstartup.h"
+#include "store/securestore.h"
+#include "theme/theme.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonArray>
+#include <QMessageAuthenticationCode>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelvo;
+
+namespace {
+
+// RFC 6238 from the demo secret, computed here independently of the sandbox.
+QString totpNow(const QString &base32Secret)
+{
+    QByteArray key;
+    quint32 buffer = 0;
+    int bits = 0;
+    for (const QChar c : base32Secret) {
+        const int v = QByteArrayView("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567").indexOf(char(c.toUpper().unicode()));
+        if (v < 0)
+            continue;
+        buffer = (buffer << 5) | quint32(v);
+        bits += 5;
+        if (bits >= 8) {
+            key.append(char((buffer >> (bits - 8)) & 0xFF));
+            bits -= 8;
+        }
+    }
+    const quint64 counter = quint64(QDateTime::currentSecsSinceEpoch() / 30);
+    QByteArray message(8, 0);
+    for (int i = 0; i < 8; ++i)
+        message[7 - i] = char((counter >> (8 * i)) & 0xFF);
+    const QByteArray mac = QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha1);
+    const int offset = mac.back() & 0x0F;
+    const quint32 code = ((quint32(quint8(mac[offset])) & 0x7F) << 24) | (quint32(quint8(mac[offset + 1])) << 16)
+                         | (quint32(quint8(mac[offset + 2])) << 8) | quint32(quint8(mac[offset + 3]));
+    return QStringLiteral("%1").arg(code % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+constexpr auto kPassword = "Pelvo-Demo-2026";
+
+} // namespace
+
+class TestE2ESignIn : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<sandbox::SandboxServer> m_server;
+    std::unique_ptr<SandboxControl> m_http;
+    QTemporaryDir m_home;
+    int m_run = 0;
+    QString m_settings;
+    MemorySecureStore *m_lastStore = nullptr;
+    QHash<QString, QString> m_keptSecrets;
+
+    std::unique_ptr<AppStartup> start(bool keepSecrets = false)
+    {
+        AppStartup::Options o;
+        o.container.apiBaseUrl = m_server->baseUrl();
+        o.container.settingsFile = m_settings;
+        o.deviceLocale = QStringLiteral("en_GB.UTF-8");
+        const auto secrets = keepSecrets ? m_keptSecrets : QHash<QString, QString>{};
+        o.makeSecureStore = [this, secrets] {
+            auto *store = new MemorySecureStore;
+            for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
+                store->put(it.key(), *it);
+            m_lastStore = store;
+            return store;
+        };
+        auto app = std::make_unique<AppStartup>(o);
+        if (!app->start())
+            return {};
+        QTest::qWaitForWindowExposed(app->window());
+        return app;
+    }
+
+    void keepSecrets()
+    {
+        m_keptSecrets.clear();
+        for (const char *key : {SecureStore::kRefreshToken, SecureStore::kDeviceId, SecureStore::kTenantSlug})
+            if (const auto v = m_lastStore->peek(QString::fromLatin1(key)))
+                m_keptSecrets.insert(QString::fromLatin1(key), *v);
+    }
+
+    static AppRouter *router(AppStartup &app) { return app.window()->findChild<AppRouter *>(QStringLiteral("appRouter")); }
+
+    static QQuickItem *currentPage(AppStartup &app)
+    {
+        auto *stack = app.window()->findChild<QQuickItem *>(QStringLiteral("pageStack"));
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    static QString pageName(AppStartup &app)
+    {
+        QQuickItem *p = currentPage(app);
+        return p ? p->objectName() : QString();
+    }
+
+    static QQuickItem *item(AppStartup &app, const QString &name)
+    {
+        QQuickItem *page = currentPage(app);
+        return page ? page->findChild<QQuickItem *>(name) : nullptr;
+    }
+
+    static void type(AppStartup &app, const QString &field, const QString &text)
+    {
+        QQuickItem *input = item(app, field + QStringLiteral("Input"));
+        QVERIFY2(input, qPrintable(field));
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+        for (const QChar c : text)
+            QTest::keyClick(app.window(), c.toLatin1());
+    }
+
+    static void click(AppStartup &app, const QString &name)
+    {
+        QQuickItem *target = item(app, name);
+        QVERIFY2(target, qPrintable(name));
+        QTRY_VERIFY2(target->property("interactive").toBool(), qPrintable(name + QStringLiteral(" is disabled")));
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void signInWithPassword(AppStartup &app, const QString &email)
+    {
+        QTRY_COMPARE(pageName(app), QStringLiteral("loginScreen"));
+        type(app, QStringLiteral("tenantField"), QStringLiteral("  Demo "));
+        type(app, QStringLiteral("emailField"), email);
+        type(app, QStringLiteral("passwordField"), QString::fromLatin1(kPassword));
+        click(app, QStringLiteral("loginSubmit"));
+    }
+
+    void shot(AppStartup &app, const QString &name)
+    {
+        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        QTest::qWait(250);
+        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<sandbox::SandboxServer>();
+        QVERIFY(m_server->start(0));
+        QUrl root = m_server->baseUrl();
+        root.setPath({});
+        m_http = std::make_unique<SandboxControl>(root);
+        m_settings = m_home.filePath(QStringLiteral("run%1.ini").arg(++m_run));
+    }
+    void cleanup()
+    {
+        m_http.reset();
+        m_server.reset();
+    }
+
+    void passwordSignInReachesTheShellAndRestartKeepsIt()
+    {
+        {
+            auto app = start();
+            QVERIFY(app);
+            signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+            QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+            QTRY_COMPARE(pageName(*app), QStringLiteral("homeShellPage"));
+            // The tenant went out trimmed and lower-cased, the password as typed.
+            const QJsonArray logins = m_http->send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray();
+            QCOMPARE(logins.size(), 1);
+            QCOMPARE(logins[0].toObject().value("body").toObject().value("tenant").toString(), QStringLiteral("demo"));
+            for (int width : {1280, 800, 420}) {
+                app->window()->resize(width, 820);
+                for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                    Theme::instance()->setThemeMode(mode);
+                    shot(*app, QStringLiteral("shell-%1-%2").arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                }
+            }
+            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+            keepSecrets();
+        }
+        // A restart with the stored session lands in the shell without the sign-in page.
+        auto again = start(true);
+        QVERIFY(again);
+        QStringList seen;
+        QTRY_COMPARE_WITH_TIMEOUT(router(*again)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+        QVERIFY(!router(*again)->stackNames().contains(QStringLiteral("LoginRoute")));
+        QCOMPARE(m_http->send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray().size(), 1);
+
+        // Signing out returns to the sign-in page with the company kept.
+        again->container()->authController()->logOut();
+        QTRY_COMPARE(pageName(*again), QStringLiteral("loginScreen"));
+        QTRY_VERIFY(item(*again, QStringLiteral("fixedTenant"))->isVisible());
+    }
+
+    void twoStepSignIn()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("manager@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 8000);
+        shot(*app, QStringLiteral("signin-totp"));
+        // The sixth digit submits by itself; nothing to press.
+        type(*app, QStringLiteral("totpCodeField"), totpNow(QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP")));
+        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+    }
+
+    void wrongCodeShowsTheErrorAndEmptiesTheField()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("manager@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 8000);
+        type(*app, QStringLiteral("totpCodeField"), QStringLiteral("00a0-000 0"));
+        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("totpError"))->isVisible(), 8000);
+        QCOMPARE(item(*app, QStringLiteral("totpCodeFieldInput"))->property("text").toString(), QString());
+    }
+
+    void forcedPasswordChange()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("newhire@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("changePasswordScreen"), 8000);
+        QVERIFY(item(*app, QStringLiteral("changeBack"))->isVisible());
+        type(*app, QStringLiteral("currentPasswordField"), QString::fromLatin1(kPassword));
+        type(*app, QStringLiteral("newPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
+        QVERIFY(!item(*app, QStringLiteral("changeSubmit"))->property("interactive").toBool()); // repeat missing
+        type(*app, QStringLiteral("repeatPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
+        shot(*app, QStringLiteral("signin-change"));
+        click(*app, QStringLiteral("changeSubmit"));
+        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+    }
+
+    void wrongPasswordStaysWithTheError()
+    {
+        auto app = start();
+        QVERIFY(app);
+        QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        type(*app, QStringLiteral("tenantField"), QStringLiteral("demo"));
+        type(*app, QStringLiteral("emailField"), QStringLiteral("owner@demo.pelvo.test"));
+        type(*app, QStringLiteral("passwordField"), QStringLiteral("nope-nope-nope"));
+        click(*app, QStringLiteral("loginSubmit"));
+        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("loginError"))->isVisible(), 8000);
+        QCOMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        QCOMPARE(item(*app, QStringLiteral("passwordFieldInput"))->property("text").toString(), QString());
+        shot(*app, QStringLiteral("signin-error"));
+    }
+
+    void revokedSocketSignsOutWithANotice()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("waiter@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_http->send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 8000);
+        m_http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 4401}});
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("loginScreen"), 8000);
+        QQuickItem *error = item(*app, QStringLiteral("loginError"));
+        QTRY_VERIFY(error && error->isVisible());
+        QCOMPARE(error->property("text").toString(), app->container()->translator()->t(QStringLiteral("auth.notice.access_revoked")));
+        shot(*app, QStringLiteral("signin-revoked"));
+    }
+};
+
+QTEST_MAIN(TestE2ESignIn)
+#include "tst_e2e_signin.moc"
