@@ -9,12 +9,15 @@ AccountRepository::AccountRepository(ApiClient *api, QObject *parent) : QObject(
 QCoro::Task<ApiResult<void>> AccountRepository::requestCompanyRestore()
 {
     QPointer<ApiClient> api = m_api;
-    co_return co_await runApiCall([api]() -> QCoro::Task<void> {
+    // Named first: g++ 12 mishandles a capturing lambda passed as a temporary inside co_await.
+    auto call = [api]() -> QCoro::Task<void> {
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
         const QString path = QStringLiteral("/me/company/restore");
         co_await api->postJson(path);
-    });
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
 }
 
 } // namespace pelvo

@@ -32,7 +32,8 @@ QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::login(QString tenant, QStri
 {
     QPointer<ApiClient> api = m_api;
     QPointer<SecureStore> store = m_store;
-    co_return co_await runApiCall([api, store, tenant, email, password]() -> QCoro::Task<LoginOutcome> {
+    // Named first: g++ 12 mishandles a capturing lambda passed as a temporary inside co_await.
+    auto call = [api, store, tenant, email, password]() -> QCoro::Task<LoginOutcome> {
         if (!api || !store)
             throw ApiError::networkError(QStringLiteral("cancel"));
         const QJsonObject body{{QStringLiteral("tenant"), tenant},
@@ -47,13 +48,16 @@ QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::login(QString tenant, QStri
             throw ApiError::networkError(QStringLiteral("cancel"));
         co_await api->storeSessionTokens(reply);
         co_return readOrThrow(parseLoginOutcome(reply));
-    });
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::verifyTotp(QString code, QString totpToken)
 {
     QPointer<ApiClient> api = m_api;
-    co_return co_await runApiCall([api, code, totpToken]() -> QCoro::Task<LoginOutcome> {
+    // Named first: g++ 12 mishandles a capturing lambda passed as a temporary inside co_await.
+    auto call = [api, code, totpToken]() -> QCoro::Task<LoginOutcome> {
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
         // Built before the co_await: g++ 12 cannot keep literal temporaries across one.
@@ -64,38 +68,49 @@ QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::verifyTotp(QString code, QS
             throw ApiError::networkError(QStringLiteral("cancel"));
         co_await api->storeSessionTokens(reply);
         co_return readOrThrow(parseLoginOutcome(reply));
-    });
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<AppUser>> AuthRepository::changePassword(std::optional<QString> changeToken,
                                                                QString currentPassword, QString newPassword)
 {
     QPointer<ApiClient> api = m_api;
-    co_return co_await runApiCall([api, changeToken, currentPassword, newPassword]() -> QCoro::Task<AppUser> {
+    // Named first: g++ 12 mishandles a capturing lambda passed as a temporary inside co_await.
+    auto call = [api, changeToken, currentPassword, newPassword]() -> QCoro::Task<AppUser> {
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
         const QJsonObject body{{QStringLiteral("current_password"), currentPassword},
                                {QStringLiteral("new_password"), newPassword}};
         const QString path = QStringLiteral("/auth/change-password");
-        const QJsonObject reply = changeToken ? co_await api->postJson(path, body, false, *changeToken)
-                                              : co_await api->postJson(path, body, true);
+        QJsonObject reply;
+        if (changeToken)
+            reply = co_await api->postJson(path, body, false, *changeToken);
+        else
+            reply = co_await api->postJson(path, body, true);
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
         co_await api->storeSessionTokens(reply);
         co_return readOrThrow(parseAppUser(reply.value(QLatin1String("user")).toObject()));
-    });
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<AppUser>> AuthRepository::fetchMe()
 {
     QPointer<ApiClient> api = m_api;
-    co_return co_await runApiCall([api]() -> QCoro::Task<AppUser> {
+    // Named first: g++ 12 mishandles a capturing lambda passed as a temporary inside co_await.
+    auto call = [api]() -> QCoro::Task<AppUser> {
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
         const QString path = QStringLiteral("/me");
         const QJsonObject reply = co_await api->getJson(path);
         co_return readOrThrow(parseAppUser(reply));
-    });
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<QString>> AuthRepository::readTenantSlug()
@@ -130,13 +145,15 @@ QCoro::Task<void> AuthRepository::clearStoredSession()
         qCWarning(lcAuth) << "the stored session could not be read for the log-out";
     }
     if (token && !token->isEmpty() && api) {
-        const ApiResult<QJsonObject> ignored = co_await runApiCall([api, token]() -> QCoro::Task<QJsonObject> {
+        auto call = [api, token]() -> QCoro::Task<QJsonObject> {
             if (!api)
                 throw ApiError::networkError(QStringLiteral("cancel"));
             const QString path = QStringLiteral("/auth/logout");
             const QJsonObject body{{QStringLiteral("refresh_token"), *token}};
             co_return co_await api->postJson(path, body, false);
-        });
+        };
+        auto task = runApiCall(std::move(call));
+        const ApiResult<QJsonObject> ignored = co_await std::move(task);
         if (ignored.isErr())
             qCInfo(lcAuth) << "log-out request failed:" << ignored.error().toString();
     }
