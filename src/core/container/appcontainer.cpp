@@ -2,6 +2,10 @@
 
 #include "api/apiclient.h"
 #include "i18n/translator.h"
+#include "providers/branchlistholder.h"
+#include "providers/kitchenstationnotifier.h"
+#include "providers/muteflagnotifier.h"
+#include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
 #include "store/securestore.h"
 #include "pelvo/buildconfig.h"
@@ -87,6 +91,47 @@ RealtimeService *AppContainer::realtimeService()
     if (!m_realtime)
         m_realtime = new RealtimeService(apiClient(), this);
     return m_realtime;
+}
+
+BranchListHolder *AppContainer::branchList()
+{
+    if (!m_branchList)
+        m_branchList = new BranchListHolder([api = apiClient()] { return listBranches(api); },
+                                            [this] { return currentUser(); }, this);
+    return m_branchList;
+}
+
+SelectedBranchNotifier *AppContainer::selectedBranch()
+{
+    if (!m_selectedBranch)
+        m_selectedBranch = new SelectedBranchNotifier(branchList(), this);
+    return m_selectedBranch;
+}
+
+MuteFlagNotifier *AppContainer::kitchenMute()
+{
+    if (!m_kitchenMute)
+        m_kitchenMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey), this);
+    return m_kitchenMute;
+}
+
+MuteFlagNotifier *AppContainer::readyMute()
+{
+    if (!m_readyMute)
+        m_readyMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kReadyKey), this);
+    return m_readyMute;
+}
+
+KitchenStationNotifier *AppContainer::kitchenStation()
+{
+    if (!m_kitchenStation)
+        m_kitchenStation = new KitchenStationNotifier(preferences(), this);
+    return m_kitchenStation;
+}
+
+void AppContainer::invalidateBranchProviders()
+{
+    branchList()->invalidate();
 }
 
 void AppContainer::bumpOverridesRevision()

@@ -20,8 +20,12 @@ class QSettings;
 namespace pelvo {
 
 class ApiClient;
+class BranchListHolder;
+class KitchenStationNotifier;
+class MuteFlagNotifier;
 class RealtimeService;
 class SecureStore;
+class SelectedBranchNotifier;
 
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
@@ -33,6 +37,15 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::Translator *translator READ translator CONSTANT)
     Q_PROPERTY(int overridesRevision READ overridesRevision NOTIFY overridesRevisionChanged)
     Q_PROPERTY(QUrl apiBaseUrl READ apiBaseUrl CONSTANT)
+    Q_PROPERTY(pelvo::BranchListHolder *branchList READ branchList CONSTANT)
+    Q_PROPERTY(pelvo::SelectedBranchNotifier *selectedBranch READ selectedBranch CONSTANT)
+    Q_PROPERTY(pelvo::MuteFlagNotifier *kitchenMute READ kitchenMute CONSTANT)
+    Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
+    Q_PROPERTY(pelvo::KitchenStationNotifier *kitchenStation READ kitchenStation CONSTANT)
+    Q_MOC_INCLUDE("providers/branchlistholder.h")
+    Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
+    Q_MOC_INCLUDE("providers/muteflagnotifier.h")
+    Q_MOC_INCLUDE("providers/kitchenstationnotifier.h")
 
 public:
     struct Options {
@@ -66,6 +79,17 @@ public:
     ApiClient *apiClient();
     RealtimeService *realtimeService();
 
+    // The small app holders, each made on first use. The branch list reads currentUser(); the
+    // session controller calls branchList()->onUserChanged() when the user changes.
+    BranchListHolder *branchList();
+    SelectedBranchNotifier *selectedBranch();
+    MuteFlagNotifier *kitchenMute();
+    MuteFlagNotifier *readyMute();
+    KitchenStationNotifier *kitchenStation();
+    // After a branch is created, changed or deleted: the compact and the administration list
+    // are one load, so both come again.
+    Q_INVOKABLE void invalidateBranchProviders();
+
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
     void bumpOverridesRevision();
@@ -97,6 +121,11 @@ private:
     QPointer<SecureStore> m_secureStore;
     QPointer<ApiClient> m_apiClient;
     QPointer<RealtimeService> m_realtime;
+    QPointer<BranchListHolder> m_branchList;
+    QPointer<SelectedBranchNotifier> m_selectedBranch;
+    QPointer<MuteFlagNotifier> m_kitchenMute;
+    QPointer<MuteFlagNotifier> m_readyMute;
+    QPointer<KitchenStationNotifier> m_kitchenStation;
 };
 
 } // namespace pelvo
