@@ -6,6 +6,7 @@
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
 
+#include <QJSEngine>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -128,6 +129,27 @@ private slots:
         QCOMPARE(item.value(QStringLiteral("id")).toString(), QStringLiteral("br_1"));
         QCOMPARE(item.value(QStringLiteral("isActive")).toBool(), false);
         QCOMPARE(rig.list.count(), 1);
+    }
+
+    // Screens bind to the shared holder properties through the concrete holder.
+    void listPropertiesReachScripts()
+    {
+        BranchRig rig;
+        rig.loader.succeed(0, branches(QStringLiteral("b1,b2")));
+        QJSEngine::setObjectOwnership(&rig.list, QJSEngine::CppOwnership);
+        QJSEngine::setObjectOwnership(&rig.selected, QJSEngine::CppOwnership);
+        {
+            QJSEngine engine;
+            QJSValue value = engine.newQObject(&rig.list);
+            QCOMPARE(value.property(QStringLiteral("hasData")).toBool(), true);
+            QCOMPARE(value.property(QStringLiteral("loading")).toBool(), false);
+            QCOMPARE(value.property(QStringLiteral("count")).toInt(), 2);
+            QCOMPARE(value.property(QStringLiteral("items")).property(1).property(QStringLiteral("id")).toString(), QStringLiteral("b2"));
+            QJSValue selected = engine.newQObject(&rig.selected);
+            QCOMPARE(selected.property(QStringLiteral("branchId")).toString(), QStringLiteral("b1"));
+            selected.setProperty(QStringLiteral("branchId"), QStringLiteral("b2"));
+            QCOMPARE(rig.selected.branchIdText(), QStringLiteral("b2"));
+        }
     }
 
     void muteFlag_data()
