@@ -153,6 +153,7 @@ SandboxServer::SandboxServer(QJsonObject seed, QObject *parent)
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &SandboxServer::acceptSockets);
     registerFrameRoutes();
     registerAuthRoutes();
+    registerBranchRoutes();
     registerControlRoutes();
     m_config = new ConfigRoutes(this);
 }

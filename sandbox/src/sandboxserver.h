@@ -110,6 +110,7 @@ private:
 
     void registerFrameRoutes();
     void registerAuthRoutes();
+    void registerBranchRoutes();
     void registerControlRoutes();
     Reply dispatch(Request &request);
     void respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 logIndex,

@@ -65,6 +65,7 @@ ShellModel::ShellModel(QObject *parent)
     if (auto *container = AppContainer::instance()) {
         m_user = container->currentUser();
         m_translator = container->translator();
+        m_readyMute = container->readyMute();
         connect(container, &AppContainer::currentUserChanged, this, [this, container] { setUser(container->currentUser()); });
         if (RemoteConfigNotifier *config = container->remoteConfig()) {
             m_config = config->config();

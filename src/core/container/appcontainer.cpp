@@ -2,6 +2,10 @@
 
 #include "api/apiclient.h"
 #include "i18n/translator.h"
+#include "providers/branchlistholder.h"
+#include "providers/kitchenstationnotifier.h"
+#include "providers/muteflagnotifier.h"
+#include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
@@ -107,7 +111,11 @@ RemoteConfigNotifier *AppContainer::remoteConfig()
         if (!client)
             co_return std::nullopt;
         ApiClient *c = client;
-        const ApiResult<QJsonObject> result = co_await runApiCall([c, path, query] { return c->getJson(path, query); });
+        // The call and its task are named first: g++ 12 frees a temporary lambda's captures twice
+        // when it is built inside a co_await expression.
+        auto call = [c, path, query] { return c->getJson(path, query); };
+        auto task = runApiCall(std::move(call));
+        const ApiResult<QJsonObject> result = co_await std::move(task);
         co_return result.isOk() ? std::optional<QJsonObject>(result.value()) : std::nullopt;
     };
     QPointer<AppContainer> self(this);
@@ -153,6 +161,49 @@ CompanyDeletionController *AppContainer::companyDeletionController()
     if (!m_companyDeletion)
         m_companyDeletion = new CompanyDeletionController(accountRepository(), authController(), this);
     return m_companyDeletion;
+}
+
+BranchListHolder *AppContainer::branchList()
+{
+    if (!m_branchList) {
+        m_branchList = new BranchListHolder([api = apiClient()] { return listBranches(api); },
+                                            [this] { return currentUser(); }, this);
+        connect(this, &AppContainer::currentUserChanged, m_branchList, &BranchListHolder::onUserChanged);
+    }
+    return m_branchList;
+}
+
+SelectedBranchNotifier *AppContainer::selectedBranch()
+{
+    if (!m_selectedBranch)
+        m_selectedBranch = new SelectedBranchNotifier(branchList(), this);
+    return m_selectedBranch;
+}
+
+MuteFlagNotifier *AppContainer::kitchenMute()
+{
+    if (!m_kitchenMute)
+        m_kitchenMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey), this);
+    return m_kitchenMute;
+}
+
+MuteFlagNotifier *AppContainer::readyMute()
+{
+    if (!m_readyMute)
+        m_readyMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kReadyKey), this);
+    return m_readyMute;
+}
+
+KitchenStationNotifier *AppContainer::kitchenStation()
+{
+    if (!m_kitchenStation)
+        m_kitchenStation = new KitchenStationNotifier(preferences(), this);
+    return m_kitchenStation;
+}
+
+void AppContainer::invalidateBranchProviders()
+{
+    branchList()->invalidate();
 }
 
 void AppContainer::bumpOverridesRevision()

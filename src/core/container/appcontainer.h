@@ -26,6 +26,12 @@ class CompanyDeletionController;
 class RealtimeService;
 class SecureStore;
 class RemoteConfigNotifier;
+class BranchListHolder;
+class KitchenStationNotifier;
+class MuteFlagNotifier;
+class RealtimeService;
+class SecureStore;
+class SelectedBranchNotifier;
 
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
@@ -38,6 +44,15 @@ class AppContainer : public QObject
     Q_PROPERTY(int overridesRevision READ overridesRevision NOTIFY overridesRevisionChanged)
     Q_PROPERTY(QUrl apiBaseUrl READ apiBaseUrl CONSTANT)
     Q_PROPERTY(pelvo::RemoteConfigNotifier *remoteConfig READ remoteConfig CONSTANT)
+    Q_PROPERTY(pelvo::BranchListHolder *branchList READ branchList CONSTANT)
+    Q_PROPERTY(pelvo::SelectedBranchNotifier *selectedBranch READ selectedBranch CONSTANT)
+    Q_PROPERTY(pelvo::MuteFlagNotifier *kitchenMute READ kitchenMute CONSTANT)
+    Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
+    Q_PROPERTY(pelvo::KitchenStationNotifier *kitchenStation READ kitchenStation CONSTANT)
+    Q_MOC_INCLUDE("providers/branchlistholder.h")
+    Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
+    Q_MOC_INCLUDE("providers/muteflagnotifier.h")
+    Q_MOC_INCLUDE("providers/kitchenstationnotifier.h")
 
 public:
     struct Options {
@@ -80,6 +95,17 @@ public:
     AccountRepository *accountRepository();
     CompanyDeletionController *companyDeletionController();
 
+    // The small app holders, each made on first use. The branch list reads currentUser(); the
+    // session controller calls branchList()->onUserChanged() when the user changes.
+    BranchListHolder *branchList();
+    SelectedBranchNotifier *selectedBranch();
+    MuteFlagNotifier *kitchenMute();
+    MuteFlagNotifier *readyMute();
+    KitchenStationNotifier *kitchenStation();
+    // After a branch is created, changed or deleted: the compact and the administration list
+    // are one load, so both come again.
+    Q_INVOKABLE void invalidateBranchProviders();
+
     int overridesRevision() const { return m_overridesRevision; }
     // Raised after a complete new set of remote text overrides was stored.
     void bumpOverridesRevision();
@@ -116,6 +142,11 @@ private:
     QPointer<AuthController> m_auth;
     QPointer<AccountRepository> m_accountRepository;
     QPointer<CompanyDeletionController> m_companyDeletion;
+    QPointer<BranchListHolder> m_branchList;
+    QPointer<SelectedBranchNotifier> m_selectedBranch;
+    QPointer<MuteFlagNotifier> m_kitchenMute;
+    QPointer<MuteFlagNotifier> m_readyMute;
+    QPointer<KitchenStationNotifier> m_kitchenStation;
 };
 
 } // namespace pelvo

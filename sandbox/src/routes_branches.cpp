@@ -1,0 +1,46 @@
+#include "sandboxserver.h"
+
+namespace sandbox {
+
+namespace {
+
+// The branch as the service sends it; internal keys of the record stay inside.
+QJsonObject branchReply(const QJsonObject &b)
+{
+    QJsonObject out{{QStringLiteral("id"), b.value(QStringLiteral("id"))},
+                    {QStringLiteral("slug"), b.value(QStringLiteral("slug"))},
+                    {QStringLiteral("name"), b.value(QStringLiteral("name"))},
+                    {QStringLiteral("is_active"), b.value(QStringLiteral("is_active")).toBool(true)}};
+    const QJsonValue address = b.value(QStringLiteral("address"));
+    if (address.isString())
+        out.insert(QStringLiteral("address"), address);
+    const QJsonValue created = b.value(QStringLiteral("created_at"));
+    if (created.isString())
+        out.insert(QStringLiteral("created_at"), created);
+    return out;
+}
+
+} // namespace
+
+void SandboxServer::registerBranchRoutes()
+{
+    // Only the caller's branches: a member with branch ids works in those alone, the owner and
+    // members without any in all of them.
+    route(QStringLiteral("GET"), QStringLiteral("/v1/branches"), [this](const Request &r) {
+        Reply refusal;
+        const auto caller = m_auth->callerOf(r, &refusal);
+        if (!caller)
+            return refusal;
+        QStringList scope;
+        if (caller->user.value(QStringLiteral("role")).toString() != QLatin1String("owner"))
+            for (const auto &v : caller->user.value(QStringLiteral("branch_ids")).toArray())
+                scope.append(v.toString());
+        QJsonArray items;
+        for (const QJsonObject &b : m_state.collection(QStringLiteral("branches")).all())
+            if (scope.isEmpty() || scope.contains(b.value(QStringLiteral("id")).toString()))
+                items.append(branchReply(b));
+        return Reply::list(items);
+    });
+}
+
+} // namespace sandbox

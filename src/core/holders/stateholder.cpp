@@ -1,0 +1,87 @@
+#include "holders/stateholder.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHolders, "pelvo.holders")
+
+namespace pelvo {
+
+QString StateHolder::errorMessage() const
+{
+    return m_error ? pelvo::errorMessage(*m_error) : QString();
+}
+
+void StateHolder::start(bool quiet)
+{
+    const quint64 generation = ++m_generation;
+    if (!canLoad()) {
+        setRefreshing(false);
+        m_error.reset();
+        clearData();
+        setStatus(HolderStatus::loading);
+        return;
+    }
+    // Quiet only while there is something to keep showing.
+    quiet = quiet && hasData();
+    if (quiet) {
+        setRefreshing(true);
+    } else {
+        setRefreshing(false);
+        m_error.reset();
+        setStatus(HolderStatus::loading);
+    }
+    startLoad(generation, quiet);
+}
+
+void StateHolder::restart()
+{
+    ++m_generation;
+    m_error.reset();
+    setRefreshing(false);
+    clearData();
+    setStatus(HolderStatus::loading);
+    emit restarted();
+    start(false);
+}
+
+void StateHolder::finishOk()
+{
+    m_error.reset();
+    setRefreshing(false);
+    // Emitted even when the status stays ready: the error text may have gone.
+    m_status = HolderStatus::ready;
+    emit statusChanged();
+}
+
+void StateHolder::finishErr(const ApiError &error, bool quiet)
+{
+    setRefreshing(false);
+    if (quiet && hasData()) {
+        qCDebug(lcHolders) << "quiet reload failed, keeping the data:" << error.toString();
+        if (m_status != HolderStatus::ready)
+            setStatus(HolderStatus::ready);
+        return;
+    }
+    clearData();
+    m_error = error;
+    m_status = HolderStatus::error;
+    emit statusChanged();
+}
+
+void StateHolder::setStatus(HolderStatus status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void StateHolder::setRefreshing(bool refreshing)
+{
+    if (m_refreshing == refreshing)
+        return;
+    m_refreshing = refreshing;
+    emit refreshingChanged();
+}
+
+} // namespace pelvo

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "api/apierror.h"
+#include "api/apiresult.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <utility>
+
+namespace pelvo {
+
+namespace HolderStatusEnum {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(HolderStatus)
+enum class Value { loading, ready, error };
+Q_ENUM_NS(Value)
+} // namespace HolderStatusEnum
+using HolderStatus = HolderStatusEnum::Value;
+
+// The bookkeeping every state holder shares: status, error, and the generation that tells the
+// latest load from older ones. The data itself lives in AsyncHolder<T>.
+//
+// invalidate(): load from scratch; the data stays visible while loading, a failure replaces it
+//               with the error.
+// reload():     quiet; the data stays, and when the load fails while data is shown the failure
+//               is dropped. Without data it is the same as invalidate().
+// restart():    the key or user changed; the old data goes at once and results still in flight
+//               are dropped.
+class StateHolder : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Holders are owned by the container")
+    Q_PROPERTY(pelvo::HolderStatusEnum::Value status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY statusChanged)
+    Q_PROPERTY(bool refreshing READ isRefreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY dataChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY statusChanged)
+    Q_PROPERTY(QString errorCode READ errorCode NOTIFY statusChanged)
+
+public:
+    explicit StateHolder(QObject *parent = nullptr) : QObject(parent) {}
+
+    HolderStatus status() const { return m_status; }
+    bool isLoading() const { return m_status == HolderStatus::loading; }
+    bool isReady() const { return m_status == HolderStatus::ready; }
+    bool isError() const { return m_status == HolderStatus::error; }
+    // A quiet reload is running behind the data shown.
+    bool isRefreshing() const { return m_refreshing; }
+    virtual bool hasData() const = 0;
+
+    const std::optional<ApiError> &error() const { return m_error; }
+    // The translated text of the error, "" without one.
+    QString errorMessage() const;
+    QString errorCode() const { return m_error ? m_error->code() : QString(); }
+
+    // Raised by every load that starts and by restart(); a result is applied only when it
+    // carries the current value.
+    quint64 generation() const { return m_generation; }
+
+public slots:
+    void invalidate() { start(false); }
+    void reload() { start(true); }
+
+signals:
+    void statusChanged();
+    void dataChanged();
+    void refreshingChanged();
+    // The key or user changed: what was shown belonged to the previous one.
+    void restarted();
+
+protected:
+    // Starts one load; the subclass awaits it and hands the outcome to finish*().
+    virtual void startLoad(quint64 generation, bool quiet) = 0;
+    virtual void clearData() = 0;
+    // False while the holder has nothing to load for (no signed-in user): it then waits in
+    // loading without a request.
+    virtual bool canLoad() const { return true; }
+
+    // Drops the data and everything in flight, then loads again when it can.
+    void restart();
+
+    bool isCurrent(quint64 generation) const { return generation == m_generation; }
+    // After new data was stored.
+    void finishOk();
+    void finishErr(const ApiError &error, bool quiet);
+
+private:
+    void start(bool quiet);
+    void setStatus(HolderStatus status);
+    void setRefreshing(bool refreshing);
+
+    HolderStatus m_status = HolderStatus::loading;
+    std::optional<ApiError> m_error;
+    quint64 m_generation = 0;
+    bool m_refreshing = false;
+};
+
+// A holder of one loaded value. Subclasses give load(); it must not touch the holder after its
+// first suspension (the holder may be gone by then): capture what it needs by value.
+template <typename T>
+class AsyncHolder : public StateHolder
+{
+public:
+    using StateHolder::StateHolder;
+
+    bool hasData() const override { return m_data.has_value(); }
+    const std::optional<T> &data() const { return m_data; }
+
+protected:
+    virtual QCoro::Task<ApiResult<T>> load() = 0;
+
+    void clearData() override
+    {
+        if (!m_data)
+            return;
+        m_data.reset();
+        emit dataChanged();
+    }
+
+private:
+    void startLoad(quint64 generation, bool quiet) override { run(generation, quiet); }
+
+    QCoro::Task<void> run(quint64 generation, bool quiet)
+    {
+        QPointer<StateHolder> self(this);
+        ApiResult<T> result = co_await load();
+        if (!self || !isCurrent(generation))
+            co_return;
+        if (result.isErr()) {
+            finishErr(result.error(), quiet);
+            co_return;
+        }
+        m_data = std::move(result.value());
+        emit dataChanged();
+        finishOk();
+    }
+
+    std::optional<T> m_data;
+};
+
+} // namespace pelvo

@@ -1,0 +1,101 @@
+#include "providers/branchlistholder.h"
+
+#include "api/apiclient.h"
+
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+Q_LOGGING_CATEGORY(lcBranches, "pelvo.providers.branches")
+
+namespace pelvo {
+
+QCoro::Task<ApiResult<QList<ManagedBranch>>> listBranches(ApiClient *api)
+{
+    return runApiCall([api]() -> QCoro::Task<QList<ManagedBranch>> {
+        const QJsonObject reply = co_await api->getJson(QStringLiteral("/branches"));
+        auto read = readItems<ManagedBranch>(reply, &ManagedBranch::fromJson);
+        if (!read.ok())
+            throw ApiError::unknownError(QStringLiteral("branches: ") + read.error());
+        co_return std::move(read).value();
+    });
+}
+
+Branch compactBranch(const ManagedBranch &branch)
+{
+    return Branch(branch.id(), branch.slug(), branch.name(), branch.address());
+}
+
+QCoro::Task<ApiResult<QList<Branch>>> fetchBranches(ApiClient *api)
+{
+    const ApiResult<QList<ManagedBranch>> managed = co_await listBranches(api);
+    if (managed.isErr())
+        co_return ApiResult<QList<Branch>>::err(managed.error());
+    QList<Branch> out;
+    out.reserve(managed.value().size());
+    for (const ManagedBranch &b : managed.value())
+        out.append(compactBranch(b));
+    co_return ApiResult<QList<Branch>>::ok(std::move(out));
+}
+
+BranchListHolder::BranchListHolder(Loader loader, UserSource userSource, QObject *parent)
+    : AsyncHolder(parent)
+    , m_loader(std::move(loader))
+    , m_userSource(std::move(userSource))
+{
+    if (m_userSource)
+        m_user = m_userSource();
+    invalidate();
+}
+
+QList<Branch> BranchListHolder::branches() const
+{
+    QList<Branch> out;
+    if (!data())
+        return out;
+    out.reserve(data()->size());
+    for (const ManagedBranch &b : *data())
+        out.append(compactBranch(b));
+    return out;
+}
+
+QVariantList BranchListHolder::items() const
+{
+    QVariantList out;
+    if (!data())
+        return out;
+    out.reserve(data()->size());
+    for (const ManagedBranch &b : *data()) {
+        out.append(QVariantMap{{QStringLiteral("id"), b.id()},
+                               {QStringLiteral("slug"), b.slug()},
+                               {QStringLiteral("name"), b.name()},
+                               {QStringLiteral("address"), b.address().value_or(QString())},
+                               {QStringLiteral("isActive"), b.isActive()}});
+    }
+    return out;
+}
+
+void BranchListHolder::setUser(const std::optional<AppUser> &user)
+{
+    if (user == m_user)
+        return;
+    m_user = user;
+    qCDebug(lcBranches) << "user changed, loading the branch list again";
+    restart();
+}
+
+void BranchListHolder::onUserChanged()
+{
+    setUser(m_userSource ? m_userSource() : std::nullopt);
+}
+
+bool BranchListHolder::canLoad() const
+{
+    return m_user.has_value();
+}
+
+QCoro::Task<ApiResult<QList<ManagedBranch>>> BranchListHolder::load()
+{
+    return m_loader();
+}
+
+} // namespace pelvo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "holders/stateholder.h"
+#include "records/floor.h"
+#include "records/session.h"
+
+#include <QList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace pelvo {
+
+class ApiClient;
+
+// GET "/branches" read as the administration sees each branch (the compact form is a projection
+// of it, so one request serves both lists).
+[[nodiscard]] QCoro::Task<ApiResult<QList<ManagedBranch>>> listBranches(ApiClient *api);
+// The same request as the compact list the floor, pickers and reports use.
+[[nodiscard]] QCoro::Task<ApiResult<QList<Branch>>> fetchBranches(ApiClient *api);
+[[nodiscard]] Branch compactBranch(const ManagedBranch &branch);
+
+// The one branch list of the signed-in user, in the order the service sent it. The floor's picker,
+// the kitchen, reports and history read `branches()`; branch administration reads
+// `managedBranches()` of the same load. It listens to no realtime event: it loads again when the
+// user changes and when invalidated (a retry, a branch write).
+class BranchListHolder : public AsyncHolder<QList<ManagedBranch>>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the container")
+    // One map per branch: id, slug, name, address ("" when none), isActive.
+    Q_PROPERTY(QVariantList items READ items NOTIFY dataChanged)
+    Q_PROPERTY(int count READ count NOTIFY dataChanged)
+
+public:
+    using Loader = std::function<QCoro::Task<ApiResult<QList<ManagedBranch>>>()>;
+    using UserSource = std::function<std::optional<AppUser>()>;
+
+    // Reads the user from `userSource` at once and loads when someone is signed in.
+    BranchListHolder(Loader loader, UserSource userSource, QObject *parent = nullptr);
+
+    QList<Branch> branches() const;
+    QList<ManagedBranch> managedBranches() const { return data().value_or(QList<ManagedBranch>{}); }
+    QVariantList items() const;
+    int count() const { return data() ? int(data()->size()) : 0; }
+    const std::optional<AppUser> &user() const { return m_user; }
+
+public slots:
+    // The session's user changed; a different value (or none) loads again from nothing.
+    void setUser(const std::optional<AppUser> &user);
+    // Same, reading the user from the source given at construction.
+    void onUserChanged();
+
+protected:
+    QCoro::Task<ApiResult<QList<ManagedBranch>>> load() override;
+    bool canLoad() const override;
+
+private:
+    Loader m_loader;
+    UserSource m_userSource;
+    std::optional<AppUser> m_user;
+};
+
+} // namespace pelvo

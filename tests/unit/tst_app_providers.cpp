@@ -1,0 +1,264 @@
+#include "fakeloader.h"
+
+#include "container/appcontainer.h"
+#include "providers/branchlistholder.h"
+#include "providers/kitchenstationnotifier.h"
+#include "providers/muteflagnotifier.h"
+#include "providers/selectedbranchnotifier.h"
+
+#include <QJSEngine>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace pelvo;
+
+namespace {
+
+AppUser user(const QString &id)
+{
+    return AppUser(id, id + QStringLiteral("@demo.test"), id, Role::waiter, TenantInfo(QStringLiteral("tn_1"), QStringLiteral("demo"), QStringLiteral("Demo"), std::nullopt),
+                   {}, QDateTime(), PermissionSet());
+}
+
+QList<ManagedBranch> branches(const QString &ids)
+{
+    QList<ManagedBranch> out;
+    for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out.append(ManagedBranch(id, id + QStringLiteral("-slug"), id.toUpper(), std::nullopt, true));
+    return out;
+}
+
+struct BranchRig {
+    FakeLoader<QList<ManagedBranch>> loader;
+    std::optional<AppUser> signedIn = user(QStringLiteral("us_1"));
+    BranchListHolder list{[this] { return loader.next(); }, [this] { return signedIn; }};
+    SelectedBranchNotifier selected{&list};
+};
+
+} // namespace
+
+class TestAppProviders : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("prefs.ini")); }
+    std::unique_ptr<QSettings> openIni() const { return std::make_unique<QSettings>(iniPath(), QSettings::IniFormat); }
+
+private slots:
+    void init() { QFile::remove(iniPath()); }
+
+    // Steps, one a ';': "list a,b" / "empty" / "fail" finish the newest running load; "invalidate",
+    // "reload" start one; "pick x" is the picker; "user" signs another user in. `expected` is the
+    // selection at start and after each step ("-" for none).
+    void selectedBranch_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none while the first load runs, then the first branch") << "list b1,b2" << "-;b1";
+        QTest::newRow("kept across a reload that still holds it") << "list b1,b2;pick b2;reload;list b3,b1,b2" << "-;b1;b2;b2;b2";
+        QTest::newRow("kept while a retry runs and after it, whatever the order") << "list b1,b2;pick b2;invalidate;list b2,b1" << "-;b1;b2;b2;b2";
+        QTest::newRow("falls back to the first when the pick is gone") << "list b1,b2;pick b2;invalidate;list b3,b1" << "-;b1;b2;b2;b3";
+        QTest::newRow("the fallback stays when the old pick comes back") << "list b1,b2;pick b2;reload;list b1;reload;list b1,b2" << "-;b1;b2;b2;b1;b1;b1";
+        QTest::newRow("none for an account without branches") << "empty" << "-;-";
+        QTest::newRow("branches arriving later select the first") << "empty;invalidate;list b4,b5" << "-;-;-;b4";
+        QTest::newRow("none when the load failed") << "fail" << "-;-";
+        QTest::newRow("a failed retry shows none, the next one restores the pick") << "list b1,b2;pick b2;invalidate;fail;invalidate;list b1,b2" << "-;b1;b2;b2;-;-;b2";
+        QTest::newRow("a failed quiet reload keeps the pick") << "list b1,b2;pick b2;reload;fail" << "-;b1;b2;b2;b2";
+        QTest::newRow("a pick of a branch not in the list is ignored") << "list b1,b2;pick b9" << "-;b1;b1";
+        QTest::newRow("another user starts at the first branch") << "list b1,b2;pick b2;user;list b1,b2" << "-;b1;b2;-;b1";
+    }
+    void selectedBranch()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        BranchRig rig;
+        QStringList seen{rig.selected.branchId().value_or(QStringLiteral("-"))};
+        int users = 1;
+        for (QString step : steps.split(QLatin1Char(';'))) {
+            step = step.trimmed();
+            const QString arg = step.section(QLatin1Char(' '), 1);
+            if (step.startsWith(u"list"))
+                rig.loader.succeed(rig.loader.newestOpen(), branches(arg));
+            else if (step == u"empty")
+                rig.loader.succeed(rig.loader.newestOpen(), {});
+            else if (step == u"fail")
+                rig.loader.fail(rig.loader.newestOpen(), ApiError::networkError(QStringLiteral("connectionError")));
+            else if (step == u"invalidate")
+                rig.list.invalidate();
+            else if (step == u"reload")
+                rig.list.reload();
+            else if (step.startsWith(u"pick"))
+                rig.selected.select(arg);
+            else if (step == u"user")
+                rig.list.setUser(user(QStringLiteral("us_%1").arg(++users)));
+            else
+                QFAIL(qPrintable(step));
+            seen.append(rig.selected.branchId().value_or(QStringLiteral("-")));
+        }
+        QCOMPARE(seen.join(QLatin1Char(';')), expected);
+    }
+
+    void branchListFollowsTheUser()
+    {
+        BranchRig rig;
+        QCOMPARE(rig.loader.started(), 1);
+        rig.loader.succeed(0, branches(QStringLiteral("b1")));
+        rig.list.setUser(rig.signedIn); // the same user again: nothing to load
+        QCOMPARE(rig.loader.started(), 1);
+        rig.signedIn.reset();
+        rig.list.onUserChanged();
+        QCOMPARE(rig.loader.started(), 1);
+        QVERIFY(!rig.list.hasData());
+        QVERIFY(!rig.selected.hasBranch());
+        rig.signedIn = user(QStringLiteral("us_1"));
+        rig.list.onUserChanged(); // the same user after a new sign-in loads again
+        QCOMPARE(rig.loader.started(), 2);
+    }
+
+    void compactAndManagedListsAreOneLoad()
+    {
+        BranchRig rig;
+        rig.loader.succeed(0, {ManagedBranch(QStringLiteral("br_1"), QStringLiteral("moda"), QStringLiteral("Moda"), QStringLiteral("Street 1"), false)});
+        QCOMPARE(rig.list.branches(), (QList<Branch>{Branch(QStringLiteral("br_1"), QStringLiteral("moda"), QStringLiteral("Moda"), QStringLiteral("Street 1"))}));
+        QCOMPARE(rig.list.managedBranches().first().isActive(), false);
+        const QVariantMap item = rig.list.items().first().toMap();
+        QCOMPARE(item.value(QStringLiteral("id")).toString(), QStringLiteral("br_1"));
+        QCOMPARE(item.value(QStringLiteral("isActive")).toBool(), false);
+        QCOMPARE(rig.list.count(), 1);
+    }
+
+    // Screens bind to the shared holder properties through the concrete holder.
+    void listPropertiesReachScripts()
+    {
+        BranchRig rig;
+        rig.loader.succeed(0, branches(QStringLiteral("b1,b2")));
+        QJSEngine::setObjectOwnership(&rig.list, QJSEngine::CppOwnership);
+        QJSEngine::setObjectOwnership(&rig.selected, QJSEngine::CppOwnership);
+        {
+            QJSEngine engine;
+            QJSValue value = engine.newQObject(&rig.list);
+            QCOMPARE(value.property(QStringLiteral("hasData")).toBool(), true);
+            QCOMPARE(value.property(QStringLiteral("loading")).toBool(), false);
+            QCOMPARE(value.property(QStringLiteral("count")).toInt(), 2);
+            QCOMPARE(value.property(QStringLiteral("items")).property(1).property(QStringLiteral("id")).toString(), QStringLiteral("b2"));
+            QJSValue selected = engine.newQObject(&rig.selected);
+            QCOMPARE(selected.property(QStringLiteral("branchId")).toString(), QStringLiteral("b1"));
+            selected.setProperty(QStringLiteral("branchId"), QStringLiteral("b2"));
+            QCOMPARE(rig.selected.branchIdText(), QStringLiteral("b2"));
+        }
+    }
+
+    void muteFlag_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("nothing stored") << QVariant() << false;
+        QTest::newRow("stored true") << QVariant(true) << true;
+        QTest::newRow("stored false") << QVariant(false) << false;
+    }
+    void muteFlag()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, muted);
+        for (const char *key : {MuteFlagNotifier::kKitchenKey, MuteFlagNotifier::kReadyKey}) {
+            QFile::remove(iniPath());
+            {
+                auto prefs = openIni();
+                if (stored.isValid())
+                    prefs->setValue(QLatin1StringView(key), stored);
+            }
+            auto prefs = openIni();
+            MuteFlagNotifier flag(prefs.get(), QString::fromLatin1(key));
+            QCOMPARE(flag.muted(), muted); // already at the start, before any event loop turn
+        }
+    }
+
+    void muteFlagSurvivesARestart()
+    {
+        {
+            auto prefs = openIni();
+            MuteFlagNotifier kitchen(prefs.get(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey));
+            QSignalSpy changed(&kitchen, &MuteFlagNotifier::mutedChanged);
+            kitchen.setMuted(true);
+            QVERIFY(kitchen.muted());
+            QCOMPARE(changed.count(), 1);
+        }
+        auto prefs = openIni();
+        QVERIFY(MuteFlagNotifier(prefs.get(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey)).muted());
+        QVERIFY2(!MuteFlagNotifier(prefs.get(), QString::fromLatin1(MuteFlagNotifier::kReadyKey)).muted(),
+                 "the two sound switches are kept apart");
+    }
+
+    void kitchenStation_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("station"); // "" = all stations
+        QTest::newRow("nothing stored") << QVariant() << "";
+        QTest::newRow("empty text: all stations") << QVariant(QString()) << "";
+        QTest::newRow("bar") << QVariant(QStringLiteral("bar")) << "bar";
+        QTest::newRow("kitchen") << QVariant(QStringLiteral("kitchen")) << "kitchen";
+        QTest::newRow("unknown name: kitchen") << QVariant(QStringLiteral("grill")) << "kitchen";
+        QTest::newRow("names are exact") << QVariant(QStringLiteral("Bar")) << "kitchen";
+    }
+    void kitchenStation()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, station);
+        {
+            auto prefs = openIni();
+            if (stored.isValid())
+                prefs->setValue(QLatin1StringView(KitchenStationNotifier::kKey), stored);
+        }
+        auto prefs = openIni();
+        KitchenStationNotifier holder(prefs.get());
+        QCOMPARE(holder.stationName(), station);
+        QCOMPARE(holder.allStations(), station.isEmpty());
+    }
+
+    void kitchenStationSurvivesARestart()
+    {
+        {
+            auto prefs = openIni();
+            KitchenStationNotifier holder(prefs.get());
+            QSignalSpy changed(&holder, &KitchenStationNotifier::stationChanged);
+            holder.setKitchenStation(Station::bar);
+            QCOMPARE(holder.station(), std::optional<Station>(Station::bar));
+            QCOMPARE(changed.count(), 1);
+        }
+        {
+            auto prefs = openIni();
+            KitchenStationNotifier holder(prefs.get());
+            QCOMPARE(holder.station(), std::optional<Station>(Station::bar));
+            holder.setStationName(QString()); // the screen's "all"
+            QVERIFY(holder.allStations());
+        }
+        auto prefs = openIni();
+        QVERIFY(KitchenStationNotifier(prefs.get()).allStations());
+        QCOMPARE(prefs->value(QLatin1StringView(KitchenStationNotifier::kKey)).toString(), QString());
+    }
+
+    void containerHandsOutOneOfEach()
+    {
+        {
+            auto prefs = openIni();
+            prefs->setValue(QLatin1StringView(MuteFlagNotifier::kReadyKey), true);
+            prefs->setValue(QLatin1StringView(KitchenStationNotifier::kKey), QStringLiteral("bar"));
+        }
+        AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}}, openIni(), nullptr);
+        QCOMPARE(container.kitchenMute(), container.kitchenMute());
+        QVERIFY(!container.kitchenMute()->muted());
+        QVERIFY(container.readyMute()->muted());
+        QCOMPARE(container.kitchenStation()->station(), std::optional<Station>(Station::bar));
+        // Signed out: the list waits without asking the service, and nothing is selected.
+        QCOMPARE(container.selectedBranch(), container.selectedBranch());
+        QVERIFY(container.branchList()->isLoading());
+        QVERIFY(!container.selectedBranch()->hasBranch());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppProviders)
+#include "tst_app_providers.moc"
