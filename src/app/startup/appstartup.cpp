@@ -3,6 +3,9 @@
 #include "i18n/textoverrides.h"
 #include "api/localeenv.h"
 
+#include "config/notices.h"
+#include "config/remoteconfignotifier.h"
+
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
 #include "platform/desktopsettings.h"
@@ -70,6 +73,7 @@ bool AppStartup::start()
     connect(m_container.get(), &AppContainer::overridesRevisionChanged, m_translator.get(), &Translator::reload);
     followLanguage();
     connect(m_translator.get(), &Translator::revisionChanged, this, &AppStartup::followLanguage);
+    startRemoteConfig();
 
     // The root view is built once the window has shown its first frame (or soon, if the
     // platform never reports one).
@@ -80,6 +84,21 @@ bool AppStartup::start()
     connect(m_window, &QQuickWindow::frameSwapped, this, activate, Qt::SingleShotConnection);
     QTimer::singleShot(250, this, activate);
     return true;
+}
+
+void AppStartup::startRemoteConfig()
+{
+    // The gate reads the configuration through the notice center; it sees the first one too.
+    RemoteConfigNotifier *config = m_container->remoteConfig();
+    auto *notices = m_container->addService(new NoticeCenter(m_container->preferences()));
+    notices->setConfig(config->config());
+    connect(config, &RemoteConfigNotifier::configChanged, notices,
+            [notices](const RemoteConfig &, const RemoteConfig &next) { notices->setConfig(next); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, config, [config](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            config->onApplicationActive();
+    });
+    config->start();
 }
 
 void AppStartup::setUpWindow()

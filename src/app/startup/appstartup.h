@@ -51,6 +51,7 @@ private:
     void setUpWindow();
     void showAndFocusWindow();
     void followLanguage();
+    void startRemoteConfig();
 
     Options m_options;
     // Declared so that the engine goes first, then the container its bindings point at.
