@@ -68,6 +68,8 @@ bool AppStartup::start()
 
     // The container, then the root view inside the window.
     m_container = std::make_unique<AppContainer>(m_options.container, std::move(preferences), m_translator.get());
+    if (m_options.secureStore)
+        m_container->setSecureStore(m_options.secureStore());
     m_container->addService(new KeepAwakeService(KeepAwakeService::desktopBus()));
     DesktopSettings::instance()->watchPortal();
     connect(m_container.get(), &AppContainer::overridesRevisionChanged, m_translator.get(), &Translator::reload);

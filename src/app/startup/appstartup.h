@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <functional>
 
 class QQmlApplicationEngine;
 
 
 namespace pelvo {
 
+class SecureStore;
 class Translator;
 
 // Brings the program up in a fixed order: texts, then the window, then the container and the
@@ -24,6 +26,8 @@ public:
         AppContainer::Options container;
         // The operating system's locale name, such as "de_DE.UTF-8".
         QString deviceLocale;
+        // Tests run without the desktop's keyring; empty: the keyring.
+        std::function<SecureStore *()> secureStore;
     };
 
     static constexpr int kWidth = 1280;

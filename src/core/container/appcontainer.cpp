@@ -104,17 +104,21 @@ RemoteConfigNotifier *AppContainer::remoteConfig()
         if (!client)
             co_return std::nullopt;
         ApiClient *c = client;
-        const ApiResult<QJsonObject> result = co_await runApiCall([c, path, query] { return c->getJson(path, query); });
+        // Named, not a temporary: GCC 12 destroys a temporary of a co_await expression twice.
+        auto call = [c, path, query] { return c->getJson(path, query); };
+        const ApiResult<QJsonObject> result = co_await runApiCall(std::move(call));
         co_return result.isOk() ? std::optional<QJsonObject>(result.value()) : std::nullopt;
     };
     QPointer<AppContainer> self(this);
     auto sync = [get, self](int version) -> QCoro::Task<bool> {
         if (!self)
             co_return false;
-        co_return co_await textoverrides::syncTextOverrides(get, self->preferences(), version, [self] {
+        std::function<void()> stored = [self] {
             if (self)
                 self->bumpOverridesRevision();
-        });
+        };
+        auto fetch = get;
+        co_return co_await textoverrides::syncTextOverrides(std::move(fetch), self->preferences(), version, std::move(stored));
     };
     m_remoteConfig = new RemoteConfigNotifier(preferences(), get, sync, this);
     m_remoteConfig->setSystemLocale(environmentLocale());
