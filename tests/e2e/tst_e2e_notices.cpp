@@ -6,6 +6,7 @@
 #include "store/securestore.h"
 #include "theme/theme.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QJsonArray>
 #include <QQmlApplicationEngine>
@@ -66,13 +67,25 @@ private:
         QQuickItem *i = item(app, name);
         return i && i->isVisible();
     }
+    // Repeater delegates have no QObject parent: walk the item tree, in paint order.
+    static void collect(QQuickItem *at, const QString &name, QList<QQuickItem *> &out)
+    {
+        if (at->objectName() == name && at->isVisible())
+            out.append(at);
+        for (QQuickItem *child : at->childItems())
+            collect(child, name, out);
+    }
     static QList<QQuickItem *> banners(const AppStartup &app)
     {
         QList<QQuickItem *> out;
-        for (QQuickItem *i : app.window()->findChildren<QQuickItem *>(QStringLiteral("announcementBanner")))
-            if (i->isVisible())
-                out.append(i);
+        collect(app.window()->contentItem(), QStringLiteral("announcementBanner"), out);
         return out;
+    }
+    static QQuickItem *dismissButtonOf(QQuickItem *banner)
+    {
+        QList<QQuickItem *> out;
+        collect(banner, QStringLiteral("announcementDismissButton"), out);
+        return out.value(0);
     }
 
     static bool refresh(AppStartup &app)
@@ -251,10 +264,14 @@ private slots:
             QCOMPARE(banners(*app).at(0)->property("announcementId").toString(), QStringLiteral("a1"));
             QCOMPARE(banners(*app).at(1)->property("announcementId").toString(), QStringLiteral("a2"));
             // The non-dismissible one has no close button.
-            QVERIFY(!banners(*app).at(1)->findChild<QQuickItem *>("announcementDismissButton")->isVisible());
+            QCOMPARE(banners(*app).at(0)->property("levelColor").value<QColor>(), QColor(QStringLiteral("#F2A93B")));
+            QCOMPARE(banners(*app).at(1)->property("levelColor").value<QColor>(), QColor(QStringLiteral("#E5484D")));
+            QCOMPARE(banners(*app).at(1)->property("levelIcon").toString(), QStringLiteral("error_outline"));
+            QVERIFY(dismissButtonOf(banners(*app).at(0)));
+            QVERIFY(!dismissButtonOf(banners(*app).at(1)));
             saveShots(*app, QStringLiteral("notices-announcements"));
 
-            click(*app, banners(*app).at(0)->findChild<QQuickItem *>("announcementDismissButton"));
+            click(*app, dismissButtonOf(banners(*app).at(0)));
             // The third moves up.
             QTRY_COMPARE(banners(*app).size(), 2);
             QTRY_COMPARE(banners(*app).at(1)->property("announcementId").toString(), QStringLiteral("a3"));
@@ -301,8 +318,9 @@ private slots:
         QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
         QVERIFY(refresh(*app));
         QTRY_VERIFY(shown(*app, "splashPage"));
-        QCOMPARE(item(*app, "splashPage")->property("Accessible.name").toString().isEmpty(), false);
-        QCOMPARE(app->container()->translator()->t(QStringLiteral("splash.loading")), QStringLiteral("Açılıyor"));
+        QAccessibleInterface *splash = QAccessible::queryAccessibleInterface(item(*app, "splashPage"));
+        QVERIFY(splash);
+        QTRY_COMPARE(splash->text(QAccessible::Name), QStringLiteral("Açılıyor"));
     }
 
     void brandingRecoloursAndReformatsTheOpenScreen()

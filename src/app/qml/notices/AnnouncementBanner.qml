@@ -8,14 +8,14 @@ GlassPanel {
     id: card
     objectName: "announcementBanner"
     property NoticeCenter center: null
-    // { id, level, title, body, dismissible }
+    // { id, level, title, body, dismissible }; Qt 6.4 reaches namespace enums through .Value
     property var announcement: ({})
     readonly property string announcementId: announcement.id !== undefined ? announcement.id : ""
-    readonly property int level: announcement.level !== undefined ? announcement.level : AnnouncementLevel.info
-    readonly property color levelColor: level === AnnouncementLevel.critical ? "#E5484D"
-                                        : level === AnnouncementLevel.warning ? "#F2A93B" : "#3E7BFA"
-    readonly property string levelIcon: level === AnnouncementLevel.critical ? "error_outline"
-                                        : level === AnnouncementLevel.warning ? "warning_amber" : "info_outline"
+    readonly property int level: announcement.level !== undefined ? announcement.level : AnnouncementLevel.Value.info
+    readonly property color levelColor: level === AnnouncementLevel.Value.critical ? "#E5484D"
+                                        : level === AnnouncementLevel.Value.warning ? "#F2A93B" : "#3E7BFA"
+    readonly property string levelIcon: level === AnnouncementLevel.Value.critical ? "error_outline"
+                                        : level === AnnouncementLevel.Value.warning ? "warning_amber" : "info_outline"
 
     radius: 24
     strong: true
