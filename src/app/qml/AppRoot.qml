@@ -12,6 +12,13 @@ Item {
     LayoutMirroring.enabled: Tr.rightToLeft
     LayoutMirroring.childrenInherit: true
 
+    // The business's branding applies everywhere at once: the accent rebuilds both palettes,
+    // the currency and the language re-format every amount.
+    readonly property var remoteConfig: AppContainer.remoteConfig
+    Binding { target: Theme; property: "accentInput"; value: root.remoteConfig ? root.remoteConfig.accentColor : "#D9733B" }
+    Binding { target: Money; property: "currency"; value: root.remoteConfig ? root.remoteConfig.currency : "TRY" }
+    Binding { target: Money; property: "localeName"; value: Tr.translator ? Tr.translator.language : "" }
+
     function propsOf(entry) { return { routeArgs: entry.args, titleKey: entry.title } }
 
     AppRouter {
@@ -34,13 +41,16 @@ Item {
         GlassGovernor {
             objectName: "glassGovernor"
             anchors.fill: parent
-            StackView {
-                id: pages
-                objectName: "pageStack"
+            RemoteConfigGate {
                 anchors.fill: parent
-                Component.onCompleted: {
-                    for (const entry of router.stack())
-                        push(entry.page, root.propsOf(entry), StackView.Immediate)
+                StackView {
+                    id: pages
+                    objectName: "pageStack"
+                    anchors.fill: parent
+                    Component.onCompleted: {
+                        for (const entry of router.stack())
+                            push(entry.page, root.propsOf(entry), StackView.Immediate)
+                    }
                 }
             }
         }

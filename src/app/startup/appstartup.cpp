@@ -3,6 +3,9 @@
 #include "i18n/textoverrides.h"
 #include "api/localeenv.h"
 
+#include "config/notices.h"
+#include "config/remoteconfignotifier.h"
+
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
 #include "platform/desktopsettings.h"
@@ -72,6 +75,7 @@ bool AppStartup::start()
     connect(m_container.get(), &AppContainer::overridesRevisionChanged, m_translator.get(), &Translator::reload);
     followLanguage();
     connect(m_translator.get(), &Translator::revisionChanged, this, &AppStartup::followLanguage);
+    startRemoteConfig();
 
     // The root view is built once the window has shown its first frame (or soon, if the
     // platform never reports one).
@@ -85,6 +89,21 @@ bool AppStartup::start()
     if (auto *loader = m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))
         connect(loader, SIGNAL(loaded()), this, SLOT(connectSession()));
     return true;
+}
+
+void AppStartup::startRemoteConfig()
+{
+    // The gate reads the configuration through the notice center; it sees the first one too.
+    RemoteConfigNotifier *config = m_container->remoteConfig();
+    auto *notices = m_container->addService(new NoticeCenter(m_container->preferences()));
+    notices->setConfig(config->config());
+    connect(config, &RemoteConfigNotifier::configChanged, notices,
+            [notices](const RemoteConfig &, const RemoteConfig &next) { notices->setConfig(next); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, config, [config](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            config->onApplicationActive();
+    });
+    config->start();
 }
 
 void AppStartup::setUpWindow()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <QPointer>
 #include <QQuickWindow>
+#include <functional>
 
 class QQmlApplicationEngine;
 
@@ -59,6 +60,7 @@ private:
     void setUpWindow();
     void showAndFocusWindow();
     void followLanguage();
+    void startRemoteConfig();
 
     Options m_options;
     // Declared so that the engine goes first, then the container its bindings point at.

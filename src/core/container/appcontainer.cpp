@@ -122,10 +122,12 @@ RemoteConfigNotifier *AppContainer::remoteConfig()
     auto sync = [get, self](int version) -> QCoro::Task<bool> {
         if (!self)
             co_return false;
-        co_return co_await textoverrides::syncTextOverrides(get, self->preferences(), version, [self] {
+        std::function<void()> stored = [self] {
             if (self)
                 self->bumpOverridesRevision();
-        });
+        };
+        auto fetch = get;
+        co_return co_await textoverrides::syncTextOverrides(std::move(fetch), self->preferences(), version, std::move(stored));
     };
     m_remoteConfig = new RemoteConfigNotifier(preferences(), get, sync, this);
     m_remoteConfig->setSystemLocale(environmentLocale());

@@ -122,7 +122,8 @@ QCoro::Task<bool> syncTextOverrides(JsonGet get, QSettings *preferences, int ver
 {
     QHash<QString, OverrideSet> sets;
     for (const QString &code : Translator::supportedLanguages()) {
-        const std::optional<QJsonObject> reply = co_await get(QStringLiteral("/app/translations/") + code, {});
+        QString path = QStringLiteral("/app/translations/") + code;
+        const std::optional<QJsonObject> reply = co_await get(std::move(path), QUrlQuery());
         if (!reply)
             co_return false;
         const QJsonValue items = reply->value(QLatin1String("items"));

@@ -4,7 +4,11 @@ import Pelvo.Ui
 // Text in the kit's type scale (steps 1 to 14, largest first). Always plain text.
 Text {
     property int step: 10
-    readonly property var style: (Theme.palette, Theme.textStyle(step))
+    // Read through the notifying type scale: a comma-expression dependency on Theme.palette is
+    // dropped by the compiled binding, and the colour then missed theme switches.
+    readonly property var style: Theme.typeScale.length > 0
+                                 ? Theme.typeScale[Math.max(1, Math.min(step, Theme.typeScale.length)) - 1]
+                                 : Theme.textStyle(step)
     textFormat: Text.PlainText
     font.family: Theme.fontFamily
     font.pixelSize: style.size

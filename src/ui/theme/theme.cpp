@@ -28,20 +28,25 @@ Theme::Theme(ThemeModeNotifier *modeHolder, DesktopSettings *desktop, QObject *p
         m_shown = lerpPalette(m_from, &m_theme.palette, t.toDouble());
         emit paletteChanged();
     });
-    connect(m_modeHolder, &ThemeModeNotifier::modeChanged, this, [this] {
-        emit modeChanged();
-        rebuild(true);
-    });
+    followModeHolder();
     if (m_desktop) {
         connect(m_desktop, &DesktopSettings::prefersDarkChanged, this, [this] { rebuild(true); });
         connect(m_desktop, &DesktopSettings::animationsEnabledChanged, this, &Theme::motionChanged);
     }
 }
 
-Theme *Theme::instance()
+void Theme::followModeHolder()
 {
-    if (s_theme)
-        return s_theme;
+    if (!m_modeHolder)
+        return;
+    connect(m_modeHolder, &ThemeModeNotifier::modeChanged, this, [this] {
+        emit modeChanged();
+        rebuild(true);
+    });
+}
+
+ThemeModeNotifier *Theme::containerModeHolder()
+{
     AppContainer *container = AppContainer::instance();
     ThemeModeNotifier *holder = container ? container->service<ThemeModeNotifier>() : nullptr;
     if (!holder) {
@@ -51,9 +56,16 @@ Theme *Theme::instance()
         else
             holder->setParent(QCoreApplication::instance());
     }
+    return holder;
+}
+
+Theme *Theme::instance()
+{
+    if (s_theme)
+        return s_theme;
     if (QFontDatabase::families().contains(QStringLiteral("Material Icons")) == false)
         QFontDatabase::addApplicationFont(kIconFont);
-    s_theme = new Theme(holder, DesktopSettings::instance(), QCoreApplication::instance());
+    s_theme = new Theme(containerModeHolder(), DesktopSettings::instance(), QCoreApplication::instance());
     QObject::connect(s_theme, &QObject::destroyed, [] { s_theme = nullptr; });
     return s_theme;
 }
@@ -61,6 +73,14 @@ Theme *Theme::instance()
 Theme *Theme::create(QQmlEngine *, QJSEngine *)
 {
     Theme *theme = instance();
+    // The theme outlives a container (tests start the app twice): the mode then comes from the
+    // new container's holder and preferences.
+    if (!theme->m_modeHolder) {
+        theme->m_modeHolder = containerModeHolder();
+        theme->followModeHolder();
+        emit theme->modeChanged();
+        theme->rebuild(false);
+    }
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     return theme;
 }

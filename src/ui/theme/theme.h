@@ -48,8 +48,12 @@ public:
     static Theme *create(QQmlEngine *, QJSEngine *);
 
     ThemeModeNotifier *modeHolder() const { return m_modeHolder; }
-    ThemeModeNotifier::Mode mode() const { return m_modeHolder->mode(); }
-    void setThemeMode(ThemeModeNotifier::Mode mode) { m_modeHolder->setThemeMode(mode); }
+    ThemeModeNotifier::Mode mode() const { return m_modeHolder ? m_modeHolder->mode() : ThemeModeNotifier::System; }
+    void setThemeMode(ThemeModeNotifier::Mode mode)
+    {
+        if (m_modeHolder)
+            m_modeHolder->setThemeMode(mode);
+    }
     bool dark() const;
     QColor accentInput() const { return m_accent; }
     // A missing or invalid accent falls back to the default.
@@ -88,6 +92,8 @@ signals:
 
 private:
     void rebuild(bool animate);
+    void followModeHolder();
+    static ThemeModeNotifier *containerModeHolder();
 
     QPointer<ThemeModeNotifier> m_modeHolder;
     QPointer<DesktopSettings> m_desktop;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pelvo {
+
+// Amounts for display: minor units in the currency format of the current language, with the
+// symbol of the business currency. Bindings that read `revision` format again when either changes.
+class Money : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY changed)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+
+public:
+    static constexpr auto kDefaultCurrency = "TRY";
+
+    using QObject::QObject;
+
+    static Money *instance();
+    static Money *create(QQmlEngine *, QJSEngine *);
+
+    QString currency() const { return m_currency; }
+    // An empty code means the default currency.
+    void setCurrency(const QString &code);
+    QString localeName() const { return m_localeName; }
+    // A language tag such as "tr"; empty means the process default locale.
+    void setLocaleName(const QString &name);
+    int revision() const { return m_revision; }
+
+    // `currency` empty: the business currency.
+    Q_INVOKABLE QString format(qint64 minor, const QString &currency = QString()) const;
+
+    // The symbol of an ISO 4217 code ("TRY" gives "₺"); the code itself when no locale knows it.
+    [[nodiscard]] static QString symbolOf(const QString &code);
+    [[nodiscard]] static QString formatMoney(qint64 minor, const QString &currency, const QString &localeName);
+
+signals:
+    void changed();
+
+private:
+    QString m_currency = QString::fromLatin1(kDefaultCurrency);
+    QString m_localeName;
+    int m_revision = 0;
+};
+
+} // namespace pelvo

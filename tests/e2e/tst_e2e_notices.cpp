@@ -1,0 +1,395 @@
+#include "config/remoteconfignotifier.h"
+#include "platform/externalurl.h"
+#include "sandboxcontrol.h"
+#include "sandboxserver.h"
+#include "startup/appstartup.h"
+#include "store/securestore.h"
+#include "theme/theme.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QJsonArray>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelvo;
+
+// The real app in-process against the sandbox, on its first page (the splash), with the
+// configuration gate around it.
+class TestE2ENotices : public QObject
+{
+    Q_OBJECT
+
+private:
+    sandbox::SandboxServer m_server;
+    std::unique_ptr<SandboxControl> m_http;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QList<QUrl> m_opened;
+    bool m_openerResult = true;
+
+    AppStartup::Options options() const
+    {
+        AppStartup::Options o;
+        o.container.apiBaseUrl = m_server.baseUrl();
+        o.container.settingsFile = m_home->filePath(QStringLiteral("pelvo.ini"));
+        o.deviceLocale = QStringLiteral("tr_TR.UTF-8");
+        o.makeSecureStore = [] { return new MemorySecureStore; };
+        return o;
+    }
+
+    // Starts the app and waits until the gate is up and the first refresh has finished.
+    std::unique_ptr<AppStartup> launch()
+    {
+        auto app = std::make_unique<AppStartup>(options());
+        if (!app->start())
+            return nullptr;
+        RemoteConfigNotifier *config = app->container()->remoteConfig();
+        config->setRandom([](int) { return 0; });
+        const bool up = QTest::qWaitFor([&] {
+            return app->window()->isExposed() && item(*app, "remoteConfigGate") && config->fetchCount() > 0
+                && !config->isRefreshing();
+        }, 10000);
+        return up ? std::move(app) : nullptr;
+    }
+
+    static QQuickItem *item(const AppStartup &app, const char *name)
+    {
+        return app.window()->findChild<QQuickItem *>(QLatin1String(name));
+    }
+    static bool shown(const AppStartup &app, const char *name)
+    {
+        QQuickItem *i = item(app, name);
+        return i && i->isVisible();
+    }
+    // Repeater delegates have no QObject parent: walk the item tree, in paint order.
+    static void collect(QQuickItem *at, const QString &name, QList<QQuickItem *> &out)
+    {
+        if (at->objectName() == name && at->isVisible())
+            out.append(at);
+        for (QQuickItem *child : at->childItems())
+            collect(child, name, out);
+    }
+    static QList<QQuickItem *> banners(const AppStartup &app)
+    {
+        QList<QQuickItem *> out;
+        collect(app.window()->contentItem(), QStringLiteral("announcementBanner"), out);
+        return out;
+    }
+    static QQuickItem *dismissButtonOf(QQuickItem *banner)
+    {
+        QList<QQuickItem *> out;
+        collect(banner, QStringLiteral("announcementDismissButton"), out);
+        return out.value(0);
+    }
+
+    static bool refresh(AppStartup &app)
+    {
+        RemoteConfigNotifier *config = app.container()->remoteConfig();
+        QSignalSpy done(config, &RemoteConfigNotifier::refreshed);
+        config->refresh();
+        return done.wait(10000);
+    }
+
+    static void click(AppStartup &app, QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        QVERIFY(target->property("interactive").toBool());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void configure(const QJsonObject &partial) { QCOMPARE(m_http->sendJson("PUT", "/_sandbox/config", partial).status, 200); }
+
+    static void saveShots(AppStartup &app, const QString &name)
+    {
+        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        Theme *theme = Theme::instance();
+        for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            theme->setThemeMode(mode);
+            QTest::qWait(400);
+            app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name
+                                            + (mode == ThemeModeNotifier::Dark ? QStringLiteral("-dark.png")
+                                                                               : QStringLiteral("-light.png")));
+        }
+        theme->setThemeMode(ThemeModeNotifier::Light);
+        QTest::qWait(300);
+    }
+
+    QImage grab(AppStartup &app) { return app.window()->grabWindow(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start(0));
+        m_http = std::make_unique<SandboxControl>(m_server.baseUrl().adjusted(QUrl::RemovePath));
+        ExternalUrl::setOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return m_openerResult;
+        });
+    }
+
+    void init()
+    {
+        QCOMPARE(m_http->send("POST", "/_sandbox/reset").status, 200);
+        m_home = std::make_unique<QTemporaryDir>();
+        m_opened.clear();
+        m_openerResult = true;
+    }
+
+    void requiredUpdateBlocksTheApp()
+    {
+        configure({{"update", QJsonObject{{"required", true}, {"recommended", true}, {"latest", "3.0.0"},
+                                          {"download_url", " https://get.example.com/pelvo-3.deb "},
+                                          {"message", "Sürüm 3 zorunlu."}}},
+                   {"maintenance", QJsonObject{{"active", true}}}});
+        auto app = launch();
+        QVERIFY(app);
+
+        // Required wins over maintenance; the routed pages and the prompt stay out of sight.
+        QTRY_VERIFY(shown(*app, "forcedUpdatePage"));
+        QVERIFY(!shown(*app, "maintenancePage"));
+        QVERIFY(!shown(*app, "updatePromptCard"));
+        QVERIFY(!shown(*app, "splashPage"));
+        QCOMPARE(item(*app, "forcedUpdatePage")->property("body").toString(), QStringLiteral("Sürüm 3 zorunlu."));
+        QVERIFY(shown(*app, "updateBrowserHint"));
+        saveShots(*app, QStringLiteral("notices-forced-update"));
+
+        // The browser cannot be opened: the failure shows and the button can be pressed again.
+        m_openerResult = false;
+        click(*app, item(*app, "forcedUpdateButton"));
+        QTRY_VERIFY(shown(*app, "updateFailedHint"));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://get.example.com/pelvo-3.deb"))});
+        m_openerResult = true;
+        click(*app, item(*app, "forcedUpdateButton"));
+        QTRY_VERIFY(!shown(*app, "updateFailedHint"));
+        QCOMPARE(m_opened.size(), 2);
+    }
+
+    void forcedUpdateWithoutUsableLinkOffersNoWayOn()
+    {
+        configure({{"update", QJsonObject{{"required", true}, {"latest", "3.0.0"},
+                                          {"download_url", "javascript:alert(1)"}, {"store_url", "ftp://x.example.com"}}}});
+        auto app = launch();
+        QVERIFY(app);
+        QTRY_VERIFY(shown(*app, "forcedUpdatePage"));
+        QVERIFY(!item(*app, "forcedUpdateButton")->property("interactive").toBool());
+        QVERIFY(!shown(*app, "updateBrowserHint"));
+        QCOMPARE(item(*app, "forcedUpdatePage")->property("body").toString(),
+                 app->container()->translator()->t(QStringLiteral("remote.update_body")));
+    }
+
+    void snoozedUpdateStaysHiddenAfterRestart()
+    {
+        configure({{"update", QJsonObject{{"recommended", true}, {"latest", "2.1.0"},
+                                          {"download_url", "https://get.example.com/pelvo-2.1.deb"},
+                                          {"notes", "Daha hızlı masa planı."}}}});
+        {
+            auto app = launch();
+            QVERIFY(app);
+            QTRY_VERIFY(shown(*app, "updatePromptCard"));
+            QVERIFY(shown(*app, "splashPage"));
+            // Beside a prompt only one announcement fits.
+            QCOMPARE(banners(*app).size(), 1);
+            saveShots(*app, QStringLiteral("notices-prompt-announcement"));
+
+            click(*app, item(*app, "updatePromptLaterButton"));
+            QTRY_VERIFY(!shown(*app, "updatePromptCard"));
+            QVERIFY(shown(*app, "splashPage"));
+            QCOMPARE(app->container()->preferences()->value("pelvo.update_snoozed").toString(), QStringLiteral("2.1.0"));
+        }
+        auto app = launch();
+        QVERIFY(app);
+        QVERIFY(refresh(*app));
+        QCOMPARE(app->container()->remoteConfig()->config().update.latest, QStringLiteral("2.1.0"));
+        QTest::qWait(100);
+        QVERIFY(!shown(*app, "updatePromptCard"));
+        QCOMPARE(banners(*app).size(), 1);
+
+        // Another version brings the prompt back.
+        configure({{"update", QJsonObject{{"latest", "2.2.0"}}}});
+        QVERIFY(refresh(*app));
+        QTRY_VERIFY(shown(*app, "updatePromptCard"));
+        QCOMPARE(item(*app, "updatePromptTitle")->property("text").toString(),
+                 app->container()->translator()->t(QStringLiteral("remote.update_available"), {{"version", "2.2.0"}}));
+    }
+
+    void maintenanceShowsItsPageUntilRetryFindsItOver()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        QVERIFY(shown(*app, "splashPage"));
+
+        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance",
+                                  {{"active", true}, {"message", "<b>14:00</b> gibi döneriz"}}).status, 200);
+        QVERIFY(refresh(*app));
+        QTRY_VERIFY(shown(*app, "maintenancePage"));
+        QVERIFY(!shown(*app, "splashPage"));
+        // Server text is shown as it came, markup included.
+        QCOMPARE(item(*app, "maintenancePage")->property("body").toString(), QStringLiteral("<b>14:00</b> gibi döneriz"));
+        saveShots(*app, QStringLiteral("notices-maintenance"));
+
+        // Retry while still in maintenance: the page stays.
+        const int before = app->container()->remoteConfig()->fetchCount();
+        click(*app, item(*app, "maintenanceRetryButton"));
+        QTRY_VERIFY(app->container()->remoteConfig()->fetchCount() > before);
+        QTRY_VERIFY(!app->container()->remoteConfig()->isRefreshing());
+        QVERIFY(shown(*app, "maintenancePage"));
+
+        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
+        click(*app, item(*app, "maintenanceRetryButton"));
+        QTRY_VERIFY(!shown(*app, "maintenancePage"));
+        QTRY_VERIFY(shown(*app, "splashPage"));
+    }
+
+    void dismissedAnnouncementStaysDismissed()
+    {
+        configure({{"announcements", QJsonArray{
+                       QJsonObject{{"id", "a1"}, {"level", "warning"}, {"title", "Kasa bakımı"}, {"body", "Yarın 09:00"}},
+                       QJsonObject{{"id", "a2"}, {"level", "critical"}, {"title", "Ödeme sorunu"}, {"dismissible", false}},
+                       QJsonObject{{"id", "a3"}, {"level", "info"}, {"title", "Yeni menü"}}}}});
+        {
+            auto app = launch();
+            QVERIFY(app);
+            QTRY_COMPARE(banners(*app).size(), 2);
+            QCOMPARE(banners(*app).at(0)->property("announcementId").toString(), QStringLiteral("a1"));
+            QCOMPARE(banners(*app).at(1)->property("announcementId").toString(), QStringLiteral("a2"));
+            // The non-dismissible one has no close button.
+            QCOMPARE(banners(*app).at(0)->property("levelColor").value<QColor>(), QColor(QStringLiteral("#F2A93B")));
+            QCOMPARE(banners(*app).at(1)->property("levelColor").value<QColor>(), QColor(QStringLiteral("#E5484D")));
+            QCOMPARE(banners(*app).at(1)->property("levelIcon").toString(), QStringLiteral("error_outline"));
+            QVERIFY(dismissButtonOf(banners(*app).at(0)));
+            QVERIFY(!dismissButtonOf(banners(*app).at(1)));
+            saveShots(*app, QStringLiteral("notices-announcements"));
+
+            click(*app, dismissButtonOf(banners(*app).at(0)));
+            // The third moves up.
+            QTRY_COMPARE(banners(*app).size(), 2);
+            QTRY_COMPARE(banners(*app).at(1)->property("announcementId").toString(), QStringLiteral("a3"));
+            QCOMPARE(app->container()->preferences()->value("pelvo.dismissed_announcements").toStringList(),
+                     QStringList{QStringLiteral("a1")});
+        }
+        auto app = launch();
+        QVERIFY(app);
+        QTRY_COMPARE(banners(*app).size(), 2);
+        QCOMPARE(banners(*app).at(0)->property("announcementId").toString(), QStringLiteral("a2"));
+        QCOMPARE(banners(*app).at(1)->property("announcementId").toString(), QStringLiteral("a3"));
+    }
+
+    void newTranslationsVersionShowsOverriddenTextsAtOnce()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", true}}).status, 200);
+        QVERIFY(refresh(*app));
+        QTRY_VERIFY(shown(*app, "maintenancePage"));
+        QCOMPARE(item(*app, "maintenancePage")->property("title").toString(),
+                 app->container()->translator()->t(QStringLiteral("remote.maintenance_title")));
+
+        QCOMPARE(m_http->send("DELETE", "/_sandbox/requests").status, 200);
+        QCOMPARE(m_http->sendJson("PUT", "/_sandbox/translations/tr",
+                                  {{"items", QJsonObject{{"remote.maintenance_title", "Kısa bir mola"},
+                                                         {"splash.loading", "Açılıyor"}}}}).status, 200);
+        QCOMPARE(m_http->sendJson("PUT", "/_sandbox/translations/de",
+                                  {{"items", QJsonObject{{"remote.maintenance_title", "Kurze Pause"}}}}).status, 200);
+        QVERIFY(refresh(*app));
+
+        QTRY_COMPARE(item(*app, "maintenancePage")->property("title").toString(), QStringLiteral("Kısa bir mola"));
+        QSet<QString> fetched;
+        const QJsonArray log = m_http->send("GET", "/_sandbox/requests?method=GET").json.value("items").toArray();
+        for (const auto &e : log) {
+            const QString path = e.toObject().value("path").toString();
+            if (path.startsWith("/v1/app/translations/"))
+                fetched.insert(path.mid(int(qstrlen("/v1/app/translations/"))));
+        }
+        QCOMPARE(fetched, (QSet<QString>{"tr", "en", "es", "ar", "pt", "ru", "fr", "de", "zh", "ja"}));
+        QCOMPARE(app->container()->preferences()->value("pelvo.text_overrides_version").toInt(), 2);
+
+        // The routed page underneath follows as well.
+        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
+        QVERIFY(refresh(*app));
+        QTRY_VERIFY(shown(*app, "splashPage"));
+        QAccessibleInterface *splash = QAccessible::queryAccessibleInterface(item(*app, "splashPage"));
+        QVERIFY(splash);
+        QTRY_COMPARE(splash->text(QAccessible::Name), QStringLiteral("Açılıyor"));
+    }
+
+    void brandingRecoloursAndReformatsTheOpenScreen()
+    {
+        configure({{"update", QJsonObject{{"required", true}, {"latest", "3.0.0"},
+                                          {"download_url", "https://get.example.com/p.deb"}}},
+                   {"branding", QJsonObject{{"accent_color", "#3E7BFA"}, {"currency", "TRY"}}}});
+        auto app = launch();
+        QVERIFY(app);
+        QTRY_VERIFY(shown(*app, "forcedUpdatePage"));
+        QTRY_COMPARE(Theme::instance()->accentInput(), QColor(QStringLiteral("#3E7BFA")));
+
+        // An amount on screen, formatted by the kit.
+        QQmlComponent moneyComponent(app->engine());
+        moneyComponent.setData("import QtQuick\nimport Pelvo.Ui\nMoneyText { objectName: \"probeAmount\"; amount: 123456 }", QUrl());
+        std::unique_ptr<QObject> money(moneyComponent.create());
+        QVERIFY2(money, qPrintable(moneyComponent.errorString()));
+        qobject_cast<QQuickItem *>(money.get())->setParentItem(item(*app, "appRoot"));
+        QVERIFY(money->property("text").toString().contains(QStringLiteral("₺")));
+
+        QQuickItem *button = item(*app, "forcedUpdateButton");
+        QTRY_VERIFY(button->isVisible() && button->opacity() == 1.0);
+        QTest::qWait(400);
+        const QPoint probe = button->mapToScene(QPointF(12, button->height() / 2)).toPoint();
+        const QColor before = grab(*app).pixelColor(probe * app->window()->devicePixelRatio());
+
+        configure({{"branding", QJsonObject{{"accent_color", "#2E9E6A"}, {"currency", "EUR"}}}});
+        QVERIFY(refresh(*app));
+        QTRY_COMPARE(Theme::instance()->accentInput(), QColor(QStringLiteral("#2E9E6A")));
+        QTRY_VERIFY(money->property("text").toString().contains(QStringLiteral("€")));
+        QTest::qWait(400);
+        const QColor after = grab(*app).pixelColor(probe * app->window()->devicePixelRatio());
+        QVERIFY2(before.blue() > before.green() && after.green() > after.blue(),
+                 qPrintable(before.name() + QStringLiteral(" -> ") + after.name()));
+
+        // An accent that is not "#" and six digits falls back to the default.
+        configure({{"branding", QJsonObject{{"accent_color", "2E9E6A"}}}});
+        QVERIFY(refresh(*app));
+        QTRY_COMPARE(Theme::instance()->accentInput(), QColor(QStringLiteral("#D9733B")));
+    }
+
+    void offlineStripFollowsTheStatus()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        QQmlComponent component(app->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/notices/OfflineBanner.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *strip = qobject_cast<QQuickItem *>(object.get());
+        QQuickItem *root = item(*app, "appRoot");
+        strip->setParentItem(root);
+        strip->setWidth(root->width());
+        strip->setZ(10);
+
+        // No status yet: an empty box.
+        QCOMPARE(strip->property("offline").toBool(), false);
+        QCOMPARE(strip->height(), 0.0);
+
+        strip->setProperty("offline", true);
+        QTRY_VERIFY(strip->height() > 20);
+        QTRY_COMPARE(strip->height(), strip->implicitHeight());
+        saveShots(*app, QStringLiteral("notices-offline"));
+
+        strip->setProperty("offline", false);
+        QTest::qWait(80);
+        QVERIFY(strip->height() > 0);
+        QTRY_COMPARE(strip->height(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestE2ENotices)
+#include "tst_e2e_notices.moc"
