@@ -81,6 +81,8 @@ class TestE2ESignIn : public QObject
         if (!app->start())
             return {};
         QTest::qWaitForWindowExposed(app->window());
+        // The root view with its router comes right after the first frame.
+        QTest::qWaitFor([&] { return app->window()->findChild<AppRouter *>(QStringLiteral("appRouter")) != nullptr; }, 5000);
         return app;
     }
 
