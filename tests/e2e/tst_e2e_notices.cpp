@@ -20,7 +20,7 @@
 
 using namespace pelvo;
 
-// The real app in-process against the sandbox, on its first page (the splash), with the
+// The real app in-process against the sandbox, on the sign-in page (no stored session), with the
 // configuration gate around it.
 class TestE2ENotices : public QObject
 {
@@ -159,7 +159,7 @@ private slots:
         QTRY_VERIFY(shown(*app, "forcedUpdatePage"));
         QVERIFY(!shown(*app, "maintenancePage"));
         QVERIFY(!shown(*app, "updatePromptCard"));
-        QVERIFY(!shown(*app, "splashPage"));
+        QVERIFY(!shown(*app, "loginScreen"));
         QCOMPARE(item(*app, "forcedUpdatePage")->property("body").toString(), QStringLiteral("Sürüm 3 zorunlu."));
         QVERIFY(shown(*app, "updateBrowserHint"));
         saveShots(*app, QStringLiteral("notices-forced-update"));
@@ -197,14 +197,14 @@ private slots:
             auto app = launch();
             QVERIFY(app);
             QTRY_VERIFY(shown(*app, "updatePromptCard"));
-            QVERIFY(shown(*app, "splashPage"));
+            QVERIFY(shown(*app, "loginScreen"));
             // Beside a prompt only one announcement fits.
             QCOMPARE(banners(*app).size(), 1);
             saveShots(*app, QStringLiteral("notices-prompt-announcement"));
 
             click(*app, item(*app, "updatePromptLaterButton"));
             QTRY_VERIFY(!shown(*app, "updatePromptCard"));
-            QVERIFY(shown(*app, "splashPage"));
+            QVERIFY(shown(*app, "loginScreen"));
             QCOMPARE(app->container()->preferences()->value("pelvo.update_snoozed").toString(), QStringLiteral("2.1.0"));
         }
         auto app = launch();
@@ -227,13 +227,13 @@ private slots:
     {
         auto app = launch();
         QVERIFY(app);
-        QVERIFY(shown(*app, "splashPage"));
+        QVERIFY(shown(*app, "loginScreen"));
 
         QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance",
                                   {{"active", true}, {"message", "<b>14:00</b> gibi döneriz"}}).status, 200);
         QVERIFY(refresh(*app));
         QTRY_VERIFY(shown(*app, "maintenancePage"));
-        QVERIFY(!shown(*app, "splashPage"));
+        QVERIFY(!shown(*app, "loginScreen"));
         // Server text is shown as it came, markup included.
         QCOMPARE(item(*app, "maintenancePage")->property("body").toString(), QStringLiteral("<b>14:00</b> gibi döneriz"));
         saveShots(*app, QStringLiteral("notices-maintenance"));
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
         click(*app, item(*app, "maintenanceRetryButton"));
         QTRY_VERIFY(!shown(*app, "maintenancePage"));
-        QTRY_VERIFY(shown(*app, "splashPage"));
+        QTRY_VERIFY(shown(*app, "loginScreen"));
     }
 
     void dismissedAnnouncementStaysDismissed()
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(m_http->send("DELETE", "/_sandbox/requests").status, 200);
         QCOMPARE(m_http->sendJson("PUT", "/_sandbox/translations/tr",
                                   {{"items", QJsonObject{{"remote.maintenance_title", "Kısa bir mola"},
-                                                         {"splash.loading", "Açılıyor"}}}}).status, 200);
+                                                         {"auth.login.title", "Oturum açın"}}}}).status, 200);
         QCOMPARE(m_http->sendJson("PUT", "/_sandbox/translations/de",
                                   {{"items", QJsonObject{{"remote.maintenance_title", "Kurze Pause"}}}}).status, 200);
         QVERIFY(refresh(*app));
@@ -317,10 +317,10 @@ private slots:
         // The routed page underneath follows as well.
         QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
         QVERIFY(refresh(*app));
-        QTRY_VERIFY(shown(*app, "splashPage"));
-        QAccessibleInterface *splash = QAccessible::queryAccessibleInterface(item(*app, "splashPage"));
+        QTRY_VERIFY(shown(*app, "loginScreen"));
+        QAccessibleInterface *splash = QAccessible::queryAccessibleInterface(item(*app, "loginScreen"));
         QVERIFY(splash);
-        QTRY_COMPARE(splash->text(QAccessible::Name), QStringLiteral("Açılıyor"));
+        QTRY_COMPARE(splash->text(QAccessible::Name), QStringLiteral("Oturum açın"));
     }
 
     void brandingRecoloursAndReformatsTheOpenScreen()

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import Pelvo.Core
+import Pelvo.Ui
 
-// Shown until the stored session has been restored or found missing.
-Page {
+// Shown until the stored session has been restored or found missing: the brand and a ring.
+Item {
     id: page
     objectName: "splashPage"
     property var routeArgs: ({})
@@ -14,15 +15,10 @@ Page {
     Column {
         anchors.centerIn: parent
         spacing: 24
-        Text {
+        BrandMark {
             objectName: "splashBrand"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Pelvo"
-            textFormat: Text.PlainText
-            font.pixelSize: 40
-            font.weight: Font.DemiBold
-            color: page.palette.windowText
-            Accessible.ignored: true
+            size: 96
         }
         BusyIndicator {
             objectName: "splashProgress"
