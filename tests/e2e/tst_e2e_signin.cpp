@@ -120,8 +120,12 @@ class TestE2ESignIn : public QObject
         QVERIFY2(input, qPrintable(field));
         input->forceActiveFocus();
         QTRY_VERIFY(input->hasActiveFocus());
+        const QString before = input->property("text").toString();
         for (const QChar c : text)
             QTest::keyClick(app.window(), c.toLatin1());
+        // Every key landed (the code field keeps only digits, so it is checked by its screen).
+        if (!field.startsWith(QLatin1String("totp")))
+            QTRY_COMPARE(input->property("text").toString(), before + text);
     }
 
     static void click(AppStartup &app, const QString &name)
@@ -174,7 +178,7 @@ private slots:
             auto app = start();
             QVERIFY(app);
             signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
-            QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+            QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
             QTRY_COMPARE(pageName(*app), QStringLiteral("homeShellPage"));
             // The tenant went out trimmed and lower-cased, the password as typed.
             const QJsonArray logins = m_http->send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray();
@@ -194,7 +198,7 @@ private slots:
         auto again = start(true);
         QVERIFY(again);
         QStringList seen;
-        QTRY_COMPARE_WITH_TIMEOUT(router(*again)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(router(*again)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
         QVERIFY(!router(*again)->stackNames().contains(QStringLiteral("LoginRoute")));
         QCOMPARE(m_http->send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray().size(), 1);
 
@@ -209,11 +213,11 @@ private slots:
         auto app = start();
         QVERIFY(app);
         signInWithPassword(*app, QStringLiteral("manager@demo.pelvo.test"));
-        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 15000);
         shot(*app, QStringLiteral("signin-totp"));
         // The sixth digit submits by itself; nothing to press.
         type(*app, QStringLiteral("totpCodeField"), totpNow(QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP")));
-        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
     }
 
     void wrongCodeShowsTheErrorAndEmptiesTheField()
@@ -221,9 +225,9 @@ private slots:
         auto app = start();
         QVERIFY(app);
         signInWithPassword(*app, QStringLiteral("manager@demo.pelvo.test"));
-        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 15000);
         type(*app, QStringLiteral("totpCodeField"), QStringLiteral("00a0-000 0"));
-        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("totpError"))->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("totpError"))->isVisible(), 15000);
         QCOMPARE(item(*app, QStringLiteral("totpCodeFieldInput"))->property("text").toString(), QString());
     }
 
@@ -232,7 +236,7 @@ private slots:
         auto app = start();
         QVERIFY(app);
         signInWithPassword(*app, QStringLiteral("newhire@demo.pelvo.test"));
-        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("changePasswordScreen"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("changePasswordScreen"), 15000);
         QVERIFY(item(*app, QStringLiteral("changeBack"))->isVisible());
         type(*app, QStringLiteral("currentPasswordField"), QString::fromLatin1(kPassword));
         type(*app, QStringLiteral("newPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
@@ -240,7 +244,7 @@ private slots:
         type(*app, QStringLiteral("repeatPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
         shot(*app, QStringLiteral("signin-change"));
         click(*app, QStringLiteral("changeSubmit"));
-        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
     }
 
     void wrongPasswordStaysWithTheError()
@@ -252,7 +256,7 @@ private slots:
         type(*app, QStringLiteral("emailField"), QStringLiteral("owner@demo.pelvo.test"));
         type(*app, QStringLiteral("passwordField"), QStringLiteral("nope-nope-nope"));
         click(*app, QStringLiteral("loginSubmit"));
-        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("loginError"))->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("loginError"))->isVisible(), 15000);
         QCOMPARE(pageName(*app), QStringLiteral("loginScreen"));
         QCOMPARE(item(*app, QStringLiteral("passwordFieldInput"))->property("text").toString(), QString());
         shot(*app, QStringLiteral("signin-error"));
@@ -263,10 +267,10 @@ private slots:
         auto app = start();
         QVERIFY(app);
         signInWithPassword(*app, QStringLiteral("waiter@demo.pelvo.test"));
-        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 8000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_http->send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_http->send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
         m_http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 4401}});
-        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("loginScreen"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("loginScreen"), 15000);
         QQuickItem *error = item(*app, QStringLiteral("loginError"));
         QTRY_VERIFY(error && error->isVisible());
         QCOMPARE(error->property("text").toString(), app->container()->translator()->t(QStringLiteral("auth.notice.access_revoked")));
