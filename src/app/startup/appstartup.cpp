@@ -79,9 +79,13 @@ bool AppStartup::start()
 
     // The root view is built once the window has shown its first frame (or soon, if the
     // platform never reports one).
-    auto activate = [loader = QPointer<QObject>(m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))] {
-        if (loader && !loader->property("active").toBool())
-            loader->setProperty("active", true);
+    auto activate = [this, loader = QPointer<QObject>(m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))] {
+        if (!loader || loader->property("active").toBool())
+            return;
+        // The configuration's network work waits for the first frame too; its cache is read
+        // before the root view is built, so flags and colours apply from its first frame.
+        m_container->remoteConfig()->start();
+        loader->setProperty("active", true);
     };
     connect(m_window, &QQuickWindow::frameSwapped, this, activate, Qt::SingleShotConnection);
     QTimer::singleShot(250, this, activate);
@@ -103,7 +107,6 @@ void AppStartup::startRemoteConfig()
         if (state == Qt::ApplicationActive)
             config->onApplicationActive();
     });
-    config->start();
 }
 
 void AppStartup::setUpWindow()

@@ -37,11 +37,11 @@ QString RemoteConfigNotifier::accentColorText() const
 
 void RemoteConfigNotifier::start()
 {
+    if (m_period.isActive())
+        return;
     m_period.start();
-    QTimer::singleShot(0, this, [this] {
-        restoreCache();
-        refreshRemoteConfig();
-    });
+    restoreCache();
+    QTimer::singleShot(0, this, [this] { refreshRemoteConfig(); });
 }
 
 void RemoteConfigNotifier::restoreCache()

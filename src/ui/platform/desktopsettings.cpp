@@ -9,7 +9,7 @@
 #include <QJSEngine>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcDesktop, "pelvo.ui.desktop")
+Q_LOGGING_CATEGORY(lcDesktop, "pelvo.ui.desktop", QtInfoMsg)
 
 namespace pelvo {
 
