@@ -6,7 +6,7 @@ namespace sandbox {
 
 QJsonObject Fault::toJson() const
 {
-    QJsonObject o = spec;
+    QJsonObject o = params;
     o[QStringLiteral("id")] = id;
     o[QStringLiteral("count")] = remaining;
     return o;
@@ -22,7 +22,7 @@ std::optional<QString> FaultTable::add(const QJsonObject &body, QString *error)
     f.method = body.value(QStringLiteral("method")).toString().toUpper();
     f.phase = body.value(QStringLiteral("phase")).toString(QStringLiteral("before"));
     f.remaining = body.value(QStringLiteral("count")).toInt(1);
-    f.spec = body;
+    f.params = body;
     if (!f.pattern.startsWith(QLatin1Char('/')) || !actions.contains(f.action)
         || (f.phase != QLatin1String("before") && f.phase != QLatin1String("after_commit")) || f.remaining < 1) {
         *error = QStringLiteral("path, action, phase or count is not valid");

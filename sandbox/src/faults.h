@@ -16,7 +16,7 @@ struct Fault {
     int remaining = 1;
     QString action;   // error, delay, drop, body, refuse_ws
     QString phase = QStringLiteral("before");
-    QJsonObject spec; // the whole control body: status, code, delay_ms, raw, ...
+    QJsonObject params; // the whole control body: status, code, delay_ms, raw, ...
 
     QJsonObject toJson() const;
 };

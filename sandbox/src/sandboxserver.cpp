@@ -258,7 +258,7 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *so
             return false;
         };
         if (fault && fault->action == QLatin1String("refuse_ws"))
-            return refuse(fault->spec.value(QStringLiteral("status")).toInt(503), QStringLiteral("refused"));
+            return refuse(fault->params.value(QStringLiteral("status")).toInt(503), QStringLiteral("refused"));
         if (request.query.queryItemValue(QStringLiteral("ticket")).isEmpty())
             return refuse(400, QStringLiteral("missing_ticket"));
         // Handled with nothing written: the server hands the connection to the WebSocket side.
@@ -289,10 +289,10 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *so
         return true;
     }
 
-    const QJsonObject &spec = fault->spec;
+    const QJsonObject &params = fault->params;
     if (fault->action == QLatin1String("delay")) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(spec.value(QStringLiteral("delay_ms")).toInt(), this, [this, guard, request, index, fault]() mutable {
+        QTimer::singleShot(params.value(QStringLiteral("delay_ms")).toInt(), this, [this, guard, request, index, fault]() mutable {
             Reply reply = dispatch(request);
             if (!guard) {
                 // The client gave up; what the request changed stands, as on the real service.
@@ -315,7 +315,7 @@ void SandboxServer::respond(QTcpSocket *socket, const Request &request, const Re
         finish(socket, request, reply, index, fault);
         return;
     }
-    const QJsonObject &spec = fault->spec;
+    const QJsonObject &params = fault->params;
     const bool afterCommit = fault->phase == QLatin1String("after_commit");
     auto emitCommitted = [&] {
         if (afterCommit)
@@ -339,19 +339,19 @@ void SandboxServer::respond(QTcpSocket *socket, const Request &request, const Re
     }
     Reply injected;
     if (fault->action == QLatin1String("error")) {
-        injected = Reply::error(spec.value(QStringLiteral("status")).toInt(500),
-                                spec.value(QStringLiteral("code")).toString(QStringLiteral("internal_error")),
-                                spec.value(QStringLiteral("message")).toString(),
-                                spec.value(QStringLiteral("details")).toObject());
+        injected = Reply::error(params.value(QStringLiteral("status")).toInt(500),
+                                params.value(QStringLiteral("code")).toString(QStringLiteral("internal_error")),
+                                params.value(QStringLiteral("message")).toString(),
+                                params.value(QStringLiteral("details")).toObject());
     } else if (fault->action == QLatin1String("body")) {
-        injected.status = spec.value(QStringLiteral("status")).toInt(200);
-        injected.body = spec.value(QStringLiteral("raw")).toString().toUtf8();
-        injected.contentType = spec.value(QStringLiteral("content_type")).toString(QStringLiteral("application/json")).toUtf8();
+        injected.status = params.value(QStringLiteral("status")).toInt(200);
+        injected.body = params.value(QStringLiteral("raw")).toString().toUtf8();
+        injected.contentType = params.value(QStringLiteral("content_type")).toString(QStringLiteral("application/json")).toUtf8();
     } else {
         injected = reply; // refuse_ws on a plain request: nothing to refuse
     }
     // Extra headers may repeat a name (two Content-Disposition headers on purpose).
-    const QJsonValue headers = spec.value(QStringLiteral("headers"));
+    const QJsonValue headers = params.value(QStringLiteral("headers"));
     if (headers.isObject()) {
         const QJsonObject h = headers.toObject();
         for (auto it = h.begin(); it != h.end(); ++it)

@@ -84,5 +84,5 @@ struct NetFixture {
     {
         return http->send("GET", QStringLiteral("/_sandbox/requests?path=") + path).json.value("items").toArray();
     }
-    void fault(const QJsonObject &spec) { QCOMPARE(http->sendJson("POST", QStringLiteral("/_sandbox/faults"), spec).status, 201); }
+    void fault(const QJsonObject &body) { QCOMPARE(http->sendJson("POST", QStringLiteral("/_sandbox/faults"), body).status, 201); }
 };
