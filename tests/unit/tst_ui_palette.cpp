@@ -50,7 +50,7 @@ private slots:
         const QColor out = ensureContrast(colour, background, minimum);
         if (direction == 0) {
             QCOMPARE(out.rgba(), colour.rgba());
-            QCOMPARE(out.spec(), colour.spec());
+            QCOMPARE(out, colour); // the very same colour, in the same colour model
             return;
         }
         QVERIFY2(contrastRatio(out, background) >= minimum, qPrintable(out.name()));
