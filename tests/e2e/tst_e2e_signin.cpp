@@ -259,7 +259,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("loginError"))->isVisible(), 15000);
         QCOMPARE(pageName(*app), QStringLiteral("loginScreen"));
         QCOMPARE(item(*app, QStringLiteral("passwordFieldInput"))->property("text").toString(), QString());
-        shot(*app, QStringLiteral("signin-error"));
+        for (int width : {1280, 800, 420}) {
+            app->window()->resize(width, 820);
+            for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                Theme::instance()->setThemeMode(mode);
+                shot(*app, QStringLiteral("signin-error-%1-%2").arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+            }
+        }
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
     }
 
     void revokedSocketSignsOutWithANotice()
