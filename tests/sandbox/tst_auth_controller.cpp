@@ -312,6 +312,24 @@ private slots:
 
     // --- Sign-out ---
 
+    // The code step answers only after the user went back to the form: that answer must not
+    // sign anyone in, nor leave a session behind for the next start.
+    void codeAnsweredAfterGoingBackIsDropped()
+    {
+        signedOutController();
+        QVERIFY(!settle(auth->login(QStringLiteral("manager@demo.pelvo.test"), kPassword, QStringLiteral("demo"))));
+        QCOMPARE(auth->state().kind(), Kind::totpRequired);
+        f.fault({{"path", "/v1/auth/totp"}, {"action", "delay"}, {"delay_ms", 400}});
+        auto verify = auth->verifyTotp(totpCode("us_2"));
+        run(auth->backToLogin());
+        QCOMPARE(auth->state().kind(), Kind::signedOut);
+        const std::optional<ApiError> error = settle(std::move(verify));
+        QVERIFY(error && error->isSessionExpired());
+        QCOMPARE(auth->state().kind(), Kind::signedOut);
+        QVERIFY(!f.store->peek(kRefreshKey).has_value());
+        QVERIFY(!f.api->accessToken().has_value());
+    }
+
     void failedRefreshSignsOutAsExpired()
     {
         signedOutController();

@@ -160,7 +160,7 @@ QCoro::Task<> TotpViewModel::submitTask()
 
 void TotpViewModel::back()
 {
-    if (m_controller)
+    if (m_controller && !m_busy)
         m_controller->backToLogin();
 }
 
@@ -242,7 +242,7 @@ QCoro::Task<> ChangePasswordViewModel::submitTask()
 
 void ChangePasswordViewModel::back()
 {
-    if (m_controller)
+    if (m_controller && !m_busy)
         m_controller->backToLogin();
 }
 

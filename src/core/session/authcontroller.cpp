@@ -117,15 +117,44 @@ QCoro::Task<> AuthController::restoreSession()
         setState(AuthState::signedOut(slug));
 }
 
+AuthController::StepMark AuthController::stepMark() const
+{
+    return {m_generation, m_state.kind()};
+}
+
+QCoro::Task<bool> AuthController::stillAtStep(StepMark mark, QPointer<AuthController> self)
+{
+    if (m_generation == mark.generation && m_state.kind() == mark.kind)
+        co_return true;
+    // The user left this step (back to the form, or the session ended) while its reply was on
+    // the way. Its tokens were already kept; without a session of its own they must not stay,
+    // or the next start would sign in a session nobody finished.
+    if (m_state.kind() == AuthState::Kind::signedOut) {
+        try {
+            co_await m_repository.forgetRefreshToken();
+        } catch (const std::exception &) {
+            qCWarning(lcSession) << "could not forget the tokens of a left sign-in step";
+        }
+        if (!self)
+            co_return false;
+    }
+    qCInfo(lcSession) << "a sign-in step answered after it was left; its outcome is dropped";
+    co_return false;
+}
+
 QCoro::Task<std::optional<ApiError>> AuthController::login(QString email, QString password, QString tenant)
 {
     QPointer<AuthController> self(this);
+    const auto step = stepMark();
     const ApiResult<LoginOutcome> result =
         co_await m_loginService.submitLogin(std::move(email), std::move(password), std::move(tenant));
     if (result.isErr())
         co_return result.error();
-    if (self)
-        applyOutcome(result.value(), false);
+    if (!self)
+        co_return std::nullopt;
+    if (!co_await stillAtStep(step, self))
+        co_return ApiError::sessionExpired();
+    applyOutcome(result.value(), false);
     co_return std::nullopt;
 }
 
@@ -134,11 +163,15 @@ QCoro::Task<std::optional<ApiError>> AuthController::verifyTotp(QString code)
     if (m_state.kind() != AuthState::Kind::totpRequired)
         co_return ApiError::sessionExpired();
     QPointer<AuthController> self(this);
+    const auto step = stepMark();
     const ApiResult<LoginOutcome> result = co_await m_repository.verifyTotp(std::move(code), m_state.totpToken());
     if (result.isErr())
         co_return result.error();
-    if (self)
-        applyOutcome(result.value(), true);
+    if (!self)
+        co_return std::nullopt;
+    if (!co_await stillAtStep(step, self))
+        co_return ApiError::sessionExpired();
+    applyOutcome(result.value(), true);
     co_return std::nullopt;
 }
 
@@ -156,12 +189,16 @@ QCoro::Task<std::optional<ApiError>> AuthController::changePassword(QString curr
     }
     const QString email = m_state.user()->email();
     QPointer<AuthController> self(this);
+    const auto step = stepMark();
     const ApiResult<AppUser> result = co_await m_passwordService.submitPasswordChange(
         std::move(changeToken), std::move(currentPassword), email, std::move(newPassword));
     if (result.isErr())
         co_return result.error();
-    if (self)
-        setSignedIn(result.value());
+    if (!self)
+        co_return std::nullopt;
+    if (!co_await stillAtStep(step, self))
+        co_return ApiError::sessionExpired();
+    setSignedIn(result.value());
     co_return std::nullopt;
 }
 

@@ -72,6 +72,13 @@ signals:
     void stateChanged(const pelvo::AuthState &previous, const pelvo::AuthState &next);
 
 private:
+    struct StepMark {
+        quint64 generation;
+        AuthState::Kind kind;
+    };
+    StepMark stepMark() const;
+    // Whether the state is still the step that sent a request; forgets tokens of a left step.
+    QCoro::Task<bool> stillAtStep(StepMark mark, QPointer<AuthController> self);
     void setState(AuthState next);
     void applyOutcome(const LoginOutcome &outcome, bool fromTotpStep);
     QCoro::Task<> endRealtimeAndTokens();

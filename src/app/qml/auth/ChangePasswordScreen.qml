@@ -19,7 +19,7 @@ Item {
         anchors.fill: parent
         maxWidth: 440
 
-        BackButton { objectName: "changeBack"; visible: vm.forced; action: () => vm.back() }
+        BackButton { objectName: "changeBack"; visible: vm.forced; action: vm.busy ? null : () => vm.back() }
         Item { width: 1; height: vm.forced ? 16 : 0 }
         KitText { width: parent.width; step: 4; font.weight: Font.Bold; text: Tr.t("auth.change.title") }
         Item { width: 1; height: 8 }

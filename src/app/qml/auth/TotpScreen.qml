@@ -19,7 +19,7 @@ Item {
         anchors.fill: parent
         maxWidth: 440
 
-        BackButton { objectName: "totpBack"; action: () => vm.back() }
+        BackButton { objectName: "totpBack"; action: vm.busy ? null : () => vm.back() }
         Item { width: 1; height: 16 }
         KitText { width: parent.width; step: 4; font.weight: Font.Bold; text: Tr.t("auth.totp.title") }
         Item { width: 1; height: 8 }
