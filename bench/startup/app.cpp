@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 
+#include <atomic>
+
 // The app's first frame, or with --login the first frame that shows the sign-in page (no stored
 // session, so the start goes straight there). Secrets stay in memory: this measures the screen.
 int main(int argc, char *argv[])
@@ -22,16 +24,24 @@ int main(int argc, char *argv[])
         reportFirstFrame(window);
         return QGuiApplication::exec();
     }
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+    // The page must be current when a frame's scene is synchronized, and that frame swapped: the
+    // check runs on the render thread while the GUI thread waits, the time is taken at the swap.
+    static std::atomic_bool synced = false;
+    static std::atomic_bool reported = false;
+    QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [window] {
         auto *stack = window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         auto *page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-        if (!page || page->objectName() != QLatin1String("loginScreen"))
+        if (page && page->objectName() == QLatin1String("loginScreen"))
+            synced = true;
+    }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        if (!synced || reported.exchange(true))
             return;
-        static bool reported = false;
-        if (std::exchange(reported, true))
-            return;
-        QTextStream(stdout) << "first_frame_ms " << msSinceProcessStart() << Qt::endl;
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    });
+        const double ms = msSinceProcessStart();
+        QMetaObject::invokeMethod(qApp, [ms] {
+            QTextStream(stdout) << "first_frame_ms " << ms << Qt::endl;
+            QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
     return QGuiApplication::exec();
 }

@@ -37,10 +37,15 @@ inline double msSinceProcessStart()
     return bootMs - startMs;
 }
 
+// The time is taken on the thread that swapped the frame, so work the GUI thread queued meanwhile
+// does not count.
 inline void reportFirstFrame(QQuickWindow *window)
 {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        QTextStream(stdout) << "first_frame_ms " << msSinceProcessStart() << Qt::endl;
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }, Qt::SingleShotConnection);
+        const double ms = msSinceProcessStart();
+        QMetaObject::invokeMethod(qApp, [ms] {
+            QTextStream(stdout) << "first_frame_ms " << ms << Qt::endl;
+            QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
 }

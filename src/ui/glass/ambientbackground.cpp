@@ -3,6 +3,9 @@
 #include "theme/theme.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QRadialGradient>
 #include <cmath>
 
@@ -84,9 +87,9 @@ QImage BackgroundImageCache::lookup(const AmbientKey &key)
 }
 
 AmbientBackground::AmbientBackground(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setOpaquePainting(true);
+    setFlag(ItemHasContents);
     connect(Theme::instance(), &Theme::paletteChanged, this, [this] {
         if (!(ambientKeyFor(size(), Theme::instance()->targetPalette()) == m_key))
             update();
@@ -95,27 +98,39 @@ AmbientBackground::AmbientBackground(QQuickItem *parent)
 
 void AmbientBackground::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }
 
-void AmbientBackground::paint(QPainter *painter)
+QSGNode *AmbientBackground::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     const AppPalette &palette = Theme::instance()->targetPalette();
     const QSizeF area = size();
-    if (!std::isfinite(area.width()) || !std::isfinite(area.height()) || area.width() <= 0 || area.height() <= 0) {
-        painter->fillRect(boundingRect(), palette.background);
-        return;
+    const bool drawable = std::isfinite(area.width()) && std::isfinite(area.height()) && area.width() > 0
+                          && area.height() > 0;
+    if (!drawable || !window()) {
+        delete oldNode;
+        m_key = AmbientKey();
+        m_image = QImage();
+        return nullptr;
+    }
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
     }
     const AmbientKey key = ambientKeyFor(area, palette);
-    if (!(key == m_key) || m_image.isNull()) {
+    if (!(key == m_key) || m_image.isNull() || !node->texture()) {
         m_image = QImage(); // release the old handle first
         m_image = BackgroundImageCache::shared().lookup(key);
         m_key = key;
+        node->setTexture(window()->createTextureFromImage(m_image));
     }
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(boundingRect(), m_image);
+    node->setRect(boundingRect());
+    node->setSourceRect(QRectF(QPointF(0, 0), m_image.size()));
+    return node;
 }
 
 } // namespace pelvo

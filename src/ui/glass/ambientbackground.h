@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <QList>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSize>
 
 namespace pelvo {
@@ -43,17 +43,18 @@ private:
     int m_renders = 0;
 };
 
-// The page backdrop behind every page.
-class AmbientBackground : public QQuickPaintedItem
+// The page backdrop behind every page. The half-size image is drawn as a texture the scene graph
+// scales, so no full-size image is painted and uploaded while the first frames wait.
+class AmbientBackground : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
 public:
     explicit AmbientBackground(QQuickItem *parent = nullptr);
-    void paint(QPainter *painter) override;
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private:
     AmbientKey m_key;
