@@ -48,7 +48,10 @@ void RealtimeHub::emitEvent(const QString &type, const QString &branchId, const 
         event.insert(QStringLiteral("branch_id"), branchId);
     const QString frame = QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
     prune();
-    for (const auto &c : std::as_const(m_clients)) {
+    const QList<Client> clients = m_clients;
+    for (const auto &c : clients) {
+        if (!c.socket)
+            continue;
         // A branch event reaches only members who work in that branch.
         if (!branchId.isEmpty() && !c.grant.branchIds.isEmpty() && !c.grant.branchIds.contains(branchId))
             continue;
@@ -59,7 +62,10 @@ void RealtimeHub::emitEvent(const QString &type, const QString &branchId, const 
 void RealtimeHub::sendRaw(const QByteArray &frame, bool binary)
 {
     prune();
-    for (const auto &c : std::as_const(m_clients)) {
+    const QList<Client> clients = m_clients;
+    for (const auto &c : clients) {
+        if (!c.socket)
+            continue;
         if (binary)
             c.socket->sendBinaryMessage(frame);
         else
@@ -71,7 +77,11 @@ int RealtimeHub::close(const QString &userId, const QString &sessionId, int code
 {
     prune();
     int closed = 0;
-    for (const auto &c : std::as_const(m_clients)) {
+    // Closing emits "disconnected" at once, which prunes the list: walk a copy.
+    const QList<Client> clients = m_clients;
+    for (const auto &c : clients) {
+        if (!c.socket)
+            continue;
         if (!userId.isEmpty() && c.grant.userId != userId)
             continue;
         if (!sessionId.isEmpty() && c.grant.sessionId != sessionId)

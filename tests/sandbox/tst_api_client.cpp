@@ -228,6 +228,15 @@ private slots:
         f.fault({{"path", "/v1/health"}, {"action", "error"}, {"status", 503}, {"code", "overloaded"}});
         QVERIFY(get(f.api.get(), QStringLiteral("/health")).isErr());
         QCOMPARE(calls, 1);
+        // A sign-in (no bearer, no refresh) meets maintenance too.
+        auto call = [api = f.api.get()] {
+            return api->postJson(QStringLiteral("/auth/login"),
+                                 QJsonObject{{"tenant", "demo"}, {"email", "owner@demo.pelvo.test"}, {"password", "x"}}, false);
+        };
+        auto task = runApiCall(std::move(call));
+        QVERIFY(settle(std::move(task)).isErr());
+        QCOMPARE(calls, 2);
+        QCOMPARE(path, QStringLiteral("/auth/login"));
     }
 
     void receiveTimeoutIsANetworkError()

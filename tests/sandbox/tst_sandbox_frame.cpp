@@ -287,6 +287,26 @@ private slots:
             QCOMPARE(int(ws.closeCode()), code);
     }
 
+    void closingManySocketsAtOnce()
+    {
+        // A close empties the list under the loop that walks it; every socket must still go.
+        std::vector<std::unique_ptr<QWebSocket>> sockets;
+        std::vector<std::unique_ptr<QSignalSpy>> closed;
+        for (int i = 0; i < 3; ++i) {
+            sockets.push_back(std::make_unique<QWebSocket>());
+            auto hello = std::make_unique<QSignalSpy>(sockets.back().get(), &QWebSocket::textMessageReceived);
+            closed.push_back(std::make_unique<QSignalSpy>(sockets.back().get(), &QWebSocket::disconnected));
+            sockets.back()->open(socketUrl(ticketFor(QStringLiteral("us_%1").arg(i + 1), {})));
+            QTRY_COMPARE(hello->size(), 1);
+        }
+        const HttpAnswer a = m_http->sendJson("POST", QStringLiteral("/_sandbox/realtime/close"), {{"code", 4401}});
+        QCOMPARE(a.json.value(QStringLiteral("closed")).toInt(), 3);
+        for (const auto &spy : closed)
+            QTRY_COMPARE(spy->size(), 1);
+        for (const auto &ws : sockets)
+            QCOMPARE(int(ws->closeCode()), 4401);
+    }
+
     void refusedUpgradeFault()
     {
         m_http->sendJson("POST", QStringLiteral("/_sandbox/faults"), {{"path", "/v1/realtime/ws"}, {"action", "refuse_ws"}});

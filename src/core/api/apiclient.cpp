@@ -155,13 +155,16 @@ QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
         Outcome out = co_await transmit(std::move(networkRequest), request);
         if (!self)
             throw ApiError::networkError(QStringLiteral("cancel"));
-        if (out.ok || request.channel != Channel::Main || !out.failure.hasReply)
+        if (out.ok || request.channel == Channel::Upload || !out.failure.hasReply)
             co_return out;
 
-        // The error hook of the main client.
+        // Maintenance concerns every API request, signed in or not (a sign-in meets it too).
         const auto code = readErrorCode(out.failure.body);
         if (out.failure.status == 503 && code == QLatin1String("maintenance") && m_onMaintenance)
             m_onMaintenance(request.path);
+        // The refresh and replay belong to the main client only.
+        if (request.channel != Channel::Main)
+            co_return out;
         if (out.failure.status == 401 && isRefreshCode(code) && !request.retried) {
             const bool refreshed = co_await refreshAccessToken();
             if (!self)

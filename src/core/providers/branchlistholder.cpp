@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QVariantMap>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcBranches, "pelvo.providers.branches")
 
@@ -76,9 +77,16 @@ QVariantList BranchListHolder::items() const
 
 void BranchListHolder::setUser(const std::optional<AppUser> &user)
 {
-    if (user == m_user)
-        return;
+    // Only a change of who is signed in, or of what decides their branches, loads again; a
+    // reloaded copy of the same user (a company restore, a profile change) keeps the list.
+    const auto scopeOf = [](const std::optional<AppUser> &u) {
+        return u ? std::make_tuple(true, u->id(), u->role(), u->branchIds(), u->permissions().wireKeys())
+                 : std::make_tuple(false, QString(), Role::waiter, QStringList(), QStringList());
+    };
+    const bool sameScope = scopeOf(user) == scopeOf(m_user);
     m_user = user;
+    if (sameScope)
+        return;
     qCDebug(lcBranches) << "user changed, loading the branch list again";
     restart();
 }

@@ -211,6 +211,16 @@ QCoro::Task<void> RealtimeService::connectRealtime(int gen)
         // Let a disconnect of the same close win, then settle.
         QTimer::singleShot(0, this, closed);
     });
+    // A handshake that is never answered (a half-open link, a stuck proxy) counts as a loss, so
+    // the usual back-off follows instead of waiting in "connecting" for ever.
+    auto *handshake = new QTimer(socket);
+    handshake->setSingleShot(true);
+    connect(handshake, &QTimer::timeout, this, [this, socket, closed] {
+        if (socket == m_pending)
+            closed();
+    });
+    connect(socket, &QWebSocket::connected, handshake, &QTimer::stop);
+    handshake->start(kHandshakeTimeoutMs);
     socket->open(buildRealtimeUrl(ticket));
 }
 

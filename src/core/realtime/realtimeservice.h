@@ -39,6 +39,7 @@ class RealtimeService : public QObject
 public:
 
     static constexpr int kUnauthorizedCloseCode = 4401;
+    static constexpr int kHandshakeTimeoutMs = 15000;
     static constexpr int kMaxBackoffSeconds = 30;
     static constexpr int kJitterBoundMs = 500;
 

@@ -35,7 +35,10 @@ PressableSurface {
         size: 22
         color: button.iconColor
     }
-    ToolTip.visible: hovered && tooltip !== ""
-    ToolTip.text: tooltip
-    ToolTip.delay: 600
+    // Labels can come from the server (a category name): the tip shows them as plain text.
+    ToolTip {
+        visible: button.hovered && button.tooltip !== ""
+        delay: 600
+        contentItem: KitText { step: 12; text: button.tooltip; wrapMode: Text.NoWrap }
+    }
 }
