@@ -81,7 +81,8 @@ ReadResult<BusinessSettings> BusinessSettings::fromJson(const QJsonObject &json)
         r.fail(pr.error());
     QStringList delegation;
     if (const QJsonValue d = json.value("delegation"_L1); d.isObject()) {
-        JsonReader dr(d.toObject(), u"BusinessSettings.delegation");
+        const QJsonObject delegationObject = d.toObject();  // the reader keeps a reference to it
+        JsonReader dr(delegationObject, u"BusinessSettings.delegation");
         delegation = dr.textList("manager"_L1);
         if (dr.failed())
             r.fail(dr.error());
