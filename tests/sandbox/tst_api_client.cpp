@@ -130,6 +130,20 @@ private slots:
         QCOMPARE(f.requests("/v1/auth/refresh").size(), 1);
     }
 
+    void lateUnauthorizedAfterARefreshNeedsNoSecond()
+    {
+        f.signInOwner();
+        QCOMPARE(f.http->sendJson("POST", "/_sandbox/auth/expire-access", {}).status, 200);
+        // Sent with the old token, refused only after another request has refreshed it.
+        f.fault({{"path", "/v1/me"}, {"action", "delay"}, {"delay_ms", 600}});
+        auto slow = runApiCall([api = f.api.get()] { return api->getJson(QStringLiteral("/me")); });
+        QVERIFY(get(f.api.get(), QStringLiteral("/branches")).isOk());
+        QCOMPARE(f.requests("/v1/auth/refresh").size(), 1);
+        const auto r = settle(std::move(slow));
+        QVERIFY2(r.isOk(), qPrintable(r.isOk() ? QString() : r.error().toString()));
+        QCOMPARE(f.requests("/v1/auth/refresh").size(), 1);
+    }
+
     void secondUnauthorizedReachesTheCaller()
     {
         f.signInOwner();

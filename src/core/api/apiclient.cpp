@@ -152,6 +152,9 @@ QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
         QNetworkRequest networkRequest = co_await prepare(request);
         if (!self)
             throw ApiError::networkError(QStringLiteral("cancel"));
+        // The access token this attempt carries: a 401 for a token that has since been replaced
+        // needs no refresh of its own.
+        const std::optional<QString> sentToken = m_accessToken;
         Outcome out = co_await transmit(std::move(networkRequest), request);
         if (!self)
             throw ApiError::networkError(QStringLiteral("cancel"));
@@ -166,6 +169,11 @@ QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
         if (request.channel != Channel::Main)
             co_return out;
         if (out.failure.status == 401 && isRefreshCode(code) && !request.retried) {
+            if (m_accessToken && m_accessToken != sentToken && !refreshInFlight()) {
+                // Another request's refresh already renewed the token: replay with it.
+                request.retried = true;
+                continue;
+            }
             const bool refreshed = co_await refreshAccessToken();
             if (!self)
                 throw ApiError::networkError(QStringLiteral("cancel"));
