@@ -68,6 +68,18 @@ private slots:
             QCOMPARE(e.toObject().value("headers").toObject().value("x-device-id").toString(), *f.store->peek(key));
     }
 
+    void brokenKeyringStillLetsRequestsThrough()
+    {
+        f.store->setFailing(true, true, false);
+        QVERIFY(get(f.api.get(), QStringLiteral("/health")).isOk());
+        QVERIFY(get(f.api.get(), QStringLiteral("/health")).isOk());
+        const QJsonArray log = f.requests("/v1/health");
+        QCOMPARE(log.size(), 2);
+        const QString first = log[0].toObject().value("headers").toObject().value("x-device-id").toString();
+        QCOMPARE(first.size(), 36); // a lower-case UUID, the same for the whole run
+        QCOMPARE(log[1].toObject().value("headers").toObject().value("x-device-id").toString(), first);
+    }
+
     void replyRules_data()
     {
         QTest::addColumn<int>("status");

@@ -445,11 +445,20 @@ QCoro::Task<QString> ApiClient::readOrCreateDeviceId()
     m_deviceFlight = flight;
     QPointer<ApiClient> self(this);
     try {
-        const std::optional<QString> stored = co_await m_store->read(kDeviceIdKey);
-        QString id = stored.value_or(QString());
-        if (id.isEmpty()) {
-            id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-            co_await m_store->write(kDeviceIdKey, id);
+        QString id;
+        try {
+            const std::optional<QString> stored = co_await m_store->read(kDeviceIdKey);
+            id = stored.value_or(QString());
+            if (id.isEmpty()) {
+                id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+                co_await m_store->write(kDeviceIdKey, id);
+            }
+        } catch (const SecureStoreError &) {
+            // Without a working keyring the program still talks to the service: the id then
+            // holds for this run only, and the next start tries to keep one again.
+            if (id.isEmpty())
+                id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+            qCWarning(lcApi) << "the secure store is not available; the device id holds for this run only";
         }
         if (self) {
             m_deviceId = id;
