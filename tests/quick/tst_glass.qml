@@ -33,6 +33,17 @@ Item {
                 skip("blur needs a GPU scene graph")
             verify(panel.blurring)
             compare(panel.appliedBlur, 24)
+            // The effects come from files of their own; a hidden panel drops them.
+            const blur = findChild(panel, "glassPanelBlur")
+            const glow = findChild(panel, "glassPanelGlow")
+            compare(blur.status, Loader.Ready)
+            compare(glow.status, Loader.Ready)
+            compare(blur.item.width, panel.width)
+            panel.visible = false
+            verify(!blur.item)
+            verify(!glow.item)
+            panel.visible = true
+            compare(blur.status, Loader.Ready)
         }
     }
 }

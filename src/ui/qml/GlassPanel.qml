@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelvo.Ui
 
 // A frosted panel: fill by glass quality, sheen, gradient border, optional backdrop blur and shadows.
@@ -28,15 +27,13 @@ Item {
     implicitHeight: (inner.children.length > 0 ? inner.children[0].implicitHeight : 0) + 2 * padding
 
     // Large shadow (raised, blur on, not solid), then the small one.
-    RectangularGlow {
-        visible: panel.raised && panel.blur && panel.quality !== Glass.Solid
-                 && GraphicsInfo.api !== GraphicsInfo.Software
+    Loader {
+        objectName: "glassPanelGlow"
         x: 6; y: 12
         width: parent.width - 12; height: parent.height - 12
-        glowRadius: 12
-        spread: 0
-        cornerRadius: Math.min(panel.radius, height / 2) + glowRadius
-        color: Theme.alpha(Theme.palette.shadow, Theme.palette.shadow.a * 0.8)
+        active: panel.visible && panel.raised && panel.blur && panel.quality !== Glass.Solid
+                && GraphicsInfo.api !== GraphicsInfo.Software
+        Component.onCompleted: setSource(Qt.resolvedUrl("GlassPanelGlow.qml"), { panel: panel })
     }
     Rectangle {
         visible: panel.raised
@@ -47,44 +44,11 @@ Item {
     }
 
     Loader {
+        objectName: "glassPanelBlur"
         anchors.fill: parent
-        active: panel.blurring
-        sourceComponent: Item {
-            BackdropTracker {
-                id: tracker
-                target: panel
-                backdrop: panel.backdrop
-            }
-            ShaderEffectSource {
-                id: behind
-                anchors.fill: parent
-                sourceItem: panel.backdrop
-                sourceRect: tracker.rect
-                visible: false
-            }
-            Item {
-                id: blurred
-                anchors.fill: parent
-                visible: false
-                FastBlur {
-                    anchors.fill: parent
-                    source: behind
-                    radius: panel.appliedBlur * 2
-                }
-            }
-            Rectangle {
-                id: mask
-                anchors.fill: parent
-                radius: Math.min(panel.radius, height / 2)
-                visible: false
-                antialiasing: true
-            }
-            OpacityMask {
-                anchors.fill: parent
-                source: blurred
-                maskSource: mask
-            }
-        }
+        // A hidden panel (the toast between messages) holds no effects.
+        active: panel.blurring && panel.visible
+        Component.onCompleted: setSource(Qt.resolvedUrl("GlassPanelBlur.qml"), { panel: panel })
     }
 
     Rectangle {
