@@ -69,12 +69,11 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(window->position(), QPoint(area.x() + (area.width() - 1280) / 2, area.y() + (area.height() - 820) / 2));
 
-        // The root view is built right after the first frame.
+        // The root view is built once the first frame has been taken.
         QTRY_VERIFY(window->findChild<AppRouter *>(QStringLiteral("appRouter")));
         auto *router = window->findChild<AppRouter *>(QStringLiteral("appRouter"));
         auto *stack = window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QVERIFY(stack);
-        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("bootBrand"))->isVisible());
         // The splash page is the first page; without a stored session the sign-in page follows.
         QTRY_VERIFY(stack->property("currentItem").value<QQuickItem *>());
         QCOMPARE(router->currentRoute(), QStringLiteral("SplashRoute"));

@@ -10,10 +10,15 @@
 #include "keepawake/keepawakeservice.h"
 #include "platform/desktopsettings.h"
 
+#include <QDBusConnection>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QThread>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
@@ -23,17 +28,35 @@ Q_LOGGING_CATEGORY(lcStartup, "pelvo.startup")
 
 namespace pelvo {
 
+namespace {
+// Everything the root view and the sign-in pages import, with the plain controls style's own.
+constexpr char kRootImports[] = "import QtQuick\nimport QtQuick.Templates\nimport QtQuick.Controls\n"
+                                "import QtQuick.Controls.impl\nimport QtQuick.Controls.Basic\n"
+                                "import QtQuick.Controls.Basic.impl\n"
+                                "import Pelvo.Core\nimport Pelvo.Ui\nimport Pelvo.App\nQtObject {}";
+} // namespace
+
 AppStartup::AppStartup(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
 {
 }
 
-AppStartup::~AppStartup() = default;
+AppStartup::~AppStartup()
+{
+    for (const auto &thread : m_warmUps)
+        thread->wait();
+}
+
+void AppStartup::warmUp(std::function<void()> work)
+{
+    auto &thread = m_warmUps.emplace_back(QThread::create(std::move(work)));
+    thread->start();
+}
 
 AppStartup::Options AppStartup::defaultOptions()
 {
-    return Options{AppContainer::defaultOptions(), environmentLocale()};
+    return Options{AppContainer::defaultOptions(), environmentLocale(), {}};
 }
 
 QString AppStartup::environmentLocale()
@@ -43,6 +66,13 @@ QString AppStartup::environmentLocale()
 
 bool AppStartup::start()
 {
+    // Reading the system's font list takes tens of milliseconds and would otherwise happen on the
+    // GUI thread when the first text is laid out; the database is guarded for use from threads.
+    warmUp([] { (void)QFontDatabase::families(); });
+    // Connecting to the session bus is a blocking round trip (or a bus launch); the desktop
+    // settings and the keep-awake service then find it ready.
+    warmUp([] { (void)QDBusConnection::sessionBus().isConnected(); });
+
     // Texts first: the saved choice and the device locale.
     auto preferences = AppContainer::openPreferences(m_options.container.settingsFile);
     m_translator = std::make_unique<Translator>();
@@ -52,17 +82,32 @@ bool AppStartup::start()
     });
     m_translator->start(store, m_options.deviceLocale);
 
-    // The window, hidden until it is set up.
+    // The kit draws its own controls; the plain style under it keeps the look the same on every
+    // desktop and loads the least.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/Main.qml")));
-    if (m_engine->rootObjects().isEmpty()) {
-        qCCritical(lcStartup) << "the main window could not be created";
+    QQmlComponent windowComponent(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/Main.qml")),
+                                  QQmlComponent::PreferSynchronous);
+    // Module plugins are set up on this thread, so the root view's modules are imported here
+    // first; its own files then load on the engine's thread while the window comes up.
+    QQmlComponent imports(m_engine.get());
+    imports.setData(kRootImports, QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/imports.qml")));
+    if (imports.isError())
+        qCWarning(lcStartup) << "the root view's modules could not be imported:" << imports.errorString();
+    m_rootComponent = new QQmlComponent(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/AppRoot.qml")),
+                                        QQmlComponent::Asynchronous, m_engine.get());
+
+    // The window, hidden until it is set up.
+    m_windowObject.reset(qobject_cast<QQuickWindow *>(windowComponent.create()));
+    m_window = m_windowObject.get();
+    if (!m_window) {
+        qCCritical(lcStartup) << "the main window could not be created:" << windowComponent.errorString();
         return false;
     }
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-    if (!m_window)
-        return false;
+    m_engine->setIncubationController(m_window->incubationController());
     setUpWindow();
     QTimer::singleShot(0, this, &AppStartup::showAndFocusWindow);
 
@@ -77,22 +122,41 @@ bool AppStartup::start()
     connect(m_translator.get(), &Translator::revisionChanged, this, &AppStartup::followLanguage);
     startRemoteConfig();
 
-    // The root view is built once the window has shown its first frame (or soon, if the
-    // platform never reports one).
-    auto activate = [this, loader = QPointer<QObject>(m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))] {
-        if (!loader || loader->property("active").toBool())
-            return;
-        // The configuration's network work waits for the first frame too; its cache is read
-        // before the root view is built, so flags and colours apply from its first frame.
-        m_container->remoteConfig()->start();
-        loader->setProperty("active", true);
-    };
-    connect(m_window, &QQuickWindow::frameSwapped, this, activate, Qt::SingleShotConnection);
-    QTimer::singleShot(250, this, activate);
+    // The configuration's network work waits for the first frame; its cache is read before the
+    // root view is built, so flags and colours apply from the view's first frame on.
+    m_container->remoteConfig()->restoreCache();
+    connect(m_window, &QQuickWindow::frameSwapped, m_container->remoteConfig(), &RemoteConfigNotifier::start,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+
+    // The root view is built once its files have loaded and the window's first frame has been
+    // taken (the window's graphics start up meanwhile), or soon if the platform shows no frame.
     // The session starts once its router exists, so no change of state is missed.
-    if (auto *loader = m_window->findChild<QObject *>(QStringLiteral("appRootLoader")))
-        connect(loader, SIGNAL(loaded()), this, SLOT(connectSession()));
+    m_rootLoader = m_window->findChild<QObject *>(QStringLiteral("appRootLoader"));
+    if (m_rootLoader)
+        connect(m_rootLoader, SIGNAL(loaded()), this, SLOT(connectSession()));
+    connect(m_rootComponent, &QQmlComponent::statusChanged, this, &AppStartup::buildRootView);
+    auto frameTaken = [this] {
+        m_firstFrameTaken = true;
+        buildRootView();
+    };
+    connect(m_window, &QQuickWindow::afterSynchronizing, this, frameTaken,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(kFirstFrameWaitMs, this, frameTaken);
     return true;
+}
+
+void AppStartup::buildRootView()
+{
+    if (!m_firstFrameTaken || !m_rootLoader || !m_rootComponent || m_rootLoader->property("active").toBool())
+        return;
+    if (m_rootComponent->isError()) {
+        qCCritical(lcStartup) << "the root view could not be loaded:" << m_rootComponent->errorString();
+        return;
+    }
+    if (!m_rootComponent->isReady())
+        return;
+    m_rootLoader->setProperty("sourceComponent", QVariant::fromValue(m_rootComponent.data()));
+    m_rootLoader->setProperty("active", true);
 }
 
 void AppStartup::startRemoteConfig()

@@ -3,12 +3,16 @@
 #include "container/appcontainer.h"
 
 #include <QObject>
-#include <functional>
 #include <QPointer>
 #include <QQuickWindow>
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
+class QThread;
 
 
 namespace pelvo {
@@ -35,6 +39,8 @@ public:
     static constexpr int kHeight = 820;
     static constexpr int kMinWidth = 420;
     static constexpr int kMinHeight = 640;
+    // The root view does not wait longer than this for the window's first frame.
+    static constexpr int kFirstFrameWaitMs = 250;
 
     explicit AppStartup(Options options, QObject *parent = nullptr);
     ~AppStartup() override;
@@ -55,19 +61,28 @@ public:
 private slots:
     // The page stack follows the session state from here on.
     void connectSession();
+    void buildRootView();
 
 private:
     void setUpWindow();
     void showAndFocusWindow();
     void followLanguage();
     void startRemoteConfig();
+    void warmUp(std::function<void()> work);
 
     Options m_options;
     // Declared so that the engine goes first, then the container its bindings point at.
     std::unique_ptr<Translator> m_translator;
     std::unique_ptr<AppContainer> m_container;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // Made by this class and destroyed before the engine.
+    std::unique_ptr<QQuickWindow> m_windowObject;
     QPointer<QQuickWindow> m_window;
+    QPointer<QObject> m_rootLoader;
+    QPointer<QQmlComponent> m_rootComponent;
+    bool m_firstFrameTaken = false;
+    // Slow platform look-ups run on their own threads during the start.
+    std::vector<std::unique_ptr<QThread>> m_warmUps;
 };
 
 } // namespace pelvo

@@ -55,6 +55,8 @@ public:
 
     // Scheduled after creation: the cache, then the first refresh.
     void start();
+    // The cached configuration alone, for a start that defers its first refresh.
+    void restoreCache();
 
     Q_INVOKABLE void refresh() { refreshRemoteConfig(); }
     QCoro::Task<> refreshRemoteConfig();
@@ -75,7 +77,6 @@ signals:
 
 private:
     QCoro::Task<> fetchRemoteConfig();
-    void restoreCache();
     void publish(const RemoteConfig &next);
 
     QSettings *m_preferences;

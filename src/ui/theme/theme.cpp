@@ -63,8 +63,8 @@ Theme *Theme::instance()
 {
     if (s_theme)
         return s_theme;
-    if (QFontDatabase::families().contains(QStringLiteral("Material Icons")) == false)
-        QFontDatabase::addApplicationFont(kIconFont);
+    static const bool iconFontAdded = QFontDatabase::addApplicationFont(kIconFont) >= 0;
+    Q_UNUSED(iconFontAdded);
     s_theme = new Theme(containerModeHolder(), DesktopSettings::instance(), QCoreApplication::instance());
     QObject::connect(s_theme, &QObject::destroyed, [] { s_theme = nullptr; });
     return s_theme;
