@@ -21,6 +21,26 @@ Item {
 
     function propsOf(entry) { return { routeArgs: entry.args, titleKey: entry.title } }
 
+    // Pages come and go with a zoom and fade over the palette's background; none when the
+    // desktop turns animations off.
+    readonly property int pageTransitionMs: Theme.animationsEnabled ? router.transitionMs : 0
+    component PageIn: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+    }
+    component PageOut: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 1; to: 1.02; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+    }
+    component PageBackIn: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 1.02; to: 1; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+    }
+    component PageBackOut: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 1; to: 0.96; duration: root.pageTransitionMs; easing.type: Easing.OutCubic }
+    }
+
     AppRouter {
         id: router
         objectName: "appRouter"
@@ -43,10 +63,24 @@ Item {
             anchors.fill: parent
             RemoteConfigGate {
                 anchors.fill: parent
+                Rectangle {
+                    objectName: "pageTransitionFill"
+                    anchors.fill: parent
+                    color: Theme.palette.background
+                    opacity: pages.busy ? 0.6 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: root.pageTransitionMs / 2 } }
+                }
                 StackView {
                     id: pages
                     objectName: "pageStack"
                     anchors.fill: parent
+                    pushEnter: PageIn {}
+                    pushExit: PageOut {}
+                    popEnter: PageBackIn {}
+                    popExit: PageBackOut {}
+                    replaceEnter: PageIn {}
+                    replaceExit: PageOut {}
                     Component.onCompleted: {
                         for (const entry of router.stack())
                             push(entry.page, root.propsOf(entry), StackView.Immediate)

@@ -63,6 +63,9 @@ Theme *Theme::instance()
 {
     if (s_theme)
         return s_theme;
+    // The icon font is installed as TrueType, WOFF and WOFF2 under one family, and the file
+    // registered last is the one used: registering the TrueType file here keeps every font
+    // size from unpacking WOFF2 again.
     static const bool iconFontAdded = QFontDatabase::addApplicationFont(kIconFont) >= 0;
     Q_UNUSED(iconFontAdded);
     s_theme = new Theme(containerModeHolder(), DesktopSettings::instance(), QCoreApplication::instance());
