@@ -86,6 +86,9 @@ bool AppStartup::start()
     // desktop and loads the least.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Text is drawn with the desktop's own hinted glyphs: crisp at the sizes a desktop uses and
+    // cheaper to prepare than distance fields on the first frame.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
