@@ -124,12 +124,13 @@ bool AppStartup::start()
     followLanguage();
     connect(m_translator.get(), &Translator::revisionChanged, this, &AppStartup::followLanguage);
     startRemoteConfig();
+    // The stored session is looked up while the window comes up; the router picks up the
+    // outcome when it exists, and a quick answer skips the splash page.
+    m_container->authController();
 
-    // The configuration's network work waits for the first frame; its cache is read before the
-    // root view is built, so flags and colours apply from the view's first frame on.
+    // The configuration's network work waits for the root view; its cache is read now, so flags
+    // and colours apply from the view's first frame on.
     m_container->remoteConfig()->restoreCache();
-    connect(m_window, &QQuickWindow::frameSwapped, m_container->remoteConfig(), &RemoteConfigNotifier::start,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // The root view is built once its files have loaded and the window's first frame has been
     // taken (the window's graphics start up meanwhile), or soon if the platform shows no frame.
@@ -158,6 +159,7 @@ void AppStartup::buildRootView()
     }
     if (!m_rootComponent->isReady())
         return;
+    m_container->remoteConfig()->start();
     m_rootLoader->setProperty("sourceComponent", QVariant::fromValue(m_rootComponent.data()));
     m_rootLoader->setProperty("active", true);
 }
