@@ -19,23 +19,50 @@ Translator *defaultTranslator()
     auto *c = AppContainer::instance();
     return c ? c->translator() : nullptr;
 }
-QString messageOf(const ApiError &error, Translator *translator)
-{
-    return translator ? errorMessage(error, *translator) : error.code();
-}
 } // namespace
 
-// ---- sign-in ----
+// ---- shared ----
 
-LoginViewModel::LoginViewModel(QObject *parent)
+SignInFormModel::SignInFormModel(QObject *parent)
     : QObject(parent)
     , m_controller(defaultController())
     , m_translator(defaultTranslator())
 {
 }
 
-void LoginViewModel::setController(AuthController *controller) { m_controller = controller; }
-void LoginViewModel::setTranslator(Translator *translator) { m_translator = translator; }
+void SignInFormModel::setController(AuthController *controller)
+{
+    m_controller = controller;
+    emit changed();
+}
+
+void SignInFormModel::beginStep()
+{
+    m_busy = true;
+    m_error.clear();
+    emit changed();
+}
+
+void SignInFormModel::endStep(const std::optional<ApiError> &error)
+{
+    m_busy = false;
+    if (error)
+        m_error = m_translator ? errorMessage(*error, *m_translator) : error->code();
+    emit changed();
+}
+
+void SignInFormModel::backToLogin()
+{
+    if (m_controller && !m_busy)
+        m_controller->backToLogin();
+}
+
+// ---- sign-in ----
+
+LoginViewModel::LoginViewModel(QObject *parent)
+    : SignInFormModel(parent)
+{
+}
 
 void LoginViewModel::setTenant(const QString &v) { if (v != m_tenant) { m_tenant = v; emit changed(); } }
 void LoginViewModel::setEmail(const QString &v) { if (v != m_email) { m_email = v; emit changed(); } }
@@ -83,33 +110,23 @@ QCoro::Task<> LoginViewModel::submitTask()
 {
     if (m_busy || !m_controller)
         co_return;
-    m_busy = true;
-    m_error.clear();
     m_notice.clear();
-    emit changed();
+    beginStep();
     QPointer<LoginViewModel> self(this);
     const std::optional<ApiError> error = co_await m_controller->login(m_email, m_password, m_tenant);
     if (!self)
         co_return; // the screen went away; the new session state leads on
-    m_busy = false;
-    if (error) {
-        m_error = messageOf(*error, m_translator);
+    if (error)
         m_password.clear();
-    }
-    emit changed();
+    endStep(error);
 }
 
 // ---- one-time code ----
 
 TotpViewModel::TotpViewModel(QObject *parent)
-    : QObject(parent)
-    , m_controller(defaultController())
-    , m_translator(defaultTranslator())
+    : SignInFormModel(parent)
 {
 }
-
-void TotpViewModel::setController(AuthController *controller) { m_controller = controller; }
-void TotpViewModel::setTranslator(Translator *translator) { m_translator = translator; }
 
 QString TotpViewModel::digitsOnly(const QString &typed)
 {
@@ -143,38 +160,22 @@ QCoro::Task<> TotpViewModel::submitTask()
 {
     if (!canSubmit() || !m_controller)
         co_return;
-    m_busy = true;
-    m_error.clear();
-    emit changed();
+    beginStep();
     QPointer<TotpViewModel> self(this);
     const std::optional<ApiError> error = co_await m_controller->verifyTotp(m_code);
     if (!self)
         co_return;
-    m_busy = false;
-    if (error) {
-        m_error = messageOf(*error, m_translator);
+    if (error)
         m_code.clear();
-    }
-    emit changed();
-}
-
-void TotpViewModel::back()
-{
-    if (m_controller && !m_busy)
-        m_controller->backToLogin();
+    endStep(error);
 }
 
 // ---- password change ----
 
 ChangePasswordViewModel::ChangePasswordViewModel(QObject *parent)
-    : QObject(parent)
-    , m_controller(defaultController())
-    , m_translator(defaultTranslator())
+    : SignInFormModel(parent)
 {
 }
-
-void ChangePasswordViewModel::setController(AuthController *controller) { m_controller = controller; emit changed(); }
-void ChangePasswordViewModel::setTranslator(Translator *translator) { m_translator = translator; }
 
 void ChangePasswordViewModel::setCurrent(const QString &v) { if (v != m_current) { m_current = v; emit changed(); } }
 void ChangePasswordViewModel::setNext(const QString &v) { if (v != m_next) { m_next = v; emit changed(); } }
@@ -227,23 +228,12 @@ QCoro::Task<> ChangePasswordViewModel::submitTask()
 {
     if (!canSubmit() || !m_controller)
         co_return;
-    m_busy = true;
-    m_error.clear();
-    emit changed();
+    beginStep();
     QPointer<ChangePasswordViewModel> self(this);
     const std::optional<ApiError> error = co_await m_controller->changePassword(m_current, m_next);
     if (!self)
         co_return;
-    m_busy = false;
-    if (error)
-        m_error = messageOf(*error, m_translator);
-    emit changed();
-}
-
-void ChangePasswordViewModel::back()
-{
-    if (m_controller && !m_busy)
-        m_controller->backToLogin();
+    endStep(error);
 }
 
 } // namespace pelvo

@@ -6,14 +6,51 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace pelvo {
 
+class ApiError;
 class AuthController;
 class Translator;
 
+// What the three sign-in forms share: the session controller they drive, the translator of their
+// error texts, the busy flag while a step runs and the error of the last step.
+class SignInFormModel : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+
+public:
+    // Tests hand in their own; by default the container's.
+    void setController(AuthController *controller);
+    void setTranslator(Translator *translator) { m_translator = translator; }
+    bool busy() const { return m_busy; }
+    QString errorText() const { return m_error; }
+
+signals:
+    void changed();
+
+protected:
+    explicit SignInFormModel(QObject *parent);
+    // Busy, and no error shown, while a step runs.
+    void beginStep();
+    // Not busy; the step's error (if any) shown in the current language.
+    void endStep(const std::optional<ApiError> &error);
+    // Leaves a later step for the sign-in form, unless a step is running.
+    void backToLogin();
+
+    QPointer<AuthController> m_controller;
+    QPointer<Translator> m_translator;
+    bool m_busy = false;
+    QString m_error;
+};
+
 // The state and rules of the sign-in form. The next page follows from the session state; the
 // form only collects input, calls the session controller and shows its error.
-class LoginViewModel : public QObject
+class LoginViewModel : public SignInFormModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,16 +58,11 @@ class LoginViewModel : public QObject
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
     Q_PROPERTY(bool editTenant READ editTenant NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool obscurePassword READ obscurePassword NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
 
 public:
     explicit LoginViewModel(QObject *parent = nullptr);
-    // Tests hand in their own; by default the container's.
-    void setController(AuthController *controller);
-    void setTranslator(Translator *translator);
 
     QString tenant() const { return m_tenant; }
     QString email() const { return m_email; }
@@ -39,9 +71,7 @@ public:
     void setEmail(const QString &v);
     void setPassword(const QString &v);
     bool editTenant() const { return m_editTenant; }
-    bool busy() const { return m_busy; }
     bool obscurePassword() const { return m_obscure; }
-    QString errorText() const { return m_error; }
     QString noticeText() const { return m_notice; }
 
     // Takes the stored slug and the notice of the signed-out state.
@@ -51,66 +81,46 @@ public:
     Q_INVOKABLE void submit();
     QCoro::Task<> submitTask();
 
-signals:
-    void changed();
-
 private:
-    QPointer<AuthController> m_controller;
-    QPointer<Translator> m_translator;
     QString m_tenant, m_email, m_password;
     bool m_editTenant = true;
-    bool m_busy = false;
     bool m_obscure = true;
-    QString m_error, m_notice;
+    QString m_notice;
 };
 
 // The one-time code form: digits only, at most six, submitted by itself on the sixth.
-class TotpViewModel : public QObject
+class TotpViewModel : public SignInFormModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
 public:
     explicit TotpViewModel(QObject *parent = nullptr);
-    void setController(AuthController *controller);
-    void setTranslator(Translator *translator);
 
     QString code() const { return m_code; }
     // A paste keeps only its digits, at most six.
     void setCode(const QString &typed);
     static QString digitsOnly(const QString &typed);
-    bool busy() const { return m_busy; }
     bool canSubmit() const { return !m_busy && m_code.size() == 6; }
-    QString errorText() const { return m_error; }
 
     Q_INVOKABLE void submit();
-    Q_INVOKABLE void back();
+    Q_INVOKABLE void back() { backToLogin(); }
     QCoro::Task<> submitTask();
 
-signals:
-    void changed();
-
 private:
-    QPointer<AuthController> m_controller;
-    QPointer<Translator> m_translator;
     QString m_code;
-    bool m_busy = false;
-    QString m_error;
 };
 
 // The new-password form with its live rule rows.
-class ChangePasswordViewModel : public QObject
+class ChangePasswordViewModel : public SignInFormModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString current READ current WRITE setCurrent NOTIFY changed)
     Q_PROPERTY(QString next READ next WRITE setNext NOTIFY changed)
     Q_PROPERTY(QString repeat READ repeat WRITE setRepeat NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool forced READ forced NOTIFY changed)
     Q_PROPERTY(bool expired READ expired NOTIFY changed)
     Q_PROPERTY(bool firstLogin READ firstLogin NOTIFY changed)
@@ -118,12 +128,9 @@ class ChangePasswordViewModel : public QObject
     Q_PROPERTY(bool emailRule READ emailRule NOTIFY changed)
     Q_PROPERTY(bool matchRule READ matchRule NOTIFY changed)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
 public:
     explicit ChangePasswordViewModel(QObject *parent = nullptr);
-    void setController(AuthController *controller);
-    void setTranslator(Translator *translator);
 
     QString current() const { return m_current; }
     QString next() const { return m_next; }
@@ -131,7 +138,6 @@ public:
     void setCurrent(const QString &v);
     void setNext(const QString &v);
     void setRepeat(const QString &v);
-    bool busy() const { return m_busy; }
     // A forced change (first sign-in or expiry) has a way back to the sign-in form.
     bool forced() const;
     bool expired() const;
@@ -140,23 +146,15 @@ public:
     bool emailRule() const;
     bool matchRule() const { return !m_next.isEmpty() && m_next == m_repeat; }
     bool canSubmit() const;
-    QString errorText() const { return m_error; }
 
     Q_INVOKABLE void submit();
-    Q_INVOKABLE void back();
+    Q_INVOKABLE void back() { backToLogin(); }
     QCoro::Task<> submitTask();
-
-signals:
-    void changed();
 
 private:
     QString userEmail() const;
 
-    QPointer<AuthController> m_controller;
-    QPointer<Translator> m_translator;
     QString m_current, m_next, m_repeat;
-    bool m_busy = false;
-    QString m_error;
 };
 
 } // namespace pelvo
