@@ -3,6 +3,7 @@
 #include "api/apiclient.h"
 #include "sandboxcontrol.h"
 #include "sandboxserver.h"
+#include "settle.h"
 #include "store/securestore.h"
 
 #include <QCoreApplication>
@@ -13,32 +14,6 @@
 #include <optional>
 #include <QTest>
 #include <memory>
-
-// Waits for a task while the event loop runs, also when it has already finished.
-template <typename T>
-T settle(QCoro::Task<T> task, int timeoutMs = 20000)
-{
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<void> {
-        try {
-            value.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    auto running = runner();
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!done)
-        qFatal("task did not finish");
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
 
 // An in-process sandbox, a memory store and an API client pointed at it.
 struct NetFixture {

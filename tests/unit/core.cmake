@@ -8,7 +8,7 @@ pelvo_add_test(tst_api_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_api_rules.cpp
 
 # The keyring test runs on a private session bus of its own so that it never touches a user's keyring.
 qt_add_executable(tst_keychain_store ${CMAKE_CURRENT_LIST_DIR}/tst_keychain_store.cpp)
-target_link_libraries(tst_keychain_store PRIVATE Qt6::Test Qt6::DBus pelvo_core)
+target_link_libraries(tst_keychain_store PRIVATE Qt6::Test Qt6::DBus pelvo_core pelvo_testsupport)
 find_program(DBUS_RUN_SESSION dbus-run-session)
 if(DBUS_RUN_SESSION)
     add_test(NAME tst_keychain_store COMMAND ${DBUS_RUN_SESSION} -- $<TARGET_FILE:tst_keychain_store>)

@@ -1,3 +1,4 @@
+#include "settle.h"
 #include "store/securestore.h"
 
 #include <QCoreApplication>
@@ -11,30 +12,6 @@
 using namespace pelvo;
 
 namespace {
-template <typename T>
-T settle(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<void> {
-        try {
-            value.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    auto running = runner();
-    QDeadlineTimer deadline(30000);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!done)
-        qFatal("store call did not finish");
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
 QCoro::Task<bool> done(QCoro::Task<void> t)
 {
     co_await std::move(t);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDeadlineTimer>
+
+#include <exception>
+#include <optional>
+
+// Waits for a task while the event loop runs, also when it has already finished. A task that
+// does not finish in time ends the test run.
+template <typename T>
+T settle(QCoro::Task<T> task, int timeoutMs = 20000)
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = [&]() -> QCoro::Task<void> {
+        try {
+            value.emplace(co_await std::move(task));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = runner();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!done)
+        qFatal("task did not finish");
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*value);
+}
