@@ -17,6 +17,14 @@ Item {
         label: "Press me"
         action: () => root.taps++
     }
+    IconSquareButton {
+        id: tipped
+        objectName: "tipped"
+        x: 600; y: 20
+        icon: "refresh"
+        tooltip: "<b>Çay</b>"
+        action: () => {}
+    }
     PressableSurface {
         id: inert
         objectName: "inert"
@@ -74,6 +82,19 @@ Item {
             root.taps = 0
             root.changed = undefined
             DesktopSettings.animationsEnabled = true
+        }
+
+        function test_tooltip_made_on_hover_as_plain_text() {
+            const loader = findChild(tipped, "tipLoader")
+            compare(loader.item, null)
+            mouseMove(tipped, tipped.width / 2, tipped.height / 2)
+            tryVerify(() => tipped.hovered)
+            tryVerify(() => loader.item !== null)
+            tryVerify(() => loader.item.opened, 2000)
+            compare(loader.item.contentItem.textFormat, Text.PlainText)
+            compare(loader.item.contentItem.text, "<b>Çay</b>")
+            mouseMove(root, 5, 590)
+            tryVerify(() => loader.item === null)
         }
 
         function test_press_runs_action_and_scales() {

@@ -35,10 +35,17 @@ PressableSurface {
         size: 22
         color: button.iconColor
     }
-    // Labels can come from the server (a category name): the tip shows them as plain text.
-    ToolTip {
-        visible: button.hovered && button.tooltip !== ""
-        delay: 600
-        contentItem: KitText { step: 12; text: button.tooltip; wrapMode: Text.NoWrap }
+    // Labels can come from the server (a category name): the tip shows them as plain text. It
+    // is made only while the pointer is over the button: screens have many of these.
+    Loader {
+        objectName: "tipLoader"
+        anchors.fill: parent
+        active: button.hovered && button.tooltip !== ""
+        sourceComponent: ToolTip {
+            objectName: "iconButtonTip"
+            visible: true
+            delay: 600
+            contentItem: KitText { step: 12; text: button.tooltip; wrapMode: Text.NoWrap }
+        }
     }
 }
