@@ -416,6 +416,8 @@ void TestRecords::enumerations_data()
     QTest::newRow("reason expired") << enumText(parsePasswordChangeReason(u"password_expired")) << "PasswordChangeReason.expired";
     QTest::newRow("reason other") << enumText(parsePasswordChangeReason(u"expired")) << "PasswordChangeReason.firstLogin";
     QTest::newRow("preset wire") << wireText(ReportPreset::last7) << "last_7_days";
+    QTest::newRow("custom sends no preset") << wireText(ReportPreset::custom) << "";
+    QTest::newRow("no preset reads as none") << QString::number(reportPresetFromWire(u"").has_value()) << "0";
     QTest::newRow("auth kind") << enumText(AuthState::signedOut().kind()) << "AuthStateKind.signedOut";
     QTest::newRow("members in order") << QString::number(enumMembers<CloseNeed>().indexOf(CloseNeed::changeNeedsCash)) << "4";
     QTest::newRow("permission keys canonical") << permissionWireKeys().join(',')

@@ -2,7 +2,12 @@
 
 #include "api/apiclient.h"
 #include "i18n/translator.h"
+#include "providers/activityactorfilter.h"
 #include "providers/branchlistholder.h"
+#include "providers/clockholder.h"
+#include "providers/historyfilternotifier.h"
+#include "providers/reportfilternotifier.h"
+#include "providers/reviewfilternotifier.h"
 #include "providers/kitchenstationnotifier.h"
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
@@ -201,6 +206,48 @@ KitchenStationNotifier *AppContainer::kitchenStation()
     if (!m_kitchenStation)
         m_kitchenStation = new KitchenStationNotifier(preferences(), this);
     return m_kitchenStation;
+}
+
+ReportFilterNotifier *AppContainer::reportFilter()
+{
+    if (!m_reportFilter)
+        m_reportFilter = new ReportFilterNotifier(this);
+    return m_reportFilter;
+}
+
+HistoryFilterNotifier *AppContainer::historyFilter()
+{
+    if (!m_historyFilter)
+        m_historyFilter = new HistoryFilterNotifier(this);
+    return m_historyFilter;
+}
+
+ReviewFilterNotifier *AppContainer::reviewFilter()
+{
+    if (!m_reviewFilter)
+        m_reviewFilter = new ReviewFilterNotifier(this);
+    return m_reviewFilter;
+}
+
+ActivityActorFilter *AppContainer::activityActorFilter()
+{
+    if (!m_activityActorFilter)
+        m_activityActorFilter = new ActivityActorFilter(this);
+    return m_activityActorFilter;
+}
+
+ClockHolder *AppContainer::reportClock()
+{
+    if (!m_reportClock)
+        m_reportClock = new ClockHolder(this);
+    return m_reportClock;
+}
+
+ClockHolder *AppContainer::historyClock()
+{
+    if (!m_historyClock)
+        m_historyClock = new ClockHolder(this);
+    return m_historyClock;
 }
 
 void AppContainer::invalidateBranchProviders()

@@ -20,6 +20,11 @@ class QSettings;
 namespace pelvo {
 
 class AccountRepository;
+class ActivityActorFilter;
+class ClockHolder;
+class HistoryFilterNotifier;
+class ReportFilterNotifier;
+class ReviewFilterNotifier;
 class ApiClient;
 class AuthController;
 class CompanyDeletionController;
@@ -49,10 +54,21 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::MuteFlagNotifier *kitchenMute READ kitchenMute CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
     Q_PROPERTY(pelvo::KitchenStationNotifier *kitchenStation READ kitchenStation CONSTANT)
+    Q_PROPERTY(pelvo::ReportFilterNotifier *reportFilter READ reportFilter CONSTANT)
+    Q_PROPERTY(pelvo::HistoryFilterNotifier *historyFilter READ historyFilter CONSTANT)
+    Q_PROPERTY(pelvo::ReviewFilterNotifier *reviewFilter READ reviewFilter CONSTANT)
+    Q_PROPERTY(pelvo::ActivityActorFilter *activityActorFilter READ activityActorFilter CONSTANT)
+    Q_PROPERTY(pelvo::ClockHolder *reportClock READ reportClock CONSTANT)
+    Q_PROPERTY(pelvo::ClockHolder *historyClock READ historyClock CONSTANT)
     Q_MOC_INCLUDE("providers/branchlistholder.h")
     Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
     Q_MOC_INCLUDE("providers/muteflagnotifier.h")
     Q_MOC_INCLUDE("providers/kitchenstationnotifier.h")
+    Q_MOC_INCLUDE("providers/reportfilternotifier.h")
+    Q_MOC_INCLUDE("providers/historyfilternotifier.h")
+    Q_MOC_INCLUDE("providers/reviewfilternotifier.h")
+    Q_MOC_INCLUDE("providers/activityactorfilter.h")
+    Q_MOC_INCLUDE("providers/clockholder.h")
 
 public:
     struct Options {
@@ -102,6 +118,15 @@ public:
     MuteFlagNotifier *kitchenMute();
     MuteFlagNotifier *readyMute();
     KitchenStationNotifier *kitchenStation();
+    // The filters of the reports, history, reviews and activity screens: one each for the app,
+    // in memory only, so a restart begins with their defaults.
+    ReportFilterNotifier *reportFilter();
+    HistoryFilterNotifier *historyFilter();
+    ReviewFilterNotifier *reviewFilter();
+    ActivityActorFilter *activityActorFilter();
+    // Where the reports and the history read the present time; tests pin it here.
+    ClockHolder *reportClock();
+    ClockHolder *historyClock();
     // After a branch is created, changed or deleted: the compact and the administration list
     // are one load, so both come again.
     Q_INVOKABLE void invalidateBranchProviders();
@@ -147,6 +172,12 @@ private:
     QPointer<MuteFlagNotifier> m_kitchenMute;
     QPointer<MuteFlagNotifier> m_readyMute;
     QPointer<KitchenStationNotifier> m_kitchenStation;
+    QPointer<ReportFilterNotifier> m_reportFilter;
+    QPointer<HistoryFilterNotifier> m_historyFilter;
+    QPointer<ReviewFilterNotifier> m_reviewFilter;
+    QPointer<ActivityActorFilter> m_activityActorFilter;
+    QPointer<ClockHolder> m_reportClock;
+    QPointer<ClockHolder> m_historyClock;
 };
 
 } // namespace pelvo

@@ -44,7 +44,7 @@ QString wireText(ReportPreset p)
     case ReportPreset::yesterday: return QStringLiteral("yesterday");
     case ReportPreset::last7: return QStringLiteral("last_7_days");
     case ReportPreset::last30: return QStringLiteral("last_30_days");
-    case ReportPreset::custom: return QStringLiteral("custom");
+    case ReportPreset::custom: return {};
     }
     return {};
 }
@@ -95,6 +95,8 @@ std::optional<Permission> permissionFromWireKey(QStringView key)
 
 std::optional<ReportPreset> reportPresetFromWire(QStringView text)
 {
+    if (text.isEmpty())
+        return std::nullopt;
     for (ReportPreset p : enumMembers<ReportPreset>()) {
         if (wireText(p) == text)
             return p;

@@ -254,6 +254,7 @@ template<class E> [[nodiscard]] E enumFromName(QStringView text, E fallback)
 template<class E> [[nodiscard]] QString wireText(E e) { return enumName(e); }
 [[nodiscard]] QString wireText(Permission p);
 [[nodiscard]] QString wireText(BillStatus s);
+// The "preset" query value; empty for custom, whose range goes as "from" and "to" instead.
 [[nodiscard]] QString wireText(ReportPreset p);
 [[nodiscard]] QString wireText(PasswordChangeReason r);
 

@@ -3,6 +3,7 @@
 // Every record and enumeration of the data core.
 #include "catalogue.h"
 #include "enums.h"
+#include "filters.h"
 #include "floor.h"
 #include "jsonreader.h"
 #include "readresult.h"

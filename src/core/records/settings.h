@@ -88,28 +88,6 @@ private:
     BillRules m_bills;
 };
 
-// The span of the closed-bill history; neither bound means all of it.
-class HistoryDateSpan
-{
-public:
-    HistoryDateSpan() = default;
-    HistoryDateSpan(std::optional<QDateTime> from, std::optional<QDateTime> to)
-        : m_from(std::move(from)), m_to(std::move(to)) {}
-
-    [[nodiscard]] const std::optional<QDateTime> &from() const { return m_from; }
-    [[nodiscard]] const std::optional<QDateTime> &to() const { return m_to; }
-
-    bool operator==(const HistoryDateSpan &) const = default;
-    friend size_t qHash(const HistoryDateSpan &r, size_t seed = 0)
-    {
-        return hashing::Fold(u"HistoryDateSpan", seed).all(r.m_from, r.m_to);
-    }
-
-private:
-    std::optional<QDateTime> m_from;
-    std::optional<QDateTime> m_to;
-};
-
 // A staff account. `permissions` are the stored ones, in canonical order (no role defaults).
 class StaffMember
 {

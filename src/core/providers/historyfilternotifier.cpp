@@ -1,0 +1,29 @@
+#include "providers/historyfilternotifier.h"
+
+namespace pelvo {
+
+HistoryFilterNotifier::HistoryFilterNotifier(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void HistoryFilterNotifier::setPeriod(HistoryPeriod period)
+{
+    replace(HistoryFilter(period, std::nullopt, std::nullopt));
+}
+
+void HistoryFilterNotifier::setCustomRange(QDate first, QDate last)
+{
+    replace(HistoryFilter(HistoryPeriod::custom, first.isValid() ? std::optional<QDate>(first) : std::nullopt,
+                          last.isValid() ? std::optional<QDate>(last) : std::nullopt));
+}
+
+void HistoryFilterNotifier::replace(HistoryFilter next)
+{
+    if (next == m_filter)
+        return;
+    m_filter = std::move(next);
+    emit filterChanged();
+}
+
+} // namespace pelvo
