@@ -1,3 +1,4 @@
+#include "config/remoteconfignotifier.h"
 #include "router/approuter.h"
 #include "sandboxcontrol.h"
 #include "sandboxserver.h"
@@ -113,6 +114,20 @@ class TestE2ESignIn : public QObject
         QQuickItem *page = currentPage(app);
         return page ? page->findChild<QQuickItem *>(name) : nullptr;
     }
+
+    // Repeaters and loaders hang their items in the visual tree, not under the page's objects.
+    static QQuickItem *shown(QQuickItem *at, const QString &name)
+    {
+        if (!at || !at->isVisible())
+            return nullptr;
+        if (at->objectName() == name)
+            return at;
+        for (QQuickItem *child : at->childItems())
+            if (QQuickItem *found = shown(child, name))
+                return found;
+        return nullptr;
+    }
+    static QQuickItem *shown(AppStartup &app, const QString &name) { return shown(currentPage(app), name); }
 
     static void type(AppStartup &app, const QString &field, const QString &text)
     {
@@ -267,6 +282,41 @@ private slots:
             }
         }
         Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+    }
+
+    void shellKeepsItsPagesAndShowsTheOfflineStrip()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        QTRY_VERIFY(shown(*app, QStringLiteral("navItem_ReportsRoute")));
+        QQuickItem *nav = shown(*app, QStringLiteral("navItem_ProfileRoute"));
+        QVERIFY(nav);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, nav->mapToScene(QPointF(nav->width() / 2, nav->height() / 2)).toPoint());
+        QQuickItem *profile = nullptr;
+        QTRY_VERIFY((profile = shown(*app, QStringLiteral("sectionPage_ProfileRoute"))));
+        const auto *profilePage = profile->property("item").value<QQuickItem *>();
+        QVERIFY(profilePage);
+
+        // The reports section goes away with its flag; the page that was open stays the same one.
+        QCOMPARE(m_http->sendJson("PUT", "/_sandbox/config", {{"flags", QJsonObject{{"reports.tab", false}}}}).status, 200);
+        app->container()->remoteConfig()->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(*app, QStringLiteral("navItem_ReportsRoute")), 5000);
+        QCOMPARE(shown(*app, QStringLiteral("sectionPage_ProfileRoute")), profile);
+        QCOMPARE(profile->property("item").value<QQuickItem *>(), profilePage);
+        QVERIFY(profile->isVisible());
+
+        // A dropped realtime channel shows the strip above the sections until it is back.
+        QQuickItem *strip = shown(*app, QStringLiteral("shellOfflineBanner"));
+        QVERIFY(strip);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_http->send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
+        QCOMPARE(strip->height(), 0.0);
+        m_http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 1001}});
+        QTRY_VERIFY_WITH_TIMEOUT(strip->height() > 20, 5000);
+        QCOMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
+        shot(*app, QStringLiteral("shell-offline"));
+        QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0.0, 15000);
     }
 
     void revokedSocketSignsOutWithANotice()

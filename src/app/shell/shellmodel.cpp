@@ -113,11 +113,23 @@ void ShellModel::rebuild()
     }
 }
 
+QVariantList ShellModel::pageMaps() const
+{
+    // Everything granted, every flag on: the full list.
+    const AppUser everything({}, {}, {}, Role::owner, {}, {}, {}, PermissionSet::all());
+    return sectionMapsOf(shellSectionsFor(everything, RemoteConfig()));
+}
+
 QVariantList ShellModel::sectionMaps() const
+{
+    return sectionMapsOf(m_sections);
+}
+
+QVariantList ShellModel::sectionMapsOf(const QList<ShellSection> &sections)
 {
     QVariantList out;
     AppRouter *router = AppRouter::current();
-    for (const auto &s : m_sections) {
+    for (const auto &s : sections) {
         const RouteDefinition *def = router ? router->route(s.route) : nullptr;
         out.append(QVariantMap{{QStringLiteral("route"), s.route},
                                {QStringLiteral("page"), def ? def->page : QUrl()},

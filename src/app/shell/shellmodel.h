@@ -37,6 +37,8 @@ class ShellModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList sections READ sectionMaps NOTIFY sectionsChanged)
+    // Every section the shell can show, in order, whatever the user may see now.
+    Q_PROPERTY(QVariantList pages READ pageMaps CONSTANT)
     Q_PROPERTY(QString selectedRoute READ selectedRoute NOTIFY selectionChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
     Q_PROPERTY(QString tenantName READ tenantName NOTIFY userChanged)
@@ -55,6 +57,8 @@ public:
 
     QList<ShellSection> sections() const { return m_sections; }
     QVariantList sectionMaps() const;
+    QVariantList pageMaps() const;
+    static QVariantList sectionMapsOf(const QList<ShellSection> &sections);
     QString selectedRoute() const { return m_selected; }
     int selectedIndex() const;
     QString tenantName() const { return m_user ? m_user->tenant().name() : QString(); }

@@ -45,11 +45,10 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Item {
-            id: offlineSlot
-            objectName: "offlineBannerSlot"
+        OfflineBanner {
+            objectName: "shellOfflineBanner"
             Layout.fillWidth: true
-            implicitHeight: childrenRect.height
+            Layout.preferredHeight: implicitHeight
         }
         Item {
             id: deletionSlot
@@ -83,15 +82,16 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: page.windowClass === WindowClass.Compact ? 0 : switcher.width
                 clip: true
+                // Over every section the shell can have, not the current list: a page stays
+                // when permissions or flags rebuild the list.
                 Repeater {
-                    model: shell.sections
+                    model: shell.pages
                     delegate: Loader {
                         required property var modelData
-                        required property int index
                         objectName: "sectionPage_" + modelData.route
                         anchors.fill: parent
                         active: page.visited[modelData.route] === true
-                        visible: index === shell.selectedIndex
+                        visible: modelData.route === shell.selectedRoute
                         source: modelData.page
                         onLoaded: item.titleKey = modelData.labelKey
                     }
@@ -110,7 +110,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 12
-                width: Math.min(parent.width - 32, pills.implicitWidth + 10)
+                width: parent.width - 32
                 height: 62
                 radius: 999
                 padding: 5
@@ -259,7 +259,6 @@ Item {
                 raised: true
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: 12
                     spacing: 0
                     BrandHeader {
                         Layout.fillWidth: true
