@@ -229,6 +229,13 @@ private slots:
         QVERIFY(app);
         signInWithPassword(*app, QStringLiteral("manager@demo.pelvo.test"));
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 15000);
+        // The code field has the focus and shows its hint under the raised label.
+        QQuickItem *code = item(*app, QStringLiteral("totpCodeFieldInput"));
+        QVERIFY(code);
+        QTRY_VERIFY(code->hasActiveFocus());
+        QQuickItem *hint = item(*app, QStringLiteral("totpCodeFieldHint"));
+        QVERIFY(hint && hint->isVisible());
+        QCOMPARE(hint->property("text").toString(), QStringLiteral("••••••"));
         shot(*app, QStringLiteral("signin-totp"));
         // The sixth digit submits by itself; nothing to press.
         type(*app, QStringLiteral("totpCodeField"), totpNow(QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP")));

@@ -17,6 +17,19 @@ Item {
         label: "Press me"
         action: () => root.taps++
     }
+    GlassTextField {
+        id: labelled
+        objectName: "labelled"
+        x: 420; y: 300; width: 300
+        label: "Code"
+        hint: "••••••"
+    }
+    GlassTextField {
+        id: hintOnly
+        objectName: "hintOnly"
+        x: 420; y: 370; width: 300
+        hint: "E-mail"
+    }
     IconSquareButton {
         id: tipped
         objectName: "tipped"
@@ -82,6 +95,31 @@ Item {
             root.taps = 0
             root.changed = undefined
             DesktopSettings.animationsEnabled = true
+        }
+
+        function test_labelled_field_raises_its_label() {
+            const caption = findChild(labelled, "labelledLabel")
+            const resting = findChild(labelled, "labelledRestingLabel")
+            const hint = findChild(labelled, "labelledHint")
+            verify(!hint.visible)
+            verify(resting.visible)
+            verify(!caption.visible)
+            compare(labelled.input.Accessible.name, "Code")
+            labelled.input.forceActiveFocus()
+            tryVerify(() => caption.visible)
+            verify(!resting.visible)
+            verify(hint.visible)
+            compare(hint.text, "••••••")
+            hintOnly.input.forceActiveFocus()
+            tryVerify(() => !caption.visible)
+            labelled.text = "12"
+            verify(caption.visible)
+            verify(!hint.visible)
+            // Without a label the hint is all there is, focused or not.
+            verify(findChild(hintOnly, "hintOnlyHint").visible)
+            compare(findChild(hintOnly, "hintOnlyHint").text, "E-mail")
+            compare(hintOnly.input.Accessible.name, "E-mail")
+            labelled.text = ""
         }
 
         function test_tooltip_made_on_hover_as_plain_text() {

@@ -2,12 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import Pelvo.Ui
 
-// A one-line input on a small glass panel with a leading icon and an optional suffix.
+// A one-line input on a small glass panel with a leading icon and an optional suffix. With a
+// label, the empty field shows the label; once focused or filled the label moves up small and
+// the hint shows in its place. Without one, the hint is the field's only text.
 GlassPanel {
     id: field
     property alias text: input.text
     property alias input: input
+    property string label
     property string hint
+    readonly property bool labelRaised: label !== "" && (input.activeFocus || input.text !== "")
     property string icon
     property bool obscure: false
     property int inputMethodHints: Qt.ImhNone
@@ -30,6 +34,51 @@ GlassPanel {
         size: 20
         color: Theme.palette.textTertiary
     }
+    KitText {
+        objectName: field.objectName !== "" ? field.objectName + "Label" : "glassTextFieldLabel"
+        visible: field.labelRaised
+        anchors.left: input.left
+        anchors.right: input.right
+        y: 6
+        step: 13
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
+        color: Theme.palette.textTertiary
+        text: field.label
+        Accessible.ignored: true
+    }
+    // The resting label, in the place and size of a hint but without the input's own spacing.
+    KitText {
+        objectName: field.objectName !== "" ? field.objectName + "RestingLabel" : "glassTextFieldRestingLabel"
+        visible: field.label !== "" && !field.labelRaised
+        anchors.left: input.left
+        anchors.right: input.right
+        anchors.verticalCenter: parent.verticalCenter
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
+        color: Theme.palette.textTertiary
+        text: field.label
+        Accessible.ignored: true
+    }
+    // The hint is drawn here rather than by the control, which hides a centred one on focus.
+    Text {
+        objectName: field.objectName !== "" ? field.objectName + "Hint" : "glassTextFieldHint"
+        visible: input.text === "" && input.preeditText === "" && (field.label === "" || field.labelRaised)
+        x: input.x
+        y: input.y + input.topPadding
+        width: input.width
+        height: input.height - input.topPadding - input.bottomPadding
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: input.horizontalAlignment
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: input.font
+        color: Theme.palette.textTertiary
+        text: field.hint
+        Accessible.ignored: true
+    }
     TextField {
         id: input
         objectName: field.objectName !== "" ? field.objectName + "Input" : "glassTextFieldInput"
@@ -38,9 +87,9 @@ GlassPanel {
         anchors.right: suffixHolder.left
         anchors.verticalCenter: parent.verticalCenter
         background: null
-        topPadding: 15; bottomPadding: 15; leftPadding: 0; rightPadding: 0
-        placeholderText: field.hint
-        placeholderTextColor: Theme.palette.textTertiary
+        topPadding: field.labelRaised ? 21 : 15
+        bottomPadding: field.labelRaised ? 9 : 15
+        leftPadding: 0; rightPadding: 0
         color: Theme.palette.text
         selectionColor: Theme.alpha(Theme.palette.accent, 0.25)
         selectedTextColor: Theme.palette.text
@@ -50,7 +99,7 @@ GlassPanel {
         passwordCharacter: "•"
         inputMethodHints: field.inputMethodHints | (field.obscure ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
         validator: field.validator
-        Accessible.name: field.hint
+        Accessible.name: field.label !== "" ? field.label : field.hint
         onTextEdited: field.edited(text)
         onAccepted: field.submitted(text)
     }

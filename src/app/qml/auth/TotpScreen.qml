@@ -3,8 +3,9 @@ import Pelvo.Core
 import Pelvo.Ui
 import Pelvo.App
 
-// The six-digit code of two-step sign-in; the sixth digit submits it.
-Item {
+// The six-digit code of two-step sign-in; the sixth digit submits it. The page is a focus
+// scope whose focus is the code field, so the code can be typed as soon as the page shows.
+FocusScope {
     id: screen
     objectName: "totpScreen"
     property var routeArgs: ({})
@@ -43,16 +44,16 @@ Item {
                     id: codeField
                     objectName: "totpCodeField"
                     width: parent.width
+                    label: Tr.t("auth.totp.code")
                     hint: "••••••"
                     icon: "pin"
                     inputMethodHints: Qt.ImhDigitsOnly
                     text: vm.code
                     input.horizontalAlignment: TextInput.AlignHCenter
                     input.font.letterSpacing: 10
+                    input.focus: true
                     input.maximumLength: 64 // a pasted text is reduced to its digits
-                    input.Accessible.name: Tr.t("auth.totp.code")
                     onEdited: t => { vm.code = t; if (input.text !== vm.code) input.text = vm.code }
-                    Component.onCompleted: input.forceActiveFocus()
                 }
                 Item { width: 1; height: vm.errorText !== "" ? 12 : 0 }
                 KitText {
