@@ -2,7 +2,10 @@
 #include "router/approuter.h"
 #include "sandboxcontrol.h"
 #include "sandboxserver.h"
+#include "api/apiclient.h"
+#include "i18n/dates.h"
 #include "session/authcontroller.h"
+#include "settle.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
 #include "theme/theme.h"
@@ -324,6 +327,35 @@ private slots:
         QCOMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
         shot(*app, QStringLiteral("shell-offline"));
         QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0.0, 15000);
+    }
+
+    void ownerCancelsAScheduledDeletionFromTheBanner()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        QQuickItem *banner = shown(*app, QStringLiteral("homeShellPage"))->findChild<QQuickItem *>(QStringLiteral("companyDeletionBanner"));
+        QVERIFY(banner);
+        QCOMPARE(banner->height(), 0.0);
+
+        // Scheduled elsewhere (the deletion page is not part of the shell); the user is reloaded.
+        const QJsonObject reply = settle(app->container()->apiClient()->deleteJson(
+            QStringLiteral("/me/company"), QJsonObject{{"current_password", QString::fromLatin1(kPassword)}, {"confirm_slug", "DEMO "}}));
+        const QDateTime due = QDateTime::fromString(reply.value("deletion_due_at").toString(), Qt::ISODateWithMs);
+        QVERIFY(due.isValid());
+        QVERIFY(!settle(app->container()->authController()->refreshCurrentUser()).has_value());
+        QTRY_VERIFY(banner->height() > 40);
+        QQuickItem *text = banner->findChild<QQuickItem *>(QStringLiteral("companyDeletionBannerText"));
+        QVERIFY(text->property("text").toString().contains(formatLongDate(due, QStringLiteral("en"))));
+        shot(*app, QStringLiteral("shell-deletion-banner"));
+
+        QQuickItem *cancel = banner->findChild<QQuickItem *>(QStringLiteral("companyDeletionCancel"));
+        QVERIFY(cancel);
+        QTRY_VERIFY(cancel->property("interactive").toBool());
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(banner->height(), 0.0, 5000);
+        QCOMPARE(m_http->send("GET", "/_sandbox/requests?path=/v1/me/company/restore").json.value("items").toArray().size(), 1);
     }
 
     void revokedSocketSignsOutWithANotice()

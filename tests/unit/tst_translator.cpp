@@ -1,8 +1,13 @@
+#include "i18n/dates.h"
 #include "i18n/translator.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
 
 using namespace pelvo;
 
@@ -11,6 +16,42 @@ class TestTranslator : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Istanbul has no daylight saving: the late-evening row below stays one zone away.
+        qputenv("TZ", "Europe/Istanbul");
+        tzset();
+    }
+
+    void longDates_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("text");
+        const QDateTime noon(QDate(2027, 3, 2), QTime(12, 0));
+        QTest::newRow("tr: weekday at the end") << "tr" << noon << u"2 Mart 2027"_s;
+        QTest::newRow("en: weekday and comma first") << "en" << noon << u"March 2, 2027"_s;
+        QTest::newRow("es") << "es" << noon << u"2 de marzo de 2027"_s;
+        QTest::newRow("ar: Arabic comma") << "ar" << noon << u"٢ مارس ٢٠٢٧"_s;
+        QTest::newRow("pt") << "pt" << noon << u"2 de março de 2027"_s;
+        QTest::newRow("ru") << "ru" << noon << u"2 марта 2027 г."_s;
+        QTest::newRow("fr: weekday and space first") << "fr" << noon << u"2 mars 2027"_s;
+        QTest::newRow("de") << "de" << noon << u"2. März 2027"_s;
+        QTest::newRow("zh: weekday glued at the end") << "zh" << noon << u"2027年3月2日"_s;
+        QTest::newRow("ja") << "ja" << noon << u"2027年3月2日"_s;
+        // A due date sent in UTC late on the 1st is already the 2nd in Istanbul.
+        QTest::newRow("UTC evening is the next local day")
+            << "en" << QDateTime(QDate(2027, 3, 1), QTime(22, 30), Qt::UTC) << u"March 2, 2027"_s;
+        QTest::newRow("invalid date") << "en" << QDateTime() << QString();
+    }
+    void longDates()
+    {
+        QFETCH(QString, language);
+        QFETCH(QDateTime, when);
+        QFETCH(QString, text);
+        QCOMPARE(formatLongDate(when, language), text);
+    }
+
     void fill_data()
     {
         QTest::addColumn<QString>("text");

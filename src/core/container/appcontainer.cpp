@@ -163,6 +163,13 @@ AccountRepository *AppContainer::accountRepository()
     return m_accountRepository;
 }
 
+CompanyDeletionBannerModel *AppContainer::companyDeletionBanner()
+{
+    if (!m_companyDeletionBanner)
+        m_companyDeletionBanner = new CompanyDeletionBannerModel(companyDeletionController(), authController(), this);
+    return m_companyDeletionBanner;
+}
+
 CompanyDeletionController *AppContainer::companyDeletionController()
 {
     if (!m_companyDeletion)

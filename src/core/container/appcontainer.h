@@ -28,6 +28,7 @@ class ReviewFilterNotifier;
 class ApiClient;
 class AuthController;
 class CompanyDeletionController;
+class CompanyDeletionBannerModel;
 class RealtimeService;
 class SecureStore;
 class RemoteConfigNotifier;
@@ -52,6 +53,7 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::BranchListHolder *branchList READ branchList CONSTANT)
     Q_PROPERTY(pelvo::SelectedBranchNotifier *selectedBranch READ selectedBranch CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *kitchenMute READ kitchenMute CONSTANT)
+    Q_PROPERTY(pelvo::CompanyDeletionBannerModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
     Q_PROPERTY(pelvo::KitchenStationNotifier *kitchenStation READ kitchenStation CONSTANT)
     Q_PROPERTY(pelvo::ReportFilterNotifier *reportFilter READ reportFilter CONSTANT)
@@ -69,6 +71,7 @@ class AppContainer : public QObject
     Q_MOC_INCLUDE("providers/reviewfilternotifier.h")
     Q_MOC_INCLUDE("providers/activityactorfilter.h")
     Q_MOC_INCLUDE("providers/clockholder.h")
+    Q_MOC_INCLUDE("session/companydeletion.h")
 
 public:
     struct Options {
@@ -110,6 +113,8 @@ public:
     AuthController *authController();
     AccountRepository *accountRepository();
     CompanyDeletionController *companyDeletionController();
+    // The banner above the signed-in content while the company's deletion is scheduled.
+    CompanyDeletionBannerModel *companyDeletionBanner();
 
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
@@ -167,6 +172,7 @@ private:
     QPointer<AuthController> m_auth;
     QPointer<AccountRepository> m_accountRepository;
     QPointer<CompanyDeletionController> m_companyDeletion;
+    QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
     QPointer<BranchListHolder> m_branchList;
     QPointer<SelectedBranchNotifier> m_selectedBranch;
     QPointer<MuteFlagNotifier> m_kitchenMute;

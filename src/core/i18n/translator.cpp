@@ -1,5 +1,7 @@
 #include "i18n/translator.h"
 
+#include "i18n/dates.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -143,6 +145,11 @@ QString Translator::fill(QString text, const QVariantMap &args)
     }
     out += QStringView(text).mid(last);
     return out;
+}
+
+QString Translator::longDate(const QDateTime &when) const
+{
+    return formatLongDate(when, m_language);
 }
 
 } // namespace pelvo

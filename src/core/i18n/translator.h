@@ -54,6 +54,8 @@ public:
     Q_INVOKABLE void reload();
 
     Q_INVOKABLE QString t(const QString &key, const QVariantMap &args = {}) const;
+    // The day of `when` in local time, written out in the current language without the weekday.
+    Q_INVOKABLE QString longDate(const QDateTime &when) const;
     static QString fill(QString text, const QVariantMap &args);
     bool has(const QString &key) const;
 

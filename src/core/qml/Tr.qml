@@ -14,4 +14,12 @@ QtObject {
         translator.revision
         return translator.t(key, args === undefined ? {} : args)
     }
+
+    // A date written out in the current language, without the weekday.
+    function longDate(when) {
+        if (!translator)
+            return ""
+        translator.revision
+        return translator.longDate(when)
+    }
 }

@@ -50,11 +50,9 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: implicitHeight
         }
-        Item {
-            id: deletionSlot
-            objectName: "companyDeletionBannerSlot"
+        CompanyDeletionBanner {
             Layout.fillWidth: true
-            implicitHeight: childrenRect.height
+            Layout.preferredHeight: implicitHeight
         }
 
         // In a narrow window the floating bar covers the bottom; toasts keep above it.
