@@ -8,6 +8,9 @@ Item {
     height: 600
 
     property int taps: 0
+    property color errorText: Theme.errorOnSurfaces
+    property color successText: Theme.successOnSurfaces
+    property color tint: Theme.glassTint
     property var changed: undefined
 
     PressableSurface {
@@ -29,6 +32,15 @@ Item {
         objectName: "hintOnly"
         x: 420; y: 370; width: 300
         hint: "E-mail"
+    }
+    ListRow {
+        id: dangerRow
+        objectName: "dangerRow"
+        x: 420; y: 440; width: 300
+        icon: "delete"
+        title: "Delete"
+        danger: true
+        action: () => {}
     }
     IconSquareButton {
         id: tipped
@@ -95,6 +107,27 @@ Item {
             root.taps = 0
             root.changed = undefined
             DesktopSettings.animationsEnabled = true
+        }
+
+        // Colours the kit derives through the theme's helpers follow a switch of the theme.
+        function test_helper_colours_follow_the_theme() {
+            const title = findChild(dangerRow, "listRowTitle")
+            Theme.mode = 1 // light
+            tryVerify(() => !Theme.dark)
+            wait(400)
+            const light = Qt.rgba(title.color.r, title.color.g, title.color.b, 1)
+            compare(String(title.color), String(Theme.onSurfaces(Theme.errorRed)))
+            Theme.mode = 2 // dark
+            tryVerify(() => Theme.dark)
+            wait(400)
+            compare(String(title.color), String(Theme.onSurfaces(Theme.errorRed)))
+            verify(String(title.color) !== String(light))
+            compare(String(root.errorText), String(Theme.onSurfaces(Theme.errorRed)))
+            compare(String(root.successText), String(Theme.onSurfaces(Theme.successGreen)))
+            compare(String(root.tint), String(Theme.onGlassTint()))
+            Theme.mode = 1
+            tryVerify(() => !Theme.dark)
+            wait(400)
         }
 
         function test_labelled_field_raises_its_label() {

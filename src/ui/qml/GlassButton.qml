@@ -47,7 +47,7 @@ PressableSurface {
         anchors.fill: parent
         visible: button.variant === GlassButton.Glass && button.onGlass
         radius: height / 2
-        color: (Theme.palette, Theme.onGlassTint())
+        color: Theme.glassTint
     }
     GlassPanel {
         anchors.fill: parent

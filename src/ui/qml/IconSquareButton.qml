@@ -21,7 +21,7 @@ PressableSurface {
         anchors.fill: parent
         visible: button.onGlass || button.background.a > 0
         radius: width / 2
-        color: button.background.a > 0 ? button.background : (Theme.palette, Theme.onGlassTint())
+        color: button.background.a > 0 ? button.background : Theme.glassTint
     }
     GlassPanel {
         anchors.fill: parent

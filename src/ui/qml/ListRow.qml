@@ -29,6 +29,7 @@ PressableSurface {
     }
     KitText {
         id: titleText
+        objectName: "listRowTitle"
         anchors.left: tile.right
         anchors.leftMargin: 14
         anchors.right: valueText.visible ? valueText.left : end.left
@@ -36,7 +37,7 @@ PressableSurface {
         anchors.verticalCenter: parent.verticalCenter
         text: row.title
         font.weight: 500
-        color: row.danger ? (Theme.palette, Theme.onSurfaces(Theme.errorRed)) : Theme.palette.text
+        color: row.danger ? Theme.errorOnSurfaces : Theme.palette.text
     }
     KitText {
         id: valueText

@@ -13,7 +13,7 @@ Item {
         anchors.fill: parent
         visible: pill.onGlass
         radius: height / 2
-        color: (Theme.palette, Theme.onGlassTint())
+        color: Theme.glassTint
     }
     GlassPanel {
         anchors.fill: parent

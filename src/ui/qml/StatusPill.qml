@@ -41,7 +41,7 @@ Rectangle {
             step: 13
             font.weight: 600
             wrapMode: Text.NoWrap
-            color: Theme.ensureContrast(pill.tone, Theme.over(pill.pillFill, (Theme.palette, Theme.effectiveSurfaceColor())), 6.0)
+            color: Theme.ensureContrast(pill.tone, Theme.over(pill.pillFill, Theme.surfaceColor), 6.0)
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -37,7 +37,7 @@ Item {
             Icon {
                 objectName: "toastMark"
                 name: Toasts.isError ? "error_outline" : "check_circle_outline"
-                color: (Theme.palette, Theme.onSurfaces(Toasts.isError ? Theme.errorRed : Theme.successGreen))
+                color: Toasts.isError ? Theme.errorOnSurfaces : Theme.successOnSurfaces
                 anchors.verticalCenter: parent.verticalCenter
             }
             KitText {

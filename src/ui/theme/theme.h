@@ -39,6 +39,12 @@ class Theme : public QObject
     Q_PROPERTY(QList<qreal> pressCurve READ pressCurve CONSTANT)
     Q_PROPERTY(QColor errorRed READ errorRed CONSTANT)
     Q_PROPERTY(QColor successGreen READ successGreen CONSTANT)
+    // The palette-dependent colours as properties: a binding on them follows a theme switch,
+    // which a binding on a call of the helpers below does not (the call hides its palette).
+    Q_PROPERTY(QColor errorOnSurfaces READ errorOnSurfaces NOTIFY paletteChanged)
+    Q_PROPERTY(QColor successOnSurfaces READ successOnSurfaces NOTIFY paletteChanged)
+    Q_PROPERTY(QColor glassTint READ onGlassTint NOTIFY paletteChanged)
+    Q_PROPERTY(QColor surfaceColor READ effectiveSurfaceColor NOTIFY paletteChanged)
 
 public:
     explicit Theme(ThemeModeNotifier *modeHolder, DesktopSettings *desktop, QObject *parent = nullptr);
@@ -72,6 +78,8 @@ public:
     QList<qreal> pressCurve() const { return {0.0, 0.0, 0.58, 1.0, 1.0, 1.0}; }
     QColor errorRed() const { return QColor::fromRgba(kErrorRed); }
     QColor successGreen() const { return QColor::fromRgba(kSuccessGreen); }
+    QColor errorOnSurfaces() const { return onSurfaces(errorRed()); }
+    QColor successOnSurfaces() const { return onSurfaces(successGreen()); }
 
     Q_INVOKABLE QColor ensureContrast(const QColor &colour, const QColor &background, double minimum = 4.6) const;
     Q_INVOKABLE QColor onSurfaces(const QColor &colour) const;

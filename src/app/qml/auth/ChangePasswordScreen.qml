@@ -86,7 +86,7 @@ Item {
                     visible: vm.errorText !== ""
                     width: parent.width
                     step: 11
-                    color: Theme.onSurfaces(Theme.errorRed)
+                    color: Theme.errorOnSurfaces
                     text: vm.errorText
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text

@@ -121,11 +121,11 @@ Item {
                     visible: vm.noticeText !== ""
                     width: parent.width
                     spacing: 8
-                    Icon { name: "check_circle"; size: 20; color: Theme.onSurfaces(Theme.successGreen) }
+                    Icon { name: "check_circle"; size: 20; color: Theme.successOnSurfaces }
                     KitText {
                         width: parent.width - 28
                         step: 11
-                        color: Theme.onSurfaces(Theme.successGreen)
+                        color: Theme.successOnSurfaces
                         text: vm.noticeText
                     }
                 }
@@ -135,7 +135,7 @@ Item {
                     visible: vm.errorText !== ""
                     width: parent.width
                     step: 11
-                    color: Theme.onSurfaces(Theme.errorRed)
+                    color: Theme.errorOnSurfaces
                     text: vm.errorText
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text

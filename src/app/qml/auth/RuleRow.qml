@@ -13,7 +13,7 @@ Row {
     Icon {
         size: 18
         name: row.met ? "check_circle" : "radio_button_unchecked"
-        color: row.met ? Theme.onSurfaces(Theme.successGreen) : Theme.palette.textSecondary
+        color: row.met ? Theme.successOnSurfaces : Theme.palette.textSecondary
     }
     KitText {
         width: row.width - 26

@@ -62,7 +62,7 @@ FocusScope {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     step: 11
-                    color: Theme.onSurfaces(Theme.errorRed)
+                    color: Theme.errorOnSurfaces
                     text: vm.errorText
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text

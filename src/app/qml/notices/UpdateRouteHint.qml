@@ -30,7 +30,7 @@ Column {
         topPadding: 8
         step: 11
         font.weight: 600
-        color: Theme.onSurfaces(Theme.errorRed)
+        color: Theme.errorOnSurfaces
         horizontalAlignment: hint.alignment
         text: Tr.t("remote.update_failed")
         Accessible.role: Accessible.AlertMessage

@@ -9,7 +9,7 @@ Item {
     objectName: "companyDeletionBanner"
     readonly property var model: AppContainer.companyDeletionBanner
     readonly property bool shown: model ? model.shown : false
-    readonly property color red: Theme.onSurfaces(Theme.errorRed)
+    readonly property color red: Theme.errorOnSurfaces
 
     implicitHeight: shown ? column.implicitHeight + 16 : 0
     Behavior on implicitHeight { NumberAnimation { duration: Theme.fadeDuration; easing.type: Easing.OutCubic } }
