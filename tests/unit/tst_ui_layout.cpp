@@ -162,6 +162,39 @@ private slots:
         QVERIFY(QRectF(0, 0, 100, 20).contains(p.boundingRect()));
         QVERIFY(!roundedPath(QRectF(0, 0, 10, 10), -3, -3, -3, -3).isEmpty());
     }
+
+    void borderContours_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("panel") << QSizeF(420, 300) << qreal(32);
+        QTest::newRow("pill: radius past half the height") << QSizeF(200, 52) << qreal(999);
+        QTest::newRow("square corners") << QSizeF(40, 40) << qreal(0);
+        QTest::newRow("radius under the inset") << QSizeF(40, 40) << qreal(0.75);
+    }
+    void borderContours()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, radius);
+        const QList<qreal> insets{0.0, 0.5, 1.0, 1.5};
+        const auto rings = roundedContours(size, radius, radius, radius, radius, insets);
+        QCOMPARE(rings.size(), insets.size());
+        for (int k = 0; k < rings.size(); ++k) {
+            // Rings are stitched point by point: they must have the same count.
+            QCOMPARE(rings.at(k).size(), rings.constFirst().size());
+            const qreal d = insets.at(k);
+            const QRectF band(d - 1e-6, d - 1e-6, size.width() - 2 * d + 2e-6, size.height() - 2 * d + 2e-6);
+            qreal minX = size.width(), minY = size.height();
+            for (const QPointF &p : rings.at(k)) {
+                QVERIFY2(band.contains(p), qPrintable(QStringLiteral("(%1, %2) outside inset %3").arg(p.x()).arg(p.y()).arg(d)));
+                minX = std::min(minX, p.x());
+                minY = std::min(minY, p.y());
+            }
+            // Each ring reaches its inset line: the border hugs the box on every side.
+            QCOMPARE(qRound(minX * 1000), qRound(d * 1000));
+            QCOMPARE(qRound(minY * 1000), qRound(d * 1000));
+        }
+    }
 };
 
 QTEST_MAIN(TestLayout)

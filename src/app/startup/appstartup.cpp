@@ -11,6 +11,7 @@
 #include "platform/desktopsettings.h"
 
 #include <QDBusConnection>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QThread>
@@ -89,6 +90,11 @@ bool AppStartup::start()
     // Text is drawn with the desktop's own hinted glyphs: crisp at the sizes a desktop uses and
     // cheaper to prepare than distance fields on the first frame.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    // Text without a family of its own (inside the controls) is in the kit's family too, so no
+    // second family is loaded for it.
+    QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("Inter")});
+    QGuiApplication::setFont(font);
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -6,6 +6,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 #include <QTextLayout>
 
 namespace pelvo {
@@ -44,24 +50,122 @@ QPainterPath roundedPath(const QRectF &r, qreal tl, qreal tr, qreal br, qreal bl
     return p;
 }
 
-GlassBorderItem::GlassBorderItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+QList<QList<QPointF>> roundedContours(QSizeF size, qreal tl, qreal tr, qreal br, qreal bl, const QList<qreal> &insets)
 {
-    setAntialiasing(true);
+    const qreal w = size.width();
+    const qreal h = size.height();
+    // The same clamping as roundedPath: radii too large for the box shrink together.
+    qreal radii[4] = {std::max<qreal>(tl, 0), std::max<qreal>(tr, 0), std::max<qreal>(br, 0), std::max<qreal>(bl, 0)};
+    qreal scale = 1;
+    auto fit = [&scale](qreal sum, qreal side) {
+        if (sum > side && sum > 0)
+            scale = std::min(scale, side / sum);
+    };
+    fit(radii[0] + radii[1], w);
+    fit(radii[3] + radii[2], w);
+    fit(radii[0] + radii[3], h);
+    fit(radii[1] + radii[2], h);
+    for (qreal &r : radii)
+        r *= scale;
+    // Corner centres at inset 0 and the angle each corner's arc starts at, clockwise from top-left.
+    const QPointF corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const QPointF inward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    const qreal startDeg[4] = {180, 270, 0, 90};
+    int steps = 1;
+    for (qreal r : radii)
+        steps = std::max(steps, std::min(12, int(std::ceil(r / 3))));
+    QList<QList<QPointF>> out;
+    for (const qreal d : insets) {
+        QList<QPointF> ring;
+        ring.reserve(4 * (steps + 1));
+        for (int c = 0; c < 4; ++c) {
+            const qreal r = std::max<qreal>(radii[c] - d, 0);
+            const qreal offset = std::max(radii[c], d);
+            const QPointF centre(corners[c].x() + inward[c].x() * offset, corners[c].y() + inward[c].y() * offset);
+            for (int i = 0; i <= steps; ++i) {
+                const qreal a = qDegreesToRadians(startDeg[c] + 90.0 * i / steps);
+                ring.append(QPointF(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a)));
+            }
+        }
+        out.append(ring);
+    }
+    return out;
 }
 
-void GlassBorderItem::paint(QPainter *painter)
+GlassBorderItem::GlassBorderItem(QQuickItem *parent)
+    : QQuickItem(parent)
 {
-    const QRectF r = QRectF(0, 0, width(), height()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-    g.setColorAt(0, m_top);
-    g.setColorAt(1, m_bottom);
-    painter->setPen(QPen(QBrush(g), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(roundedPath(r, m_tl, m_tr, m_br, m_bl));
+    setFlag(ItemHasContents);
+}
+
+void GlassBorderItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *GlassBorderItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    const qreal w = width();
+    const qreal h = height();
+    if (w < 2 || h < 2) {
+        delete oldNode;
+        return nullptr;
+    }
+    // A one-pixel line with a half-pixel fade on each side, so curves stay smooth.
+    static const QList<qreal> insets = {0.0, 0.5, 1.0, 1.5};
+    static constexpr float alphaAt[] = {0.0f, 1.0f, 1.0f, 0.0f};
+    const QList<QList<QPointF>> rings = roundedContours(QSizeF(w, h), m_tl, m_tr, m_br, m_bl, insets);
+    const int perRing = int(rings.constFirst().size());
+    const int vertices = perRing * int(rings.size());
+    const int indices = perRing * 6 * (int(rings.size()) - 1);
+
+    auto *node = static_cast<QSGGeometryNode *>(oldNode);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), vertices, indices,
+                                         QSGGeometry::UnsignedShortType);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    QSGGeometry *geometry = node->geometry();
+    if (geometry->vertexCount() != vertices || geometry->indexCount() != indices)
+        geometry->allocate(vertices, indices);
+
+    QSGGeometry::ColoredPoint2D *v = geometry->vertexDataAsColoredPoint2D();
+    for (int k = 0; k < rings.size(); ++k) {
+        for (const QPointF &p : rings.at(k)) {
+            const qreal t = std::clamp(p.y() / h, 0.0, 1.0);
+            const float a = float(m_top.alphaF() + (m_bottom.alphaF() - m_top.alphaF()) * t) * alphaAt[k];
+            const float r = float(m_top.redF() + (m_bottom.redF() - m_top.redF()) * t);
+            const float g = float(m_top.greenF() + (m_bottom.greenF() - m_top.greenF()) * t);
+            const float b = float(m_top.blueF() + (m_bottom.blueF() - m_top.blueF()) * t);
+            // The material takes premultiplied colours.
+            v->set(float(p.x()), float(p.y()), uchar(r * a * 255 + 0.5f), uchar(g * a * 255 + 0.5f),
+                   uchar(b * a * 255 + 0.5f), uchar(a * 255 + 0.5f));
+            ++v;
+        }
+    }
+    quint16 *index = geometry->indexDataAsUShort();
+    for (int k = 0; k + 1 < rings.size(); ++k) {
+        const int outer = k * perRing;
+        const int inner = (k + 1) * perRing;
+        for (int i = 0; i < perRing; ++i) {
+            const int j = (i + 1) % perRing;
+            *index++ = quint16(outer + i);
+            *index++ = quint16(inner + i);
+            *index++ = quint16(outer + j);
+            *index++ = quint16(inner + i);
+            *index++ = quint16(inner + j);
+            *index++ = quint16(outer + j);
+        }
+    }
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }
 
 BrandMarkItem::BrandMarkItem(QQuickItem *parent)

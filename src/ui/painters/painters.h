@@ -25,8 +25,13 @@ struct BarGeometry
 // Rounded rectangle with four radii (top-left, top-right, bottom-right, bottom-left), clamped at 0.
 [[nodiscard]] QPainterPath roundedPath(const QRectF &rect, qreal tl, qreal tr, qreal br, qreal bl);
 
-// The gradient hairline border of a glass panel.
-class GlassBorderItem : public QQuickPaintedItem
+// The contours of a hairline along a rounded rectangle: one closed ring of points per inset
+// (0 is the box's edge), all with the same number of points so rings can be stitched together.
+[[nodiscard]] QList<QList<QPointF>> roundedContours(QSizeF size, qreal tl, qreal tr, qreal br, qreal bl,
+                                                    const QList<qreal> &insets);
+
+// The gradient hairline border of a glass panel, drawn as geometry with soft edges (no image).
+class GlassBorderItem : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(GlassBorder)
@@ -39,7 +44,6 @@ class GlassBorderItem : public QQuickPaintedItem
     Q_PROPERTY(QColor bottomColor MEMBER m_bottom WRITE setBottom NOTIFY changed)
 public:
     explicit GlassBorderItem(QQuickItem *parent = nullptr);
-    void paint(QPainter *painter) override;
     qreal radius() const { return m_tl; }
     void setRadius(qreal r) { m_tl = m_tr = m_br = m_bl = r; emit changed(); update(); }
     void setTl(qreal v) { m_tl = v; emit changed(); update(); }
@@ -50,6 +54,9 @@ public:
     void setBottom(const QColor &c) { m_bottom = c; emit changed(); update(); }
 signals:
     void changed();
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 private:
     qreal m_tl = 0, m_tr = 0, m_br = 0, m_bl = 0;
     QColor m_top, m_bottom;
