@@ -85,8 +85,13 @@ bool AppStartup::start()
 
     // The kit draws its own controls; the plain style under it keeps the look the same on every
     // desktop and loads the least.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // (Once per process: the style is fixed once the controls have loaded.)
+    static const bool styled = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     // Text is drawn with the desktop's own hinted glyphs: crisp at the sizes a desktop uses and
     // cheaper to prepare than distance fields on the first frame.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
