@@ -1,0 +1,1 @@
+pelvo_add_test(tst_realtime_subscription SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_realtime_subscription.cpp LIBS pelvo_core)
