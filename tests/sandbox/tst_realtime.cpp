@@ -4,13 +4,14 @@
 
 #include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebSocket>
 
 using namespace pelvo;
 
 namespace {
 // Records the waits and fires them when the test says so.
-class ManualTimer : public ReconnectTimer
+class ManualTimer : public OneShotTimer
 {
 public:
     QList<int> *delays;
@@ -39,6 +40,8 @@ class TestRealtime : public QObject
     std::unique_ptr<RealtimeService> rt;
     QList<int> delays;
     ManualTimer *timer = nullptr;
+    QList<int> keepAliveDelays;
+    ManualTimer *keepAlive = nullptr;
     int draws = 0;
 
     bool waitStatus(RealtimeStatus want, int ms = 5000)
@@ -57,6 +60,10 @@ private slots:
         auto t = std::make_unique<ManualTimer>(&delays);
         timer = t.get();
         rt->setReconnectTimer(std::move(t));
+        keepAliveDelays.clear();
+        auto k = std::make_unique<ManualTimer>(&keepAliveDelays);
+        keepAlive = k.get();
+        rt->setKeepAliveTimer(std::move(k));
         rt->setRandomSource([this](int bound) {
             Q_ASSERT(bound == 500);
             return (++draws * 37) % bound; // a fresh draw every time
@@ -164,6 +171,92 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return timer->isActive(); }, 5000));
         qInstallMessageHandler(previous);
         QVERIFY(!log.join(QLatin1Char('\n')).contains(QStringLiteral("ticket=")));
+    }
+
+    // The server answers the ping by itself; its pong keeps the socket and arms the next ping.
+    void keepAlivePingIsAnswered()
+    {
+        rt->startRealtime();
+        QVERIFY(waitStatus(RealtimeStatus::connected));
+        QCOMPARE(keepAliveDelays, QList<int>{RealtimeService::kPingIntervalMs});
+        keepAlive->fire(); // ping
+        QCOMPARE(keepAliveDelays.last(), RealtimeService::kPongTimeoutMs);
+        QVERIFY(QTest::qWaitFor([&] { return keepAliveDelays.size() == 3; }, 3000));
+        QCOMPARE(keepAliveDelays.last(), RealtimeService::kPingIntervalMs);
+        QCOMPARE(rt->status(), RealtimeStatus::connected);
+        QVERIFY(delays.isEmpty());
+        QCOMPARE(f.server->hub().count(), 1);
+    }
+
+    // A silently dead link: the ping gets no pong in time. The socket is let go and the usual
+    // back-off brings a fresh connection.
+    void missingPongIsALoss()
+    {
+        QSignalSpy statuses(rt.get(), &RealtimeService::statusChanged);
+        rt->startRealtime();
+        QVERIFY(waitStatus(RealtimeStatus::connected));
+        keepAlive->fire(); // ping
+        keepAlive->fire(); // the deadline, before any pong could be read
+        QCOMPARE(rt->status(), RealtimeStatus::offline);
+        QCOMPARE(delays.size(), 1);
+        QCOMPARE(delays.first() / 1000, 1);
+        QVERIFY(!keepAlive->isActive());
+        QVERIFY(QTest::qWaitFor([&] { return f.server->hub().count() == 0; }, 3000));
+        // A late pong of the old socket changes nothing.
+        QTest::qWait(100);
+        QVERIFY(!keepAlive->isActive());
+        timer->fire();
+        QVERIFY(waitStatus(RealtimeStatus::connected));
+        QCOMPARE(f.requests("/v1/realtime/ticket").size(), 2);
+        QCOMPARE(keepAliveDelays.last(), RealtimeService::kPingIntervalMs);
+        QVERIFY(keepAlive->isActive());
+        // A stop ends the keep-alive with the socket.
+        QCOMPARE(settle([this]() -> QCoro::Task<bool> { co_await rt->disconnectRealtime(); co_return true; }()), true);
+        QVERIFY(!keepAlive->isActive());
+    }
+
+    // Quitting says "going away", and the frame is out before the call returns: the service
+    // is gone right after it, as it would be with the process.
+    void quitClosesWithGoingAway()
+    {
+        rt->startRealtime();
+        QVERIFY(waitStatus(RealtimeStatus::connected));
+        const auto serverSockets = f.server->hub().findChildren<QWebSocket *>();
+        QCOMPARE(serverSockets.size(), 1);
+        int code = -1;
+        connect(serverSockets.first(), &QWebSocket::disconnected, this,
+                [&code, s = serverSockets.first()] { code = int(s->closeCode()); });
+        rt->closeForQuit();
+        QVERIFY(!rt->isActive());
+        QVERIFY(!timer->isActive());
+        QVERIFY(!keepAlive->isActive());
+        rt->closeForQuit(); // nothing left to close
+        rt.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(code, int(QWebSocketProtocol::CloseCodeGoingAway), 3000);
+        QVERIFY(delays.isEmpty());
+        QCOMPARE(f.requests("/v1/realtime/ticket").size(), 1);
+    }
+
+    // The service's own timers: a coarse one would swallow the jitter of the longer waits.
+    void realTimersArePrecise()
+    {
+        RealtimeService real(f.api.get());
+        real.setRandomSource([](int) { return 321; });
+        auto *reconnect = real.findChild<QTimer *>(QStringLiteral("realtime.reconnect"));
+        auto *keepAliveTimer = real.findChild<QTimer *>(QStringLiteral("realtime.keepalive"));
+        QVERIFY(reconnect);
+        QVERIFY(keepAliveTimer);
+        real.startRealtime();
+        QVERIFY(QTest::qWaitFor([&] { return real.status() == RealtimeStatus::connected; }, 5000));
+        QVERIFY(keepAliveTimer->isActive());
+        QCOMPARE(keepAliveTimer->interval(), RealtimeService::kPingIntervalMs);
+        QCOMPARE(keepAliveTimer->timerType(), Qt::PreciseTimer);
+        f.fault({{"path", "/v1/realtime/ws"}, {"action", "refuse_ws"}, {"count", 100}});
+        f.http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 1011}});
+        QVERIFY(QTest::qWaitFor([&] { return reconnect->isActive(); }, 5000));
+        QCOMPARE(reconnect->interval(), 1321);
+        QCOMPARE(reconnect->timerType(), Qt::PreciseTimer);
+        QVERIFY(!keepAliveTimer->isActive());
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include "api/apiclient.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -28,44 +30,24 @@ RealtimeEvent parseRealtimeEvent(const QJsonObject &message)
     return event;
 }
 
-namespace {
-
-class QtReconnectTimer : public ReconnectTimer
-{
-public:
-    QtReconnectTimer() { m_timer.setSingleShot(true); }
-    void start(int milliseconds, std::function<void()> fire) override
-    {
-        m_timer.disconnect();
-        QObject::connect(&m_timer, &QTimer::timeout, std::move(fire));
-        m_timer.start(milliseconds);
-    }
-    void cancel() override
-    {
-        m_timer.stop();
-        m_timer.disconnect();
-    }
-    bool isActive() const override { return m_timer.isActive(); }
-
-private:
-    QTimer m_timer;
-};
-
-} // namespace
-
 RealtimeService::RealtimeService(ApiClient *api, QObject *parent)
-    : QObject(parent)
+    : RealtimeFeed(parent)
     , m_api(api)
-    , m_timer(std::make_unique<QtReconnectTimer>())
+    , m_timer(makeQtTimer(this, QStringLiteral("realtime.reconnect")))
+    , m_keepAlive(makeQtTimer(this, QStringLiteral("realtime.keepalive")))
     , m_random([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
 {
     qRegisterMetaType<pelvo::RealtimeEvent>();
+    // Without this the socket is dropped with the process and the server sees no close at all.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &RealtimeService::closeForQuit);
 }
 
 RealtimeService::~RealtimeService()
 {
     ++m_generation;
     m_timer->cancel();
+    m_keepAlive->cancel();
     for (QWebSocket *s : {m_socket.data(), m_pending.data()})
         if (s) {
             disconnect(s, nullptr, this, nullptr);
@@ -74,11 +56,18 @@ RealtimeService::~RealtimeService()
         }
 }
 
-void RealtimeService::setReconnectTimer(std::unique_ptr<ReconnectTimer> timer)
+void RealtimeService::setReconnectTimer(std::unique_ptr<OneShotTimer> timer)
 {
     if (m_timer)
         m_timer->cancel();
     m_timer = std::move(timer);
+}
+
+void RealtimeService::setKeepAliveTimer(std::unique_ptr<OneShotTimer> timer)
+{
+    if (m_keepAlive)
+        m_keepAlive->cancel();
+    m_keepAlive = std::move(timer);
 }
 
 int RealtimeService::backoffMilliseconds(int attempts, int jitterMs)
@@ -109,16 +98,23 @@ void RealtimeService::startRealtime()
     connectRealtime(m_generation);
 }
 
-QCoro::Task<void> RealtimeService::disconnectRealtime()
+void RealtimeService::stop()
 {
     setActive(false);
     ++m_generation;
     m_attempts = 0;
     m_timer->cancel();
+    m_keepAlive->cancel();
+    m_awaitingPong = false;
     if (m_pending) {
         dropSocket(m_pending);
         m_pending = nullptr;
     }
+}
+
+QCoro::Task<void> RealtimeService::disconnectRealtime()
+{
+    stop();
     QPointer<QWebSocket> socket = m_socket;
     m_socket = nullptr;
     if (!socket)
@@ -130,6 +126,61 @@ QCoro::Task<void> RealtimeService::disconnectRealtime()
     }
     if (socket)
         socket->deleteLater();
+}
+
+void RealtimeService::closeForQuit()
+{
+    stop();
+    QPointer<QWebSocket> socket = m_socket;
+    m_socket = nullptr;
+    if (!socket)
+        return;
+    disconnect(socket, nullptr, this, nullptr);
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        // close() writes the frame and shuts the connection, which stays open until the kernel
+        // has taken what is left to write; the process must not end before. Bounded, so a dead
+        // link cannot hold up the quit.
+        QEventLoop loop;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(socket, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+        if (socket && socket->state() != QAbstractSocket::UnconnectedState) {
+            bound.start(kQuitCloseWaitMs);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    if (socket) {
+        socket->abort();
+        delete socket.data();
+    }
+}
+
+void RealtimeService::schedulePing(int gen)
+{
+    m_awaitingPong = false;
+    m_keepAlive->start(kPingIntervalMs, [this, gen] {
+        if (gen != m_generation || !m_socket)
+            return;
+        QPointer<QWebSocket> socket = m_socket;
+        m_awaitingPong = true;
+        m_keepAlive->start(kPongTimeoutMs, [this, gen, socket] {
+            if (gen != m_generation || !socket || socket != m_socket || !m_awaitingPong)
+                return;
+            qCInfo(lcRealtime) << "no answer to the keep-alive ping; reconnecting";
+            onSocketClosed(std::nullopt, gen, socket);
+        });
+        socket->ping();
+    });
+}
+
+void RealtimeService::onPong(QWebSocket *socket, int gen)
+{
+    // Only the answer to our own ping re-arms; the server may send pongs of its own.
+    if (gen != m_generation || socket != m_socket || !m_awaitingPong)
+        return;
+    schedulePing(gen);
 }
 
 QWebSocket *RealtimeService::makeSocket()
@@ -161,7 +212,7 @@ QCoro::Task<void> RealtimeService::connectRealtime(int gen)
 {
     if (!m_active || gen != m_generation)
         co_return;
-    publish(RealtimeStatus::connecting);
+    publishStatus(RealtimeStatus::connecting);
 
     QPointer<RealtimeService> self(this);
     QString ticket;
@@ -191,8 +242,10 @@ QCoro::Task<void> RealtimeService::connectRealtime(int gen)
         m_socket = socket;
         m_attempts = 0;
         qCInfo(lcRealtime) << "connected";
-        publish(RealtimeStatus::connected);
+        schedulePing(gen);
+        publishStatus(RealtimeStatus::connected);
     });
+    connect(socket, &QWebSocket::pong, this, [this, socket, gen] { onPong(socket, gen); });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, socket, gen](const QString &message) {
         if (gen == m_generation && socket == m_socket)
             onSocketMessage(message);
@@ -246,6 +299,8 @@ void RealtimeService::onSocketClosed(std::optional<int> code, int gen, QWebSocke
         dropSocket(socket);
     m_socket = nullptr;
     m_pending = nullptr;
+    m_keepAlive->cancel();
+    m_awaitingPong = false;
 
     if (code == kUnauthorizedCloseCode) {
         qCInfo(lcRealtime) << "session no longer authorised";
@@ -256,17 +311,11 @@ void RealtimeService::onSocketClosed(std::optional<int> code, int gen, QWebSocke
     }
     if (!m_active)
         return;
-    publish(RealtimeStatus::offline);
+    publishStatus(RealtimeStatus::offline);
     const int n = m_attempts++;
     const int delay = backoffMilliseconds(n, m_random(kJitterBoundMs));
     qCInfo(lcRealtime) << "reconnecting in" << delay << "ms";
     m_timer->start(delay, [this, gen] { connectRealtime(gen); });
-}
-
-void RealtimeService::publish(RealtimeStatus status)
-{
-    m_status = status;
-    emit statusChanged(status);
 }
 
 void RealtimeService::setActive(bool active)

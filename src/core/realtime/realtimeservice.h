@@ -2,7 +2,9 @@
 
 #include "records/enums.h"
 
+#include "realtime/oneshottimer.h"
 #include "realtime/realtimeevent.h"
+#include "realtime/realtimefeed.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -18,22 +20,11 @@ namespace pelvo {
 
 class ApiClient;
 
-// Runs the reconnection wait. Tests swap it to record the delays and fire them by hand.
-class ReconnectTimer
-{
-public:
-    virtual ~ReconnectTimer() = default;
-    virtual void start(int milliseconds, std::function<void()> fire) = 0;
-    virtual void cancel() = 0;
-    virtual bool isActive() const = 0;
-};
-
-// The one realtime socket of a signed-in session: ticket, socket, events, status and back-off.
-class RealtimeService : public QObject
+// The one realtime socket of a signed-in session: ticket, socket, events, status, keep-alive and
+// back-off.
+class RealtimeService : public RealtimeFeed
 {
     Q_OBJECT
-    Q_PROPERTY(pelvo::RealtimeStatusEnum::Value status READ status NOTIFY statusChanged)
-    Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusChanged)
     Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
 
 public:
@@ -42,6 +33,12 @@ public:
     static constexpr int kHandshakeTimeoutMs = 15000;
     static constexpr int kMaxBackoffSeconds = 30;
     static constexpr int kJitterBoundMs = 500;
+    // A socket can die without a close (a dropped link, a sleeping laptop): a ping every 30 s
+    // that gets no pong within 10 s counts as a loss.
+    static constexpr int kPingIntervalMs = 30000;
+    static constexpr int kPongTimeoutMs = 10000;
+    // How long quitting may wait for the close frame to be written out.
+    static constexpr int kQuitCloseWaitMs = 1000;
 
     using SocketFactory = std::function<QWebSocket *()>;
     // A draw in [0, bound).
@@ -50,14 +47,13 @@ public:
     explicit RealtimeService(ApiClient *api, QObject *parent = nullptr);
     ~RealtimeService() override;
 
-    void setReconnectTimer(std::unique_ptr<ReconnectTimer> timer);
+    void setReconnectTimer(std::unique_ptr<OneShotTimer> timer);
+    void setKeepAliveTimer(std::unique_ptr<OneShotTimer> timer);
     void setRandomSource(RandomSource random) { m_random = std::move(random); }
     void setSocketFactory(SocketFactory factory) { m_socketFactory = std::move(factory); }
     // Set by the session controller: sign out with "access_revoked".
     void setOnUnauthorized(std::function<void()> callback) { m_onUnauthorized = std::move(callback); }
 
-    RealtimeStatus status() const { return m_status.value_or(RealtimeStatus::offline); }
-    bool hasStatus() const { return m_status.has_value(); }
     bool isActive() const { return m_active; }
     int attempts() const { return m_attempts; }
     int generation() const { return m_generation; }
@@ -65,35 +61,39 @@ public:
     void startRealtime();
     // Stops for good until the next startRealtime; waits for the socket to close.
     QCoro::Task<void> disconnectRealtime();
+    // Stops and closes the socket with "going away", blocking (bounded) until the close frame is
+    // written out: the process ends right after. Runs on the application's aboutToQuit.
+    void closeForQuit();
 
     [[nodiscard]] QUrl buildRealtimeUrl(const QString &ticket) const;
     // min(2^n, 30) s plus the jitter.
     [[nodiscard]] static int backoffMilliseconds(int attempts, int jitterMs);
 
 signals:
-    void eventReceived(const pelvo::RealtimeEvent &event);
-    void statusChanged(pelvo::RealtimeStatusEnum::Value status);
     void activeChanged();
 
 private:
     QCoro::Task<void> connectRealtime(int gen);
     void onSocketMessage(const QString &message);
     void onSocketClosed(std::optional<int> code, int gen, QWebSocket *socket);
-    void publish(RealtimeStatus status);
     void setActive(bool active);
     QWebSocket *makeSocket();
     void dropSocket(QWebSocket *socket);
+    void stop();
+    void schedulePing(int gen);
+    void onPong(QWebSocket *socket, int gen);
 
     ApiClient *m_api;
-    std::unique_ptr<ReconnectTimer> m_timer;
+    std::unique_ptr<OneShotTimer> m_timer;
+    std::unique_ptr<OneShotTimer> m_keepAlive;
     RandomSource m_random;
     SocketFactory m_socketFactory;
     std::function<void()> m_onUnauthorized;
     QPointer<QWebSocket> m_socket;   // the connected one
     QPointer<QWebSocket> m_pending;  // opening
-    std::optional<RealtimeStatus> m_status;
     int m_attempts = 0;
     bool m_active = false;
+    bool m_awaitingPong = false;
     int m_generation = 0;
 };
 
