@@ -207,8 +207,9 @@ private slots:
         QTest::newRow("first status alone") << QList<S>{S::connected} << 0 << 0;
         QTest::newRow("loss and return") << QList<S>{S::connected, S::offline, S::connecting, S::connected} << 3 << 1;
         QTest::newRow("first seen offline, then back") << QList<S>{S::offline, S::connected} << 1 << 1;
-        // Connected after connecting: events before the socket was up are lost too.
-        QTest::newRow("first seen connecting") << QList<S>{S::connecting, S::connected} << 1 << 1;
+        // The first connection follows the holders' own first loads: nothing to catch up.
+        QTest::newRow("first seen connecting") << QList<S>{S::connecting, S::connected} << 1 << 0;
+        QTest::newRow("first attempt failed") << QList<S>{S::connecting, S::offline, S::connecting, S::connected} << 3 << 1;
         QTest::newRow("never back") << QList<S>{S::connected, S::offline, S::connecting, S::offline} << 3 << 0;
         QTest::newRow("same status twice") << QList<S>{S::offline, S::offline} << 0 << 0;
         QTest::newRow("two gaps") << QList<S>{S::connected, S::offline, S::connected, S::offline, S::connecting, S::connected} << 5 << 2;

@@ -100,11 +100,16 @@ void RealtimeSubscription::onStatus(RealtimeStatus status)
     if (m_disposed)
         return;
     const std::optional<RealtimeStatus> previous = std::exchange(m_status, status);
+    if (status == RealtimeStatus::offline)
+        m_lostSinceConnected = true;
     if (!previous || *previous == status)
         return;
+    // Only a return after a loss can have missed events: the first connection of a session
+    // comes right after the holders' own first loads.
+    const bool resyncNow = status == RealtimeStatus::connected && std::exchange(m_lostSinceConnected, false);
     QPointer<RealtimeSubscription> self(this);
     emit statusChanged(*previous, status);
-    if (self && !m_disposed && status == RealtimeStatus::connected)
+    if (self && !m_disposed && resyncNow)
         emit resync();
 }
 

@@ -70,6 +70,7 @@ private:
     std::unique_ptr<OneShotTimer> m_timer;
     std::optional<RealtimeEvent> m_last;
     std::optional<RealtimeStatus> m_status;
+    bool m_lostSinceConnected = false;
     bool m_disposed = false;
 };
 
