@@ -37,6 +37,8 @@ protected:
     SandboxState &state() const { return m_server.state(); }
     AuthBook &auth() const { return m_server.auth(); }
     RealtimeHub &hub() const { return m_server.hub(); }
+    FaultTable &faults() const { return m_server.faults(); }
+    RequestLog &log() const { return m_server.log(); }
 
 private:
     SandboxServer &m_server;

@@ -30,18 +30,18 @@ FrameRoutes::FrameRoutes(SandboxServer &server)
 
     on("POST", QStringLiteral("/_sandbox/faults"), needs::control, [this](const Request &r) {
         Refusal refusal;
-        const auto id = this->server().faults().add(r.body, &refusal);
+        const auto id = faults().add(r.body, &refusal);
         if (!id)
             return Reply::error(refusal.status, refusal.code, refusal.message);
         return Reply::json({{QStringLiteral("id"), *id}}, 201);
     });
-    on("GET", QStringLiteral("/_sandbox/faults"), needs::control, [this](const Request &) { return Reply::list(this->server().faults().list()); });
+    on("GET", QStringLiteral("/_sandbox/faults"), needs::control, [this](const Request &) { return Reply::list(faults().list()); });
     on("DELETE", QStringLiteral("/_sandbox/faults"), needs::control, [this](const Request &) {
-        this->server().faults().clear();
+        faults().clear();
         return Reply::json({});
     });
     on("DELETE", QStringLiteral("/_sandbox/faults/:id"), needs::control, [this](const Request &r) {
-        return this->server().faults().remove(r.param(QStringLiteral("id"))) ? Reply::json({}) : Reply::error(404, QStringLiteral("not_found"));
+        return faults().remove(r.param(QStringLiteral("id"))) ? Reply::json({}) : Reply::error(404, QStringLiteral("not_found"));
     });
 
     on("POST", QStringLiteral("/_sandbox/realtime/close"), needs::control, [this](const Request &r) {
@@ -77,7 +77,7 @@ FrameRoutes::FrameRoutes(SandboxServer &server)
         if (!path.isEmpty() && !pattern)
             return Reply::error(400, QStringLiteral("invalid_pattern"), QStringLiteral("path is not a pattern"));
         QJsonArray items;
-        for (const QJsonObject &e : this->server().log().entries()) {
+        for (const QJsonObject &e : log().entries()) {
             if (!method.isEmpty() && e.value(QStringLiteral("method")).toString() != method)
                 continue;
             if (!path.isEmpty()
@@ -90,7 +90,7 @@ FrameRoutes::FrameRoutes(SandboxServer &server)
         return Reply::list(items);
     });
     on("DELETE", QStringLiteral("/_sandbox/requests"), needs::control, [this](const Request &) {
-        this->server().log().clear();
+        log().clear();
         return Reply::json({});
     });
 

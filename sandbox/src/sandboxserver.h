@@ -60,7 +60,7 @@ struct Reply {
 };
 
 // What a route needs before its handler runs. The server checks it for every route, in this order:
-// loopback, service, caller.
+// loopback, service, caller (an API route first runs the tenant's deletion clock).
 struct Needs {
     bool loopback = false; // a loopback peer; to any other peer the route does not exist (404)
     bool service = false;  // the service is up: 503 "maintenance" while maintenance is on
