@@ -32,6 +32,7 @@ void AuthBook::reset()
     m_spentSteps.clear();
     m_failures.clear();
     m_lockedUntil.clear();
+    m_appUsers.clear();
     m_accessSeconds = 15 * 60;
     m_refreshSeconds = 30 * 24 * 3600;
 }
@@ -100,6 +101,16 @@ QDateTime AuthBook::passwordExpiresAt(const QJsonObject &user) const
 }
 
 QJsonObject AuthBook::appUser(const QJsonObject &user) const
+{
+    const QJsonObject &tenant = m_state->tenant();
+    const QJsonValue delegation = m_state->settings().value(QStringLiteral("delegation"));
+    BuiltUser &built = m_appUsers[user.value(QStringLiteral("id")).toString()];
+    if (built.reply.isEmpty() || built.user != user || built.tenant != tenant || built.delegation != delegation)
+        built = BuiltUser{user, tenant, delegation, buildAppUser(user)};
+    return built.reply;
+}
+
+QJsonObject AuthBook::buildAppUser(const QJsonObject &user) const
 {
     QJsonObject tenant{{QStringLiteral("id"), m_state->tenant().value(QStringLiteral("id"))},
                        {QStringLiteral("slug"), m_state->tenant().value(QStringLiteral("slug"))},

@@ -106,8 +106,19 @@ private:
         bool retired = false;
     };
 
+    // The AppUser reply per member, kept while the record, the tenant and the delegation it was
+    // built from stay the same: most signed-in requests would otherwise build it again.
+    struct BuiltUser {
+        QJsonObject user;
+        QJsonObject tenant;
+        QJsonValue delegation;
+        QJsonObject reply;
+    };
+    QJsonObject buildAppUser(const QJsonObject &user) const;
+
     SandboxState *m_state;
     RealtimeHub *m_hub;
+    mutable QHash<QString, BuiltUser> m_appUsers;
     QHash<QString, Session> m_sessions;
     QHash<QString, Access> m_access;
     QHash<QString, Refresh> m_refresh;

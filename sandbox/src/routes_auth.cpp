@@ -1,4 +1,4 @@
-#include "sandboxserver.h"
+#include "routes_auth.h"
 
 #include <QJsonArray>
 
@@ -24,51 +24,25 @@ bool passwordFitsPolicy(const QString &password, const QString &email)
     return local.size() < 4 || !password.toLower().contains(local);
 }
 
-bool isExempt(const QString &path)
-{
-    return path.startsWith(QLatin1String("/v1/auth/")) || path.startsWith(QLatin1String("/v1/app/"))
-           || path == QLatin1String("/v1/health");
-}
-
 } // namespace
 
-void SandboxServer::registerAuthRoutes()
+AuthRoutes::AuthRoutes(SandboxServer &server)
+    : Routes(server)
 {
-    const QString post = QStringLiteral("POST"), get = QStringLiteral("GET"), del = QStringLiteral("DELETE"),
-                  put = QStringLiteral("PUT");
-    AuthBook &auth = *m_auth;
-
-    onReset([&auth] { auth.reset(); });
-    // Tickets that tests issue directly name sessions this book never made; those stay usable.
-    m_hub->setSessionCheck([&auth](const TicketGrant &grant) { return !auth.sessionRevoked(grant.sessionId); });
-
-    // Maintenance first, then the access token for every route outside /auth, /app and /health.
-    addGate([this, &auth](const Request &r) -> std::optional<Reply> {
-        if (!r.path.startsWith(QLatin1String("/v1/")))
-            return std::nullopt;
-        auth.tenantPurged();
-        if (m_state.maintenanceActive() && !r.path.startsWith(QLatin1String("/v1/app/"))
-            && r.path != QLatin1String("/v1/health"))
-            return Reply::error(503, QStringLiteral("maintenance"), m_state.maintenanceMessage());
-        if (isExempt(r.path))
-            return std::nullopt;
-        Reply refusal;
-        if (!auth.callerOf(r, &refusal))
-            return refusal;
-        return std::nullopt;
-    });
+    AuthBook &auth = this->auth();
+    SandboxState &state = this->state();
 
     // The step after the password (and after the TOTP code): a forced change, else signed in.
-    auto afterSecondFactor = [this, &auth](QJsonObject user, const QString &deviceId) {
+    auto afterSecondFactor = [&state, &auth](QJsonObject user, const QString &deviceId) {
         const bool mustChange = user.value(QStringLiteral("must_change_password")).toBool();
-        const bool expired = auth.passwordExpiresAt(user) <= m_state.now();
+        const bool expired = auth.passwordExpiresAt(user) <= state.now();
         if (mustChange || expired) {
             return Reply::json({{QStringLiteral("status"), QStringLiteral("password_change_required")},
                                 {QStringLiteral("user"), auth.appUser(user)},
                                 {QStringLiteral("reason"), mustChange ? QStringLiteral("first_login") : QStringLiteral("password_expired")},
                                 {QStringLiteral("change_token"), auth.issueStepToken(QStringLiteral("change"), user.value(QStringLiteral("id")).toString())}});
         }
-        user.insert(QStringLiteral("last_login_at"), m_state.stamp());
+        user.insert(QStringLiteral("last_login_at"), state.stamp());
         auth.saveUser(user);
         const QString id = user.value(QStringLiteral("id")).toString();
         auth.audit(id, QStringLiteral("auth.login"), id);
@@ -77,7 +51,7 @@ void SandboxServer::registerAuthRoutes()
                             {QStringLiteral("session"), auth.issuePair(id, {}, deviceId)}});
     };
 
-    route(post, QStringLiteral("/v1/auth/login"), [this, &auth, afterSecondFactor](const Request &r) {
+    on("POST", QStringLiteral("/v1/auth/login"), needs::service, [&state, &auth, afterSecondFactor](const Request &r) {
         const QString tenant = r.body.value(QStringLiteral("tenant")).toString().trimmed().toLower();
         const QString email = r.body.value(QStringLiteral("email")).toString().trimmed();
         const QString password = r.body.value(QStringLiteral("password")).toString();
@@ -86,14 +60,14 @@ void SandboxServer::registerAuthRoutes()
         const QString key = tenant + QLatin1Char('|') + email.toLower();
         if (const int left = auth.lockedSecondsLeft(key))
             return rateLimited(left);
-        const bool tenantOk = tenant == m_state.tenant().value(QStringLiteral("slug")).toString() && !auth.tenantPurged();
+        const bool tenantOk = tenant == state.tenant().value(QStringLiteral("slug")).toString() && !auth.tenantPurged();
         const auto user = tenantOk ? auth.userByEmail(email) : std::nullopt;
-        if (!user || !m_state.checkPassword(*user, password)) {
+        if (!user || !state.checkPassword(*user, password)) {
             auth.recordFailure(key);
             return Reply::error(401, QStringLiteral("invalid_credentials"));
         }
         const QJsonValue temporary = user->value(QStringLiteral("temporary_password_expires_at"));
-        if (temporary.isString() && QDateTime::fromString(temporary.toString(), Qt::ISODateWithMs) <= m_state.now())
+        if (temporary.isString() && QDateTime::fromString(temporary.toString(), Qt::ISODateWithMs) <= state.now())
             return Reply::error(401, QStringLiteral("temporary_password_expired"));
         if (user->value(QStringLiteral("status")).toString() == QLatin1String("disabled"))
             return Reply::error(403, QStringLiteral("account_disabled"));
@@ -106,7 +80,7 @@ void SandboxServer::registerAuthRoutes()
         return afterSecondFactor(*user, QString::fromUtf8(r.header("X-Device-Id")));
     });
 
-    route(post, QStringLiteral("/v1/auth/totp"), [&auth, afterSecondFactor](const Request &r) {
+    on("POST", QStringLiteral("/v1/auth/totp"), needs::service, [&auth, afterSecondFactor](const Request &r) {
         const QString token = r.bearer();
         AuthBook::Step *step = auth.stepToken(QStringLiteral("totp"), token);
         if (!step)
@@ -126,7 +100,7 @@ void SandboxServer::registerAuthRoutes()
         return afterSecondFactor(*user, QString::fromUtf8(r.header("X-Device-Id")));
     });
 
-    route(post, QStringLiteral("/v1/auth/change-password"), [this, &auth](const Request &r) {
+    on("POST", QStringLiteral("/v1/auth/change-password"), needs::service, [&state, &auth](const Request &r) {
         const QString bearer = r.bearer();
         const bool forced = auth.stepToken(QStringLiteral("change"), bearer) != nullptr;
         QString userId;
@@ -150,16 +124,16 @@ void SandboxServer::registerAuthRoutes()
             return Reply::error(401, QStringLiteral("change_token_invalid"));
         const QString current = r.body.value(QStringLiteral("current_password")).toString();
         const QString next = r.body.value(QStringLiteral("new_password")).toString();
-        if (!m_state.checkPassword(*user, current))
+        if (!state.checkPassword(*user, current))
             return Reply::error(401, QStringLiteral("invalid_credentials"));
         if (!passwordFitsPolicy(next, user->value(QStringLiteral("email")).toString()))
             return Reply::error(422, QStringLiteral("password_policy"));
         if (next == current)
             return Reply::error(422, QStringLiteral("password_reused"));
-        const QString salt = m_state.randomToken(8);
+        const QString salt = state.randomToken(8);
         user->insert(QStringLiteral("password_salt"), salt);
         user->insert(QStringLiteral("password_hash"), SandboxState::hashPassword(salt, next));
-        user->insert(QStringLiteral("password_changed_at"), SandboxState::iso(m_state.now()));
+        user->insert(QStringLiteral("password_changed_at"), SandboxState::iso(state.now()));
         user->insert(QStringLiteral("must_change_password"), false);
         user->remove(QStringLiteral("temporary_password_expires_at"));
         auth.saveUser(*user);
@@ -177,7 +151,7 @@ void SandboxServer::registerAuthRoutes()
         return Reply::json({{QStringLiteral("user"), auth.appUser(*user)}, {QStringLiteral("session"), pair}});
     });
 
-    route(post, QStringLiteral("/v1/auth/refresh"), [&auth](const Request &r) {
+    on("POST", QStringLiteral("/v1/auth/refresh"), needs::service, [&auth](const Request &r) {
         Reply refusal;
         if (auth.tenantPurged())
             return Reply::error(401, QStringLiteral("invalid_refresh_token"));
@@ -185,83 +159,86 @@ void SandboxServer::registerAuthRoutes()
         return rotated ? Reply::json(*rotated) : refusal;
     });
 
-    route(post, QStringLiteral("/v1/auth/logout"), [&auth](const Request &r) {
+    on("POST", QStringLiteral("/v1/auth/logout"), needs::service, [&auth](const Request &r) {
         const QString session = auth.sessionOfRefresh(r.body.value(QStringLiteral("refresh_token")).toString());
         if (!session.isEmpty())
             auth.revokeSession(session);
         return Reply::json({});
     });
 
-    route(get, QStringLiteral("/v1/me"), [&auth](const Request &r) {
-        const auto caller = auth.callerOf(r, nullptr);
-        return Reply::json(auth.appUser(caller->user));
+    on("GET", QStringLiteral("/v1/me"), needs::member, [&auth](const Request &, const Caller &caller) {
+        return Reply::json(auth.appUser(caller.user));
     });
 
-    route(post, QStringLiteral("/v1/realtime/ticket"), [this, &auth](const Request &r) {
-        const auto caller = auth.callerOf(r, nullptr);
+    on("POST", QStringLiteral("/v1/realtime/ticket"), needs::member, [&state](const Request &, const Caller &caller) {
         QStringList branches;
-        for (const auto &v : caller->user.value(QStringLiteral("branch_ids")).toArray())
+        for (const auto &v : caller.user.value(QStringLiteral("branch_ids")).toArray())
             branches.append(v.toString());
-        return Reply::json({{QStringLiteral("ticket"), m_state.issueTicket({caller->userId, caller->sessionId, branches})}});
+        return Reply::json({{QStringLiteral("ticket"), state.issueTicket({caller.userId, caller.sessionId, branches})}});
     });
 
-    route(del, QStringLiteral("/v1/me/company"), [this, &auth](const Request &r) {
-        const auto caller = auth.callerOf(r, nullptr);
-        const QJsonObject &user = caller->user;
+    on("DELETE", QStringLiteral("/v1/me/company"), needs::member, [&state, &auth](const Request &r, const Caller &caller) {
+        const QJsonObject &user = caller.user;
         if (user.value(QStringLiteral("role")).toString() != QLatin1String("owner"))
             return Reply::error(403, QStringLiteral("forbidden"));
-        if (!m_state.checkPassword(user, r.body.value(QStringLiteral("current_password")).toString()))
+        if (!state.checkPassword(user, r.body.value(QStringLiteral("current_password")).toString()))
             return Reply::error(401, QStringLiteral("invalid_credentials"));
         if (user.value(QStringLiteral("totp_enabled")).toBool()
             && !auth.checkTotp(user.value(QStringLiteral("totp_secret")).toString(),
                                r.body.value(QStringLiteral("code")).toString().trimmed()))
             return Reply::error(401, QStringLiteral("invalid_code"));
-        QJsonObject tenant = m_state.tenant();
+        QJsonObject tenant = state.tenant();
         if (r.body.value(QStringLiteral("confirm_slug")).toString().trimmed().toLower()
             != tenant.value(QStringLiteral("slug")).toString())
             return Reply::error(422, QStringLiteral("slug_mismatch"));
         if (tenant.value(QStringLiteral("deletion_due_at")).isString())
             return Reply::error(409, QStringLiteral("deletion_pending"));
-        const QString due = SandboxState::iso(m_state.now().addDays(30));
+        const QString due = SandboxState::iso(state.now().addDays(30));
         tenant.insert(QStringLiteral("deletion_due_at"), due);
-        m_state.setTenant(tenant);
+        state.setTenant(tenant);
         return Reply::json({{QStringLiteral("deletion_due_at"), due}});
     });
 
-    route(post, QStringLiteral("/v1/me/company/restore"), [this, &auth](const Request &r) {
-        const auto caller = auth.callerOf(r, nullptr);
-        if (caller->user.value(QStringLiteral("role")).toString() != QLatin1String("owner"))
+    on("POST", QStringLiteral("/v1/me/company/restore"), needs::member, [&state](const Request &, const Caller &caller) {
+        if (caller.user.value(QStringLiteral("role")).toString() != QLatin1String("owner"))
             return Reply::error(403, QStringLiteral("forbidden"));
-        QJsonObject tenant = m_state.tenant();
+        QJsonObject tenant = state.tenant();
         if (!tenant.value(QStringLiteral("deletion_due_at")).isString())
             return Reply::error(409, QStringLiteral("no_deletion_pending"));
         tenant.remove(QStringLiteral("deletion_due_at"));
-        m_state.setTenant(tenant);
+        state.setTenant(tenant);
         return Reply::json({});
     });
 
     // Controls.
-    route(post, QStringLiteral("/_sandbox/auth/expire-access"), [&auth](const Request &r) {
+    on("POST", QStringLiteral("/_sandbox/auth/expire-access"), needs::control, [&auth](const Request &r) {
         auth.expireAccess(r.body.value(QStringLiteral("user_id")).toString());
         return Reply::json({});
     });
-    route(post, QStringLiteral("/_sandbox/auth/revoke"), [&auth](const Request &r) {
+    on("POST", QStringLiteral("/_sandbox/auth/revoke"), needs::control, [&auth](const Request &r) {
         const QString userId = r.body.value(QStringLiteral("user_id")).toString();
         if (userId.isEmpty())
             return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("user_id is required"));
         auth.revokeUser(userId);
         return Reply::json({});
     });
-    route(put, QStringLiteral("/_sandbox/auth/ttl"), [this, &auth](const Request &r) {
+    on("PUT", QStringLiteral("/_sandbox/auth/ttl"), needs::control, [&state, &auth](const Request &r) {
+        // Whole seconds from 0 to ten years; anything else would wrap or read as 0.
+        constexpr double kMax = 10.0 * 366 * 24 * 3600;
+        for (const char *key : {"access_seconds", "refresh_seconds", "ticket_seconds"}) {
+            const QJsonValue v = r.body.value(QLatin1String(key));
+            if (!v.isUndefined() && (!v.isDouble() || !(v.toDouble() >= 0 && v.toDouble() <= kMax) || v.toDouble() != double(v.toInt())))
+                return Reply::error(400, QStringLiteral("invalid_ttl"), QStringLiteral("%1 is not a whole number of seconds").arg(QLatin1String(key)));
+        }
         if (r.body.contains(QStringLiteral("access_seconds")))
             auth.setAccessSeconds(r.body.value(QStringLiteral("access_seconds")).toInt());
         if (r.body.contains(QStringLiteral("refresh_seconds")))
             auth.setRefreshSeconds(r.body.value(QStringLiteral("refresh_seconds")).toInt());
         if (r.body.contains(QStringLiteral("ticket_seconds")))
-            m_state.setTicketSeconds(r.body.value(QStringLiteral("ticket_seconds")).toInt());
+            state.setTicketSeconds(r.body.value(QStringLiteral("ticket_seconds")).toInt());
         return Reply::json({});
     });
-    route(get, QStringLiteral("/_sandbox/totp/:user_id"), [this, &auth](const Request &r) {
+    on("GET", QStringLiteral("/_sandbox/totp/:user_id"), needs::control, [&state, &auth](const Request &r) {
         const auto user = auth.userById(r.param(QStringLiteral("user_id")));
         if (!user)
             return Reply::error(404, QStringLiteral("not_found"));
@@ -272,13 +249,7 @@ void SandboxServer::registerAuthRoutes()
         if (secret.isEmpty() || !key)
             return Reply::error(404, QStringLiteral("not_found"), QStringLiteral("no secret"));
         return Reply::json({{QStringLiteral("secret"), secret},
-                            {QStringLiteral("code"), AuthBook::totpCode(*key, m_state.now().toSecsSinceEpoch())}});
-    });
-    route(post, QStringLiteral("/_sandbox/maintenance"), [this](const Request &r) {
-        m_state.setMaintenance(r.body.value(QStringLiteral("active")).toBool(),
-                               r.body.value(QStringLiteral("message")).toString());
-        m_hub->emitEvent(QStringLiteral("config.changed"), QString(), {});
-        return Reply::json({});
+                            {QStringLiteral("code"), AuthBook::totpCode(*key, state.now().toSecsSinceEpoch())}});
     });
 }
 

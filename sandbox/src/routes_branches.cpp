@@ -1,4 +1,4 @@
-#include "sandboxserver.h"
+#include "routes_branches.h"
 
 namespace sandbox {
 
@@ -22,21 +22,18 @@ QJsonObject branchReply(const QJsonObject &b)
 
 } // namespace
 
-void SandboxServer::registerBranchRoutes()
+BranchRoutes::BranchRoutes(SandboxServer &server)
+    : Routes(server)
 {
     // Only the caller's branches: a member with branch ids works in those alone, the owner and
     // members without any in all of them.
-    route(QStringLiteral("GET"), QStringLiteral("/v1/branches"), [this](const Request &r) {
-        Reply refusal;
-        const auto caller = m_auth->callerOf(r, &refusal);
-        if (!caller)
-            return refusal;
+    on("GET", QStringLiteral("/v1/branches"), needs::member, [this](const Request &, const Caller &caller) {
         QStringList scope;
-        if (caller->user.value(QStringLiteral("role")).toString() != QLatin1String("owner"))
-            for (const auto &v : caller->user.value(QStringLiteral("branch_ids")).toArray())
+        if (caller.user.value(QStringLiteral("role")).toString() != QLatin1String("owner"))
+            for (const auto &v : caller.user.value(QStringLiteral("branch_ids")).toArray())
                 scope.append(v.toString());
         QJsonArray items;
-        for (const QJsonObject &b : m_state.collection(QStringLiteral("branches")).all())
+        for (const QJsonObject &b : state().collection(QStringLiteral("branches")).all())
             if (scope.isEmpty() || scope.contains(b.value(QStringLiteral("id")).toString()))
                 items.append(branchReply(b));
         return Reply::list(items);

@@ -1,6 +1,6 @@
 #include "sandboxserver.h"
 
-#include "configroutes.h"
+#include "routes.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
@@ -72,6 +72,21 @@ bool isUpgrade(const QHttpServerRequest &request)
 }
 
 } // namespace
+
+std::optional<QString> normalisePath(const QString &decodedPath)
+{
+    QStringList segments;
+    for (const QString &segment : decodedPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        // Dot segments would let a path mean another one past the gates; no client sends them.
+        if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return std::nullopt;
+        for (const QChar c : segment)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                return std::nullopt;
+        segments.append(segment);
+    }
+    return QLatin1Char('/') + segments.join(QLatin1Char('/'));
+}
 
 QJsonValue redactSecrets(const QJsonValue &value)
 {
@@ -151,15 +166,14 @@ SandboxServer::SandboxServer(QJsonObject seed, QObject *parent)
     , m_auth(std::make_unique<AuthBook>(&m_state, m_hub.get()))
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &SandboxServer::acceptSockets);
-    registerFrameRoutes();
-    registerAuthRoutes();
-    registerBranchRoutes();
-    registerControlRoutes();
-    m_config = new ConfigRoutes(this);
+    // Tickets that tests issue directly name sessions the book never made; those stay usable.
+    m_hub->setSessionCheck([auth = m_auth.get()](const TicketGrant &grant) { return !auth->sessionRevoked(grant.sessionId); });
+    m_areas = makeAreas(*this);
 }
 
 SandboxServer::~SandboxServer()
 {
+    m_areas.clear();
     m_auth.reset();
     m_hub.reset();
 }
@@ -171,7 +185,15 @@ QJsonObject SandboxServer::demoSeed()
 
 quint16 SandboxServer::start(quint16 port, const QHostAddress &address)
 {
-    m_port = listen(address, port);
+    // Room for a burst of clients connecting at once (the default backlog is 50).
+    auto *listener = new QTcpServer(this);
+    listener->setListenBacklogSize(512);
+    if (!listener->listen(address, port)) {
+        delete listener;
+        return 0;
+    }
+    bind(listener);
+    m_port = listener->serverPort();
     return m_port;
 }
 
@@ -185,18 +207,19 @@ QUrl SandboxServer::baseUrl() const
     return url;
 }
 
-void SandboxServer::route(const QString &method, const QString &pattern, Handler handler)
+void SandboxServer::route(const QString &method, const QString &pattern, Needs needs, Handler handler)
 {
-    m_routes.append(Route{method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::move(handler)});
+    m_routes.append(Route{method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), needs, std::move(handler)});
 }
 
 void SandboxServer::reset()
 {
     m_state.reset();
     m_faults.clear();
-    m_log = {};
-    for (const auto &hook : std::as_const(m_resetHooks))
-        hook();
+    m_log.clear();
+    m_auth->reset();
+    for (const auto &area : m_areas)
+        area->reset();
 }
 
 qint64 SandboxServer::logRequest(const Request &request)
@@ -211,29 +234,33 @@ qint64 SandboxServer::logRequest(const Request &request)
     QJsonObject query;
     for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
         query.insert(key, isSecretKey(key) ? QStringLiteral("[redacted]") : value);
-    QJsonObject entry{{QStringLiteral("seq"), ++m_seq},
-                      {QStringLiteral("method"), request.method},
-                      {QStringLiteral("path"), request.path},
-                      {QStringLiteral("query"), query},
-                      {QStringLiteral("headers"), headers},
-                      {QStringLiteral("body"), redactSecrets(request.body)},
-                      {QStringLiteral("status"), 0},
-                      {QStringLiteral("fault"), QJsonValue::Null}};
-    m_log.append(entry);
-    return m_log.size() - 1;
+    return m_log.append({{QStringLiteral("method"), request.method},
+                         {QStringLiteral("path"), request.path},
+                         {QStringLiteral("query"), query},
+                         {QStringLiteral("headers"), headers},
+                         {QStringLiteral("body"), redactSecrets(request.body)},
+                         {QStringLiteral("status"), 0},
+                         {QStringLiteral("fault"), QJsonValue::Null}});
 }
 
 bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *socket)
 {
     Request request;
     request.method = methodName(http.method());
-    request.path = http.url().path();
+    request.remote = http.remoteAddress();
+    // Once, before anything looks at the path: "/%2Fv1/me" must meet the same gates as "/v1/me".
+    const auto path = normalisePath(http.url().path());
+    if (!path) {
+        writeReply(socket, Reply::error(400, QStringLiteral("invalid_path"), QStringLiteral("dot segment or control character")));
+        return true;
+    }
+    request.path = *path;
     request.query = http.query();
     request.headers = http.headers();
     request.rawBody = http.body();
-    request.remote = http.remoteAddress();
 
-    const bool control = request.path.startsWith(QLatin1String("/_sandbox/"));
+    // Other peers never learn that the controls exist; nothing of theirs is parsed or logged.
+    const bool control = request.path == QLatin1String("/_sandbox") || request.path.startsWith(QLatin1String("/_sandbox/"));
     if (control && !request.remote.isLoopback()) {
         writeReply(socket, Reply::error(404, QStringLiteral("not_found")));
         return true;
@@ -244,14 +271,10 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *so
             writeReply(socket, Reply::error(404, QStringLiteral("not_found")));
             return true;
         }
-        const qint64 index = logRequest(request);
+        const qint64 seq = logRequest(request);
         const auto fault = m_faults.take(request.method, request.path);
         auto refuse = [&](int status, const QString &code) {
-            QJsonObject e = m_log[index].toObject();
-            e[QStringLiteral("status")] = status;
-            if (fault)
-                e[QStringLiteral("fault")] = fault->id;
-            m_log[index] = e;
+            m_log.update(seq, status, fault ? fault->id : QString());
             writeReply(socket, Reply::error(status, code));
             // Not handled: the server then drops the connection instead of upgrading it.
             socket->setProperty(kAnsweredProperty, true);
@@ -269,50 +292,52 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *so
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(request.rawBody, &parseError);
         if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-            const qint64 index = control ? -1 : logRequest(request);
-            finish(socket, request, Reply::error(400, QStringLiteral("invalid_json")), index, std::nullopt);
+            const qint64 seq = control ? 0 : logRequest(request);
+            finish(socket, request, Reply::error(400, QStringLiteral("invalid_json")), seq);
             return true;
         }
         request.body = doc.object();
     }
 
     if (control) {
-        finish(socket, request, dispatch(request), -1, std::nullopt);
+        finish(socket, request, dispatch(request), 0);
         return true;
     }
 
-    const qint64 index = logRequest(request);
+    const qint64 seq = logRequest(request);
     const auto fault = m_faults.take(request.method, request.path);
-    if (!fault || fault->phase == QLatin1String("after_commit") && fault->action != QLatin1String("delay")) {
-        Reply reply = dispatch(request);
-        respond(socket, request, reply, index, fault);
+    if (!fault || (fault->phase == QLatin1String("after_commit") && fault->action != QLatin1String("delay"))) {
+        const Reply reply = dispatch(request);
+        respond(socket, request, reply, seq, fault);
         return true;
     }
 
     const QJsonObject &params = fault->params;
     if (fault->action == QLatin1String("delay")) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(params.value(QStringLiteral("delay_ms")).toInt(), this, [this, guard, request, index, fault]() mutable {
-            Reply reply = dispatch(request);
+        QTimer::singleShot(params.value(QStringLiteral("delay_ms")).toInt(), this, [this, guard, request, seq]() mutable {
+            // A reset may have come in between: the request then runs on the fresh state, and its
+            // log entry, gone with the old log, is left alone.
+            const Reply reply = dispatch(request);
             if (!guard) {
                 // The client gave up; what the request changed stands, as on the real service.
                 for (const auto &e : std::as_const(reply.events))
                     m_hub->emitEvent(e.type, e.branchId, e.data);
                 return;
             }
-            respond(guard, request, reply, index, std::nullopt);
+            respond(guard, request, reply, seq, std::nullopt);
         });
         return true;
     }
-    respond(socket, request, Reply{}, index, fault);
+    respond(socket, request, Reply{}, seq, fault);
     return true;
 }
 
-void SandboxServer::respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 index,
+void SandboxServer::respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 seq,
                             const std::optional<Fault> &fault)
 {
     if (!fault) {
-        finish(socket, request, reply, index, fault);
+        finish(socket, request, reply, seq);
         return;
     }
     const QJsonObject &params = fault->params;
@@ -322,18 +347,10 @@ void SandboxServer::respond(QTcpSocket *socket, const Request &request, const Re
             for (const auto &e : reply.events)
                 m_hub->emitEvent(e.type, e.branchId, e.data);
     };
-    auto markLog = [&](int status) {
-        if (index < 0)
-            return;
-        QJsonObject e = m_log[index].toObject();
-        e[QStringLiteral("status")] = status;
-        e[QStringLiteral("fault")] = fault->id;
-        m_log[index] = e;
-    };
 
     if (fault->action == QLatin1String("drop")) {
         emitCommitted();
-        markLog(0);
+        m_log.update(seq, 0, fault->id);
         socket->abort();
         return;
     }
@@ -350,30 +367,26 @@ void SandboxServer::respond(QTcpSocket *socket, const Request &request, const Re
     } else {
         injected = reply; // refuse_ws on a plain request: nothing to refuse
     }
-    // Extra headers may repeat a name (two Content-Disposition headers on purpose).
+    // Extra headers may repeat a name (two Content-Disposition headers on purpose); the fault
+    // table admitted only token names and values without CR, LF or NUL.
     const QJsonValue headers = params.value(QStringLiteral("headers"));
     if (headers.isObject()) {
         const QJsonObject h = headers.toObject();
         for (auto it = h.begin(); it != h.end(); ++it)
             if (it->isArray())
                 for (const auto &v : it->toArray())
-                    injected.headers.append({it.key().toUtf8(), v.toString().toUtf8()});
+                    injected.headers.append({it.key().toUtf8(), v.toVariant().toString().toUtf8()});
             else
                 injected.headers.append({it.key().toUtf8(), it->toVariant().toString().toUtf8()});
     }
     emitCommitted();
-    markLog(injected.status);
+    m_log.update(seq, injected.status, fault->id);
     writeReply(socket, injected);
 }
 
-void SandboxServer::finish(QTcpSocket *socket, const Request &request, Reply reply, qint64 index,
-                           const std::optional<Fault> &)
+void SandboxServer::finish(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 seq)
 {
-    if (index >= 0) {
-        QJsonObject e = m_log[index].toObject();
-        e[QStringLiteral("status")] = reply.status;
-        m_log[index] = e;
-    }
+    m_log.update(seq, reply.status);
     if (m_verbose)
         qCInfo(lcSandbox).noquote() << request.method << request.path << reply.status;
     writeReply(socket, reply);
@@ -405,9 +418,10 @@ void SandboxServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socke
 Reply SandboxServer::dispatch(Request &request)
 {
     const QStringList segments = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const bool loopback = request.remote.isLoopback();
     bool pathKnown = false;
     for (const auto &route : std::as_const(m_routes)) {
-        if (route.segments.size() != segments.size())
+        if (route.segments.size() != segments.size() || (route.needs.loopback && !loopback))
             continue;
         QHash<QString, QString> params;
         bool match = true;
@@ -424,14 +438,28 @@ Reply SandboxServer::dispatch(Request &request)
         if (route.method != request.method)
             continue;
         request.params = std::move(params);
-        if (!request.path.startsWith(QLatin1String("/_sandbox/")))
-            for (const auto &gate : std::as_const(m_gates))
-                if (auto answer = gate(request))
-                    return *answer;
-        return route.handler(request);
+        return run(route, request);
     }
     return pathKnown ? Reply::error(405, QStringLiteral("method_not_allowed"))
                      : Reply::error(404, QStringLiteral("not_found"));
+}
+
+Reply SandboxServer::run(const Route &route, Request &request)
+{
+    if (!route.needs.loopback) {
+        // The deletion clock is checked on each API request: a due deletion purges the tenant first.
+        m_auth->tenantPurged();
+    }
+    if (route.needs.service && m_state.maintenanceActive())
+        return Reply::error(503, QStringLiteral("maintenance"), m_state.maintenanceMessage());
+    request.caller.reset();
+    if (route.needs.caller) {
+        Reply refusal;
+        request.caller = m_auth->callerOf(request, &refusal);
+        if (!request.caller)
+            return refusal;
+    }
+    return route.handler(request);
 }
 
 void SandboxServer::acceptSockets()

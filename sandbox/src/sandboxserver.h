@@ -3,6 +3,7 @@
 #include "authbook.h"
 #include "faults.h"
 #include "realtimehub.h"
+#include "requestlog.h"
 #include "sandboxstate.h"
 
 #include <QAbstractHttpServer>
@@ -23,13 +24,14 @@ namespace sandbox {
 
 struct Request {
     QString method;
-    QString path;  // with "/v1"
+    QString path;  // with "/v1", normalised: single slashes, no dot segments, no trailing slash
     QUrlQuery query;
     QHash<QString, QString> params; // ":name" segments of the route
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray rawBody;
     QJsonObject body; // {} when the request had none
     QHostAddress remote;
+    std::optional<Caller> caller; // set by the server on routes that need one
 
     QByteArray header(const QByteArray &name) const;
     QString bearer() const; // the token after "Bearer ", or ""
@@ -57,9 +59,31 @@ struct Reply {
     Reply &&withEvent(const QString &type, const QString &branchId, const QJsonObject &data) &&;
 };
 
+// What a route needs before its handler runs. The server checks it for every route, in this order:
+// loopback, service, caller (an API route first runs the tenant's deletion clock).
+struct Needs {
+    bool loopback = false; // a loopback peer; to any other peer the route does not exist (404)
+    bool service = false;  // the service is up: 503 "maintenance" while maintenance is on
+    bool caller = false;   // a live access token (401 otherwise); the handler gets its caller
+};
+
+// The combinations in use; an area that needs another one names it here.
+namespace needs {
+inline constexpr Needs open{};                                  // health, app config: answer even in maintenance
+inline constexpr Needs service{.service = true};                // sign-in steps, before there is a token
+inline constexpr Needs member{.service = true, .caller = true}; // signed-in members
+inline constexpr Needs control{.loopback = true};               // the /_sandbox/ controls
+} // namespace needs
+
 using Handler = std::function<Reply(const Request &)>;
-// Runs before every /v1 route: an answer stops the request there (maintenance, expired tenant).
-using Gate = std::function<std::optional<Reply>(const Request &)>;
+// A route that needs a caller gets it as an argument, so no handler can use one that is not there.
+using MemberHandler = std::function<Reply(const Request &, const Caller &)>;
+
+class Routes;
+
+// The path as every gate and the router see it: percent-decoded, "//" collapsed, no trailing slash.
+// None for a path with "." or ".." segments or control characters.
+std::optional<QString> normalisePath(const QString &decodedPath);
 
 // The local stand-in for the remote service: the API under "/v1", the realtime socket on the
 // same port and the loopback-only controls under "/_sandbox/".
@@ -80,20 +104,19 @@ public:
     quint16 port() const { return m_port; }
     QUrl baseUrl() const;
 
-    void route(const QString &method, const QString &pattern, Handler handler);
-    void addGate(Gate gate) { m_gates.append(std::move(gate)); }
-    // Runs after a reset so that each part of the sandbox can restore its own state.
-    void onReset(std::function<void()> hook) { m_resetHooks.append(std::move(hook)); }
+    // Areas register through Routes::on; this is the table they land in.
+    void route(const QString &method, const QString &pattern, Needs needs, Handler handler);
     void reset();
 
     void setVerbose(bool verbose) { m_verbose = verbose; }
 
     SandboxState &state() { return m_state; }
-    class ConfigRoutes &config() { return *m_config; }
     RealtimeHub &hub() { return *m_hub; }
     FaultTable &faults() { return m_faults; }
     AuthBook &auth() { return *m_auth; }
-    QJsonArray requestLog() const { return m_log; }
+    // The last RequestLog::kCapacity API requests, oldest first.
+    QJsonArray requestLog() const { return m_log.toJson(); }
+    RequestLog &log() { return m_log; }
 
     static const QString kSocketPath;
 
@@ -105,32 +128,27 @@ private:
     struct Route {
         QString method;
         QStringList segments;
+        Needs needs;
         Handler handler;
     };
 
-    void registerFrameRoutes();
-    void registerAuthRoutes();
-    void registerBranchRoutes();
-    void registerControlRoutes();
     Reply dispatch(Request &request);
-    void respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 logIndex,
+    Reply run(const Route &route, Request &request);
+    // `logSeq` is the request's log entry, 0 when it has none.
+    void respond(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 logSeq,
                  const std::optional<Fault> &fault);
-    void finish(QTcpSocket *socket, const Request &request, Reply reply, qint64 logIndex,
-                const std::optional<Fault> &fault);
+    void finish(QTcpSocket *socket, const Request &request, const Reply &reply, qint64 logSeq);
     static void writeReply(QTcpSocket *socket, const Reply &reply);
     qint64 logRequest(const Request &request);
     void acceptSockets();
 
     SandboxState m_state;
     std::unique_ptr<RealtimeHub> m_hub;
-    class ConfigRoutes *m_config = nullptr;
     std::unique_ptr<AuthBook> m_auth;
     FaultTable m_faults;
     QList<Route> m_routes;
-    QList<Gate> m_gates;
-    QList<std::function<void()>> m_resetHooks;
-    QJsonArray m_log;
-    qint64 m_seq = 0;
+    std::vector<std::unique_ptr<Routes>> m_areas;
+    RequestLog m_log;
     quint16 m_port = 0;
     bool m_verbose = false;
 };

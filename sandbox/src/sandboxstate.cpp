@@ -150,6 +150,9 @@ QString SandboxState::randomToken(int bytes) const
 
 QString SandboxState::issueTicket(const TicketGrant &grant)
 {
+    // Tickets nobody redeemed would pile up over a long run; an expired one is refused anyway.
+    const QDateTime current = now();
+    m_tickets.removeIf([&](QHash<QString, Ticket>::iterator it) { return it->expires < current; });
     const QString ticket = randomToken(24);
     m_tickets.insert(ticket, Ticket{grant, now().addSecs(m_ticketSeconds)});
     return ticket;

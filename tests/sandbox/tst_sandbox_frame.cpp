@@ -187,6 +187,14 @@ private slots:
         QTest::newRow("double star") << "/v1/**" << "/v1/tables/tb_1/orders" << true;
         QTest::newRow("double star empty") << "/v1/**" << "/v1" << true;
         QTest::newRow("other prefix") << "/v1/**" << "/_sandbox/reset" << false;
+        QTest::newRow("double star inside") << "/v1/**/orders" << "/v1/tables/tb_1/orders" << true;
+        QTest::newRow("double star inside, none between") << "/v1/**/orders" << "/v1/orders" << true;
+        QTest::newRow("double star inside, wrong end") << "/v1/**/orders" << "/v1/tables/tb_1/bill" << false;
+        QTest::newRow("double star retries later") << "/v1/**/a/b" << "/v1/a/x/a/b" << true;
+        QTest::newRow("star after double star needs a segment") << "/v1/**/*" << "/v1" << false;
+        QTest::newRow("run of double stars") << "/**/**/**/health" << "/v1/health" << true;
+        QTest::newRow("longer pattern than path") << "/v1/health/*" << "/v1/health" << false;
+        QTest::newRow("doubled slashes ignored") << "//v1//health/" << "/v1/health" << true;
     }
     void patternMatching()
     {

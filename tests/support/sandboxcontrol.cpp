@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <QNetworkReply>
+#include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 HttpAnswer SandboxControl::send(const QByteArray &method, const QString &path, const QByteArray &body,
@@ -32,5 +34,43 @@ HttpAnswer SandboxControl::send(const QByteArray &method, const QString &path, c
     answer.json = QJsonDocument::fromJson(answer.body).object();
     answer.headers = reply->rawHeaderPairs();
     reply->deleteLater();
+    return answer;
+}
+
+HttpAnswer SandboxControl::sendRaw(const QHostAddress &host, quint16 port, const QByteArray &bytes, int timeoutMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    QByteArray in;
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { in += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] { socket.write(bytes); });
+    HttpAnswer answer;
+    qsizetype bodyStart = -1;
+    qsizetype length = -1;
+    const bool complete = QTest::qWaitFor([&] {
+        if (bodyStart < 0) {
+            const qsizetype end = in.indexOf("\r\n\r\n");
+            if (end < 0)
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            bodyStart = end + 4;
+            const QList<QByteArray> lines = in.left(end).split('\n');
+            answer.status = lines.value(0).split(' ').value(1).toInt();
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines[i].trimmed();
+                const qsizetype colon = line.indexOf(':');
+                if (colon <= 0)
+                    continue;
+                answer.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+                if (line.left(colon).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
+                    length = line.mid(colon + 1).trimmed().toLongLong();
+            }
+        }
+        return in.size() - bodyStart >= qMax<qsizetype>(length, 0) || socket.state() == QAbstractSocket::UnconnectedState;
+    }, timeoutMs);
+    if (bodyStart >= 0)
+        answer.body = in.mid(bodyStart, length >= 0 ? length : -1);
+    answer.json = QJsonDocument::fromJson(answer.body).object();
+    answer.networkError = !complete || answer.status == 0;
+    socket.abort();
     return answer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -26,6 +27,14 @@ public:
     {
         return send(method, path, QJsonDocument(body).toJson(QJsonDocument::Compact));
     }
+
+    // Writes `bytes` as they are on a fresh connection and reads one reply (by its Content-Length):
+    // for request targets and headers that QNetworkAccessManager would rewrite or refuse.
+    HttpAnswer sendRaw(const QByteArray &bytes, int timeoutMs = 10000) const
+    {
+        return sendRaw(QHostAddress(m_root.host()), quint16(m_root.port()), bytes, timeoutMs);
+    }
+    static HttpAnswer sendRaw(const QHostAddress &host, quint16 port, const QByteArray &bytes, int timeoutMs = 10000);
 
 private:
     QUrl m_root;

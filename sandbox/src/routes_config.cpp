@@ -1,6 +1,4 @@
-#include "configroutes.h"
-
-#include "sandboxserver.h"
+#include "routes_config.h"
 
 namespace sandbox {
 
@@ -22,25 +20,23 @@ QJsonObject deepMerge(QJsonObject base, const QJsonObject &partial)
 }
 } // namespace
 
-ConfigRoutes::ConfigRoutes(SandboxServer *server)
-    : QObject(server)
-    , m_server(server)
+ConfigRoutes::ConfigRoutes(SandboxServer &server)
+    : Routes(server)
 {
     reset();
-    server->onReset([this] { reset(); });
 
-    server->route(QStringLiteral("GET"), QStringLiteral("/v1/app/config"), [this](const Request &) {
+    on("GET", QStringLiteral("/v1/app/config"), needs::open, [this](const Request &) {
         return Reply::json(document());
     });
-    server->route(QStringLiteral("GET"), QStringLiteral("/v1/app/translations/:code"), [this](const Request &r) {
+    on("GET", QStringLiteral("/v1/app/translations/:code"), needs::open, [this](const Request &r) {
         return Reply::json({{QStringLiteral("items"), m_translations.value(r.param(QStringLiteral("code")))}});
     });
 
-    server->route(QStringLiteral("PUT"), QStringLiteral("/_sandbox/config"), [this](const Request &r) {
+    on("PUT", QStringLiteral("/_sandbox/config"), needs::control, [this](const Request &r) {
         mergeConfig(r.body);
         return Reply::json(document());
     });
-    server->route(QStringLiteral("PUT"), QStringLiteral("/_sandbox/translations/:code"), [this](const Request &r) {
+    on("PUT", QStringLiteral("/_sandbox/translations/:code"), needs::control, [this](const Request &r) {
         const QString code = r.param(QStringLiteral("code"));
         if (!kCodes.contains(code))
             return Reply::error(404, QStringLiteral("not_found"));
@@ -51,14 +47,14 @@ ConfigRoutes::ConfigRoutes(SandboxServer *server)
 
 void ConfigRoutes::reset()
 {
-    m_config = m_server->state().seed().value(QStringLiteral("config")).toObject();
+    m_config = state().seed().value(QStringLiteral("config")).toObject();
     m_translations.clear();
 }
 
 QJsonObject ConfigRoutes::document() const
 {
     QJsonObject doc = m_config;
-    const SandboxState &state = m_server->state();
+    const SandboxState &state = this->state();
     doc.insert(QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("active"), state.maintenanceActive()},
                                                           {QStringLiteral("message"), state.maintenanceMessage()}});
     return doc;
@@ -66,7 +62,7 @@ QJsonObject ConfigRoutes::document() const
 
 void ConfigRoutes::announceChange()
 {
-    m_server->hub().emitEvent(QStringLiteral("config.changed"), QString(),
+    hub().emitEvent(QStringLiteral("config.changed"), QString(),
                               {{QStringLiteral("version"), m_config.value(QStringLiteral("version"))}});
 }
 
@@ -76,7 +72,7 @@ void ConfigRoutes::mergeConfig(const QJsonObject &partial)
     // A list such as "announcements" is replaced whole by the merge above.
     m_config.insert(QStringLiteral("version"), m_config.value(QStringLiteral("version")).toInt() + 1);
     if (partial.contains(QStringLiteral("maintenance"))) {
-        SandboxState &state = m_server->state();
+        SandboxState &state = this->state();
         const QJsonObject m = partial.value(QStringLiteral("maintenance")).toObject();
         state.setMaintenance(m.value(QStringLiteral("active")).toBool(state.maintenanceActive()),
                              m.value(QStringLiteral("message")).toString(state.maintenanceMessage()));
