@@ -3,7 +3,6 @@
 #include "api/apiclient.h"
 
 #include <QLoggingCategory>
-#include <QVariantMap>
 #include <tuple>
 
 Q_LOGGING_CATEGORY(lcBranches, "pelvo.providers.branches")
@@ -40,11 +39,19 @@ QCoro::Task<ApiResult<QList<Branch>>> fetchBranches(ApiClient *api)
 
 BranchListHolder::BranchListHolder(Loader loader, UserSource userSource, QObject *parent)
     : AsyncHolder(parent)
+    , m_model(new RecordListModel<ManagedBranch>(
+          {{"id", [](const ManagedBranch &b) { return QVariant(b.id()); }},
+           {"slug", [](const ManagedBranch &b) { return QVariant(b.slug()); }},
+           {"name", [](const ManagedBranch &b) { return QVariant(b.name()); }},
+           {"address", [](const ManagedBranch &b) { return QVariant(b.address().value_or(QString())); }},
+           {"isActive", [](const ManagedBranch &b) { return QVariant(b.isActive()); }}},
+          this))
     , m_loader(std::move(loader))
     , m_userSource(std::move(userSource))
 {
     if (m_userSource)
         m_user = m_userSource();
+    connect(this, &StateHolder::dataChanged, this, [this] { m_model->setRows(managedBranches()); });
     invalidate();
 }
 
@@ -56,22 +63,6 @@ QList<Branch> BranchListHolder::branches() const
     out.reserve(data()->size());
     for (const ManagedBranch &b : *data())
         out.append(compactBranch(b));
-    return out;
-}
-
-QVariantList BranchListHolder::items() const
-{
-    QVariantList out;
-    if (!data())
-        return out;
-    out.reserve(data()->size());
-    for (const ManagedBranch &b : *data()) {
-        out.append(QVariantMap{{QStringLiteral("id"), b.id()},
-                               {QStringLiteral("slug"), b.slug()},
-                               {QStringLiteral("name"), b.name()},
-                               {QStringLiteral("address"), b.address().value_or(QString())},
-                               {QStringLiteral("isActive"), b.isActive()}});
-    }
     return out;
 }
 
