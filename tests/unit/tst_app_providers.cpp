@@ -1,6 +1,8 @@
 #include "fakeloader.h"
 
 #include "container/appcontainer.h"
+#include "container/holderfamily.h"
+#include "providers/branchholder.h"
 #include "providers/branchlistholder.h"
 #include "providers/kitchenstationnotifier.h"
 #include "providers/muteflagnotifier.h"
@@ -183,6 +185,26 @@ private slots:
             selected.setProperty(QStringLiteral("branchId"), QStringLiteral("b2"));
             QCOMPARE(rig.selected.branchIdText(), QStringLiteral("b2"));
         }
+    }
+
+    // One branch by id follows the list's loads: found while a loaded list holds it.
+    void branchHolderFollowsTheList()
+    {
+        BranchRig rig;
+        KeyedFamily<BranchHolder> family([&rig](const QString &id) { return new BranchHolder(&rig.list, id); });
+        auto lease = family.lease(QStringLiteral("b2"));
+        QVERIFY(!lease->found());
+        rig.loader.succeed(0, branches(QStringLiteral("b1,b2")));
+        QVERIFY(lease->found());
+        QCOMPARE(lease->name(), QStringLiteral("B2"));
+        QSignalSpy changed(lease.get(), &BranchHolder::branchChanged);
+        rig.list.reload();
+        rig.loader.succeed(1, branches(QStringLiteral("b1,b2,b3")));
+        QCOMPARE(changed.size(), 0); // its branch did not change
+        rig.list.reload();
+        rig.loader.succeed(2, branches(QStringLiteral("b1")));
+        QVERIFY(!lease->found());
+        QCOMPARE(lease->name(), QString());
     }
 
     void muteFlag_data()

@@ -2,7 +2,9 @@
 
 #include "api/apiclient.h"
 #include "i18n/translator.h"
+#include "container/holderfamily.h"
 #include "providers/activityactorfilter.h"
+#include "providers/branchholder.h"
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
 #include "providers/historyfilternotifier.h"
@@ -192,6 +194,19 @@ SelectedBranchNotifier *AppContainer::selectedBranch()
     if (!m_selectedBranch)
         m_selectedBranch = new SelectedBranchNotifier(branchList(), this);
     return m_selectedBranch;
+}
+
+KeyedFamily<BranchHolder> *AppContainer::branchHolders()
+{
+    if (!m_branchHolders)
+        m_branchHolders = new KeyedFamily<BranchHolder>(
+            [this](const QString &id) { return new BranchHolder(branchList(), id); }, this);
+    return static_cast<KeyedFamily<BranchHolder> *>(m_branchHolders.data());
+}
+
+HolderFamily *AppContainer::branchHolderFamily()
+{
+    return branchHolders();
 }
 
 MuteFlagNotifier *AppContainer::kitchenMute()

@@ -33,6 +33,9 @@ class RealtimeService;
 class SecureStore;
 class RemoteConfigNotifier;
 class BranchListHolder;
+class BranchHolder;
+class HolderFamily;
+template <typename Holder> class KeyedFamily;
 class KitchenStationNotifier;
 class MuteFlagNotifier;
 class RealtimeService;
@@ -52,6 +55,8 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::RemoteConfigNotifier *remoteConfig READ remoteConfig CONSTANT)
     Q_PROPERTY(pelvo::BranchListHolder *branchList READ branchList CONSTANT)
     Q_PROPERTY(pelvo::SelectedBranchNotifier *selectedBranch READ selectedBranch CONSTANT)
+    // One BranchHolder per branch id, for HolderLease.
+    Q_PROPERTY(pelvo::HolderFamily *branchHolders READ branchHolderFamily CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *kitchenMute READ kitchenMute CONSTANT)
     Q_PROPERTY(pelvo::CompanyDeletionBannerModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
@@ -64,6 +69,7 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::ClockHolder *historyClock READ historyClock CONSTANT)
     Q_MOC_INCLUDE("providers/branchlistholder.h")
     Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
+    Q_MOC_INCLUDE("container/holderfamily.h")
     Q_MOC_INCLUDE("providers/muteflagnotifier.h")
     Q_MOC_INCLUDE("providers/kitchenstationnotifier.h")
     Q_MOC_INCLUDE("providers/reportfilternotifier.h")
@@ -120,6 +126,9 @@ public:
     // session controller calls branchList()->onUserChanged() when the user changes.
     BranchListHolder *branchList();
     SelectedBranchNotifier *selectedBranch();
+    // One branch of the list per id, shared by its users and gone when the last leaves.
+    KeyedFamily<BranchHolder> *branchHolders();
+    HolderFamily *branchHolderFamily();
     MuteFlagNotifier *kitchenMute();
     MuteFlagNotifier *readyMute();
     KitchenStationNotifier *kitchenStation();
@@ -175,6 +184,7 @@ private:
     QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
     QPointer<BranchListHolder> m_branchList;
     QPointer<SelectedBranchNotifier> m_selectedBranch;
+    QPointer<HolderFamily> m_branchHolders;
     QPointer<MuteFlagNotifier> m_kitchenMute;
     QPointer<MuteFlagNotifier> m_readyMute;
     QPointer<KitchenStationNotifier> m_kitchenStation;
