@@ -4,7 +4,8 @@
 #include "container/holderfamily.h"
 #include "providers/branchholder.h"
 #include "providers/branchlistholder.h"
-#include "providers/kitchenstationnotifier.h"
+#include "kitchenservices.h"
+#include "kitchenstationnotifier.h"
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
 
@@ -304,10 +305,12 @@ private slots:
             prefs->setValue(QLatin1StringView(KitchenStationNotifier::kKey), QStringLiteral("bar"));
         }
         AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}}, openIni(), nullptr);
-        QCOMPARE(container.kitchenMute(), container.kitchenMute());
-        QVERIFY(!container.kitchenMute()->muted());
+        KitchenServices *kitchen = KitchenServices::of(&container);
+        QCOMPARE(KitchenServices::of(&container), kitchen);
+        QVERIFY(!kitchen->mute()->muted());
         QVERIFY(container.readyMute()->muted());
-        QCOMPARE(container.kitchenStation()->station(), std::optional<Station>(Station::bar));
+        QCOMPARE(container.readyMute(), container.readyMute());
+        QCOMPARE(kitchen->station()->station(), std::optional<Station>(Station::bar));
         // Signed out: the list waits without asking the service, and nothing is selected.
         QCOMPARE(container.selectedBranch(), container.selectedBranch());
         QVERIFY(container.branchList()->isLoading());

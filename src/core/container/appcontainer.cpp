@@ -3,14 +3,8 @@
 #include "api/apiclient.h"
 #include "i18n/translator.h"
 #include "container/holderfamily.h"
-#include "providers/activityactorfilter.h"
 #include "providers/branchholder.h"
 #include "providers/branchlistholder.h"
-#include "providers/clockholder.h"
-#include "providers/historyfilternotifier.h"
-#include "providers/reportfilternotifier.h"
-#include "providers/reviewfilternotifier.h"
-#include "providers/kitchenstationnotifier.h"
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
@@ -55,6 +49,17 @@ AppContainer::~AppContainer()
 
 AppContainer *AppContainer::instance()
 {
+    return s_instance;
+}
+
+AppContainer *AppContainer::of(QQmlEngine *engine)
+{
+    if (engine) {
+        static const int typeId = qmlTypeId("Pelvo.Core", 1, 0, "AppContainer");
+        if (typeId >= 0)
+            if (auto *container = engine->singletonInstance<AppContainer *>(typeId))
+                return container;
+    }
     return s_instance;
 }
 
@@ -209,67 +214,11 @@ HolderFamily *AppContainer::branchHolderFamily()
     return branchHolders();
 }
 
-MuteFlagNotifier *AppContainer::kitchenMute()
-{
-    if (!m_kitchenMute)
-        m_kitchenMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey), this);
-    return m_kitchenMute;
-}
-
 MuteFlagNotifier *AppContainer::readyMute()
 {
     if (!m_readyMute)
         m_readyMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kReadyKey), this);
     return m_readyMute;
-}
-
-KitchenStationNotifier *AppContainer::kitchenStation()
-{
-    if (!m_kitchenStation)
-        m_kitchenStation = new KitchenStationNotifier(preferences(), this);
-    return m_kitchenStation;
-}
-
-ReportFilterNotifier *AppContainer::reportFilter()
-{
-    if (!m_reportFilter)
-        m_reportFilter = new ReportFilterNotifier(this);
-    return m_reportFilter;
-}
-
-HistoryFilterNotifier *AppContainer::historyFilter()
-{
-    if (!m_historyFilter)
-        m_historyFilter = new HistoryFilterNotifier(this);
-    return m_historyFilter;
-}
-
-ReviewFilterNotifier *AppContainer::reviewFilter()
-{
-    if (!m_reviewFilter)
-        m_reviewFilter = new ReviewFilterNotifier(this);
-    return m_reviewFilter;
-}
-
-ActivityActorFilter *AppContainer::activityActorFilter()
-{
-    if (!m_activityActorFilter)
-        m_activityActorFilter = new ActivityActorFilter(this);
-    return m_activityActorFilter;
-}
-
-ClockHolder *AppContainer::reportClock()
-{
-    if (!m_reportClock)
-        m_reportClock = new ClockHolder(this);
-    return m_reportClock;
-}
-
-ClockHolder *AppContainer::historyClock()
-{
-    if (!m_historyClock)
-        m_historyClock = new ClockHolder(this);
-    return m_historyClock;
 }
 
 void AppContainer::invalidateBranchProviders()
