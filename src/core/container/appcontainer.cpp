@@ -8,6 +8,7 @@
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
+#include "repositories/branches/branchrepository.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
 #include "session/companydeletion.h"
@@ -184,10 +185,22 @@ CompanyDeletionController *AppContainer::companyDeletionController()
     return m_companyDeletion;
 }
 
+BranchRepository *AppContainer::branchRepository()
+{
+    if (!m_branchRepository)
+        m_branchRepository = new BranchRepository(apiClient(), this);
+    return m_branchRepository;
+}
+
 BranchListHolder *AppContainer::branchList()
 {
     if (!m_branchList) {
-        m_branchList = new BranchListHolder([api = apiClient()] { return listBranches(api); },
+        m_branchList = new BranchListHolder([repository = QPointer<BranchRepository>(branchRepository())]() -> QCoro::Task<ApiResult<QList<ManagedBranch>>> {
+                                                if (!repository)
+                                                    co_return ApiResult<QList<ManagedBranch>>::err(ApiError::networkError(QStringLiteral("cancel")));
+                                                auto task = repository->list();
+                                                co_return co_await std::move(task);
+                                            },
                                             [this] { return currentUser(); }, this);
         connect(this, &AppContainer::currentUserChanged, m_branchList, &BranchListHolder::onUserChanged);
     }

@@ -26,6 +26,7 @@ class CompanyDeletionController;
 class CompanyDeletionBannerModel;
 class RemoteConfigNotifier;
 class BranchListHolder;
+class BranchRepository;
 class BranchHolder;
 class HolderFamily;
 template <typename Holder> class KeyedFamily;
@@ -103,6 +104,9 @@ public:
     // The banner above the signed-in content while the company's deletion is scheduled.
     CompanyDeletionBannerModel *companyDeletionBanner();
 
+    // The repositories of the core areas, each made on first use.
+    BranchRepository *branchRepository();
+
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
     BranchListHolder *branchList();
@@ -162,6 +166,7 @@ private:
     QPointer<AccountRepository> m_accountRepository;
     QPointer<CompanyDeletionController> m_companyDeletion;
     QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
+    QPointer<BranchRepository> m_branchRepository;
     QPointer<BranchListHolder> m_branchList;
     QPointer<SelectedBranchNotifier> m_selectedBranch;
     QPointer<HolderFamily> m_branchHolders;

@@ -1,6 +1,6 @@
 #include "providers/branchlistholder.h"
 
-#include "api/apiclient.h"
+#include "repositories/branches/branchrepository.h"
 
 #include <QLoggingCategory>
 #include <tuple>
@@ -8,34 +8,6 @@
 Q_LOGGING_CATEGORY(lcBranches, "pelvo.providers.branches")
 
 namespace pelvo {
-
-QCoro::Task<ApiResult<QList<ManagedBranch>>> listBranches(ApiClient *api)
-{
-    return runApiCall([api]() -> QCoro::Task<QList<ManagedBranch>> {
-        const QJsonObject reply = co_await api->getJson(QStringLiteral("/branches"));
-        auto read = readItems<ManagedBranch>(reply, &ManagedBranch::fromJson);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("branches: ") + read.error());
-        co_return std::move(read).value();
-    });
-}
-
-Branch compactBranch(const ManagedBranch &branch)
-{
-    return Branch(branch.id(), branch.slug(), branch.name(), branch.address());
-}
-
-QCoro::Task<ApiResult<QList<Branch>>> fetchBranches(ApiClient *api)
-{
-    const ApiResult<QList<ManagedBranch>> managed = co_await listBranches(api);
-    if (managed.isErr())
-        co_return ApiResult<QList<Branch>>::err(managed.error());
-    QList<Branch> out;
-    out.reserve(managed.value().size());
-    for (const ManagedBranch &b : managed.value())
-        out.append(compactBranch(b));
-    co_return ApiResult<QList<Branch>>::ok(std::move(out));
-}
 
 BranchListHolder::BranchListHolder(Loader loader, UserSource userSource, QObject *parent)
     : AsyncHolder(parent)

@@ -13,15 +13,6 @@
 
 namespace pelvo {
 
-class ApiClient;
-
-// GET "/branches" read as the administration sees each branch (the compact form is a projection
-// of it, so one request serves both lists).
-[[nodiscard]] QCoro::Task<ApiResult<QList<ManagedBranch>>> listBranches(ApiClient *api);
-// The same request as the compact list the floor, pickers and reports use.
-[[nodiscard]] QCoro::Task<ApiResult<QList<Branch>>> fetchBranches(ApiClient *api);
-[[nodiscard]] Branch compactBranch(const ManagedBranch &branch);
-
 // The one branch list of the signed-in user, in the order the service sent it. The floor's picker,
 // the kitchen, reports and history read `branches()`; branch administration reads
 // `managedBranches()` of the same load. It listens to no realtime event: it loads again when the
