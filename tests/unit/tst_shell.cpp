@@ -73,6 +73,22 @@ private slots:
         QCOMPARE(routes(shellSectionsFor(std::nullopt, RemoteConfig{})), QStringList{"ProfileRoute"});
     }
 
+    // The sections are the route table's: each carries its route's page and title, with no
+    // router alive, and the pages list holds every section whoever is signed in.
+    void sectionsComeFromTheRouteTable()
+    {
+        ShellModel model;
+        model.setUser(userOf("kitchen"));
+        const QVariantMap first = model.sectionMaps().first().toMap();
+        QCOMPARE(first.value("route").toString(), QStringLiteral("KitchenRoute"));
+        QCOMPARE(first.value("labelKey").toString(), QStringLiteral("nav.kitchen"));
+        QVERIFY(first.value("page").toUrl().isValid());
+        QStringList pages;
+        for (const QVariant &p : model.pageMaps())
+            pages << p.toMap().value("route").toString();
+        QCOMPARE(pages, (QStringList{"FloorRoute", "MenuRoute", "KitchenRoute", "ReportsRoute", "ProfileRoute"}));
+    }
+
     void selectionFollowsItsRoute()
     {
         ShellModel model;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/remoteconfig.h"
 #include "records/enums.h"
 #include "records/session.h"
 
@@ -14,18 +15,38 @@
 
 namespace pelvo {
 
+// How a child of the shell shows as one of its sections; its label is the route's title.
+struct ShellEntry {
+    int order = 0;
+    QString icon;
+    QString selectedIcon;
+    // Shown only while this remote flag is on.
+    std::optional<Feature> flag;
+    // For a user who may not open this route, the section comes first and ignores its flag
+    // (the kitchen for kitchen-only staff).
+    QString leadsWithout;
+};
+
 // One route of the table: a name, an optional path, the page it shows and at most one guard.
 struct RouteDefinition {
+    using Guard = std::function<bool(const std::optional<AppUser> &)>;
+
     QString name;
     QString path;
     QUrl page;
     QString titleKey;          // the page's title text, also shown by pages not built yet
     QString parent;            // child routes live inside their parent's page
     bool initialChild = false;
-    std::function<bool()> guard; // empty: always open
+    Guard guard;               // empty: always open
     // The per-table pages take an argument record; without a valid one the push is refused.
     std::function<bool(const QVariantMap &)> validArgs;
+    std::optional<ShellEntry> section;
+
+    bool opensFor(const std::optional<AppUser> &user) const { return !guard || guard(user); }
 };
+
+// The program's route table, in order; built once. The router and the shell's sections read it.
+[[nodiscard]] const QList<RouteDefinition> &appRouteTable();
 
 // The app's router: the route table and the page stack that a QML StackView follows.
 // A refused guard cancels the navigation and keeps the current page.
@@ -49,8 +70,6 @@ public:
     // The guards read the signed-in user at the moment they run.
     void setUserSource(UserSource source) { m_user = std::move(source); }
     bool userHasPermission(Permission permission) const;
-    bool isOwner() const;
-    bool canManageSecurity() const;
 
     void addRoute(RouteDefinition route);
     const RouteDefinition *route(const QString &name) const;

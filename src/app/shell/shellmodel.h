@@ -14,18 +14,20 @@
 
 namespace pelvo {
 
-// One section of the navigation shell.
+// One section of the navigation shell, as the route table describes it.
 struct ShellSection {
     QString route;
     QString labelKey;
     QString icon;
     QString selectedIcon;
+    QUrl page;
 
     bool operator==(const ShellSection &) const = default;
 };
 
-// The sections a user sees, in order: floor first; the kitchen first for kitchen-only staff;
-// profile always.
+// The sections a user sees, in order, from the route table: each child of the shell with a section
+// that the user may open and whose flag is on; floor first, the kitchen first for kitchen-only
+// staff, profile always.
 [[nodiscard]] QList<ShellSection> shellSectionsFor(const std::optional<AppUser> &user, const RemoteConfig &config);
 // The ready toast's text for a prep event, or none when it shows nothing.
 [[nodiscard]] std::optional<QString> readyToastText(const RealtimeEvent &event, const Translator &translator);
