@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -32,8 +33,8 @@ AppRouter::AppRouter(QObject *parent)
     : QObject(parent)
 {
     s_current = this;
-    m_user = [] {
-        auto *container = AppContainer::instance();
+    m_user = [this] {
+        AppContainer *container = m_container ? m_container.data() : AppContainer::instance();
         return container ? container->currentUser() : std::optional<AppUser>();
     };
     registerRouteTable();
@@ -42,6 +43,11 @@ AppRouter::AppRouter(QObject *parent)
                                        [this](const QString &n) { return canOpen(n); }});
     // The stack starts on the splash page until the session state replaces it.
     m_stack.append(entryFor(m_routes.value(QStringLiteral("SplashRoute")), {}));
+}
+
+void AppRouter::classBegin()
+{
+    m_container = AppContainer::of(qmlEngine(this));
 }
 
 AppRouter::~AppRouter()

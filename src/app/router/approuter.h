@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -14,6 +16,8 @@
 #include <optional>
 
 namespace pelvo {
+
+class AppContainer;
 
 // How a child of the shell shows as one of its sections; its label is the route's title.
 struct ShellEntry {
@@ -50,9 +54,10 @@ struct RouteDefinition {
 
 // The app's router: the route table and the page stack that a QML StackView follows.
 // A refused guard cancels the navigation and keeps the current page.
-class AppRouter : public QObject
+class AppRouter : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
     Q_PROPERTY(QStringList stackNames READ stackNames NOTIFY stackChanged)
@@ -67,8 +72,11 @@ public:
     static constexpr int kTransitionMs = 450;
     int transitionMs() const { return kTransitionMs; }
 
-    // The guards read the signed-in user at the moment they run.
+    // The guards read the signed-in user at the moment they run: from the source given here, or
+    // else from the container of the engine that made the router.
     void setUserSource(UserSource source) { m_user = std::move(source); }
+    void classBegin() override;
+    void componentComplete() override {}
     bool userHasPermission(Permission permission) const;
 
     void addRoute(RouteDefinition route);
@@ -105,6 +113,7 @@ private:
     std::optional<AppUser> user() const;
 
     UserSource m_user;
+    QPointer<AppContainer> m_container;
     QHash<QString, RouteDefinition> m_routes;
     QStringList m_order;
     QVariantList m_stack;

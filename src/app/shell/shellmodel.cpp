@@ -8,6 +8,7 @@
 #include "session/access.h"
 
 #include <QJsonArray>
+#include <QQmlEngine>
 
 namespace pelvo {
 
@@ -68,19 +69,29 @@ std::optional<QString> readyToastText(const RealtimeEvent &event, const Translat
 ShellModel::ShellModel(QObject *parent)
     : QObject(parent)
 {
-    // In the app the model follows the container's session, configuration and events.
-    if (auto *container = AppContainer::instance()) {
-        m_user = container->currentUser();
-        m_translator = container->translator();
-        m_readyMute = container->readyMute();
-        connect(container, &AppContainer::currentUserChanged, this, [this, container] { setUser(container->currentUser()); });
-        if (RemoteConfigNotifier *config = container->remoteConfig()) {
-            m_config = config->config();
-            connect(config, &RemoteConfigNotifier::configChanged, this,
-                    [this](const RemoteConfig &, const RemoteConfig &next) { setConfig(next); });
-        }
-        connect(container->realtimeService(), &RealtimeService::eventReceived, this, &ShellModel::onRealtimeEvent);
+    rebuild();
+}
+
+void ShellModel::classBegin()
+{
+    setContainer(AppContainer::of(qmlEngine(this)));
+}
+
+void ShellModel::setContainer(AppContainer *container)
+{
+    if (!container || m_container == container)
+        return;
+    m_container = container;
+    m_translator = container->translator();
+    m_readyMute = container->readyMute();
+    connect(container, &AppContainer::currentUserChanged, this, [this, container] { setUser(container->currentUser()); });
+    if (RemoteConfigNotifier *config = container->remoteConfig()) {
+        m_config = config->config();
+        connect(config, &RemoteConfigNotifier::configChanged, this,
+                [this](const RemoteConfig &, const RemoteConfig &next) { setConfig(next); });
     }
+    connect(container->realtimeService(), &RealtimeService::eventReceived, this, &ShellModel::onRealtimeEvent);
+    setUser(container->currentUser());
     rebuild();
 }
 

@@ -8,11 +8,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace pelvo {
+
+class AppContainer;
 
 // One section of the navigation shell, as the route table describes it.
 struct ShellSection {
@@ -34,9 +37,10 @@ struct ShellSection {
 
 // What the navigation shell shows: the sections, the selected one (kept by route, so a change of
 // permissions or flags that keeps it keeps the selection), the header and the user badge.
-class ShellModel : public QObject
+class ShellModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariantList sections READ sectionMaps NOTIFY sectionsChanged)
     // Every section the shell can show, in order, whatever the user may see now.
@@ -51,7 +55,13 @@ class ShellModel : public QObject
 public:
     explicit ShellModel(QObject *parent = nullptr);
 
-    // Inputs; the QML item binds them from the container on creation.
+    // Follows the container's session, configuration, ready switch and events. Made from QML,
+    // the model takes its engine's container by itself.
+    void setContainer(AppContainer *container);
+    void classBegin() override;
+    void componentComplete() override {}
+
+    // Inputs; the container sets them when there is one.
     void setUser(const std::optional<AppUser> &user);
     void setConfig(const RemoteConfig &config);
     void setReadyMute(MuteFlagNotifier *mute) { m_readyMute = mute; }
@@ -88,6 +98,7 @@ private:
     QString m_selected;
     QPointer<MuteFlagNotifier> m_readyMute;
     QPointer<Translator> m_translator;
+    QPointer<AppContainer> m_container;
 };
 
 } // namespace pelvo

@@ -202,6 +202,7 @@ BranchListHolder *AppContainer::branchList()
                                                 co_return co_await std::move(task);
                                             },
                                             [this] { return currentUser(); }, this);
+        m_branchList->setTranslator(m_translator);
         connect(this, &AppContainer::currentUserChanged, m_branchList, &BranchListHolder::onUserChanged);
     }
     return m_branchList;
