@@ -1,6 +1,7 @@
 #include "netfixture.h"
 
 #include "providers/branchlistholder.h"
+#include "repositories/branches/branchrepository.h"
 #include "providers/selectedbranchnotifier.h"
 
 #include <QJsonArray>
@@ -23,6 +24,7 @@ class TestBranchList : public QObject
     Q_OBJECT
     NetFixture f;
     std::optional<AppUser> m_user;
+    std::unique_ptr<BranchRepository> m_repository;
 
     // Signs the member in and hands the access token to the client; returns the reply's user.
     AppUser signIn(const QString &email)
@@ -37,7 +39,7 @@ class TestBranchList : public QObject
     }
     std::unique_ptr<BranchListHolder> makeList()
     {
-        return std::make_unique<BranchListHolder>([api = f.api.get()] { return listBranches(api); },
+        return std::make_unique<BranchListHolder>([this] { return m_repository->list(); },
                                                   [this] { return m_user; });
     }
 
@@ -46,8 +48,13 @@ private slots:
     {
         f.start();
         m_user.reset();
+        m_repository = std::make_unique<BranchRepository>(f.api.get());
     }
-    void cleanup() { f.stop(); }
+    void cleanup()
+    {
+        m_repository.reset();
+        f.stop();
+    }
 
     void scope_data()
     {
@@ -74,10 +81,10 @@ private slots:
     void readsTheWholeRecord()
     {
         f.signInOwner();
-        const auto managed = settle(listBranches(f.api.get()));
+        const auto managed = settle(m_repository->list());
         QVERIFY(managed.isOk());
         QCOMPARE(managed.value().first(), ManagedBranch("br_1", "moda", "Moda", QStringLiteral("Moda Cad. 12, Kadıköy, İstanbul"), true));
-        const auto compact = settle(fetchBranches(f.api.get()));
+        const auto compact = settle(m_repository->listCompact());
         QVERIFY(compact.isOk());
         QCOMPARE(compact.value().last(), Branch("br_2", "nisantasi", "Nişantaşı", QStringLiteral("Abdi İpekçi Cad. 40, Şişli, İstanbul")));
     }
@@ -100,7 +107,7 @@ private slots:
         QFETCH(int, count);
         f.signInOwner();
         f.fault({{"path", "/v1/branches"}, {"action", "body"}, {"status", 200}, {"raw", raw}});
-        const auto result = settle(listBranches(f.api.get()));
+        const auto result = settle(m_repository->list());
         QCOMPARE(result.isOk(), ok);
         if (!ok) {
             QVERIFY(result.error().isUnknownError());

@@ -1,8 +1,11 @@
 #include "fakeloader.h"
 
 #include "container/appcontainer.h"
+#include "container/holderfamily.h"
+#include "providers/branchholder.h"
 #include "providers/branchlistholder.h"
-#include "providers/kitchenstationnotifier.h"
+#include "kitchenservices.h"
+#include "kitchenstationnotifier.h"
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
 
@@ -125,10 +128,41 @@ private slots:
         rig.loader.succeed(0, {ManagedBranch(QStringLiteral("br_1"), QStringLiteral("moda"), QStringLiteral("Moda"), QStringLiteral("Street 1"), false)});
         QCOMPARE(rig.list.branches(), (QList<Branch>{Branch(QStringLiteral("br_1"), QStringLiteral("moda"), QStringLiteral("Moda"), QStringLiteral("Street 1"))}));
         QCOMPARE(rig.list.managedBranches().first().isActive(), false);
-        const QVariantMap item = rig.list.items().first().toMap();
-        QCOMPARE(item.value(QStringLiteral("id")).toString(), QStringLiteral("br_1"));
-        QCOMPARE(item.value(QStringLiteral("isActive")).toBool(), false);
+        KeyedListModel *model = rig.list.model();
+        const auto role = [model](const char *name) { return model->roleNames().key(name); };
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->data(model->index(0), role("id")).toString(), QStringLiteral("br_1"));
+        QCOMPARE(model->data(model->index(0), role("address")).toString(), QStringLiteral("Street 1"));
+        QCOMPARE(model->data(model->index(0), role("isActive")).toBool(), false);
         QCOMPARE(rig.list.count(), 1);
+    }
+
+    // A reload that renames one branch tells the views about that row alone; a new user's
+    // list replaces the rows without a reset either.
+    void modelFollowsEachLoadRowByRow()
+    {
+        BranchRig rig;
+        rig.loader.succeed(0, branches(QStringLiteral("b1,b2,b3")));
+        KeyedListModel *model = rig.list.model();
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        rig.list.reload();
+        auto next = branches(QStringLiteral("b1,b2,b3"));
+        next[1] = ManagedBranch(QStringLiteral("b2"), QStringLiteral("b2-slug"), QStringLiteral("Renamed"), std::nullopt, true);
+        rig.loader.succeed(1, next);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(removed.size(), 0);
+        // A failed quiet reload keeps the rows.
+        rig.list.reload();
+        rig.loader.fail(2, ApiError::networkError(QStringLiteral("connectionError")));
+        QCOMPARE(model->rowCount(), 3);
+        // Signed out: the rows go.
+        rig.signedIn.reset();
+        rig.list.onUserChanged();
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(reset.size(), 0);
     }
 
     // Screens bind to the shared holder properties through the concrete holder.
@@ -144,12 +178,34 @@ private slots:
             QCOMPARE(value.property(QStringLiteral("hasData")).toBool(), true);
             QCOMPARE(value.property(QStringLiteral("loading")).toBool(), false);
             QCOMPARE(value.property(QStringLiteral("count")).toInt(), 2);
-            QCOMPARE(value.property(QStringLiteral("items")).property(1).property(QStringLiteral("id")).toString(), QStringLiteral("b2"));
+            QCOMPARE(value.property(QStringLiteral("model")).property(QStringLiteral("count")).toInt(), 2);
+            QCOMPARE(value.property(QStringLiteral("model")).property(QStringLiteral("idAt")).callWithInstance(value.property(QStringLiteral("model")), {1}).toString(),
+                     QStringLiteral("b2"));
             QJSValue selected = engine.newQObject(&rig.selected);
             QCOMPARE(selected.property(QStringLiteral("branchId")).toString(), QStringLiteral("b1"));
             selected.setProperty(QStringLiteral("branchId"), QStringLiteral("b2"));
             QCOMPARE(rig.selected.branchIdText(), QStringLiteral("b2"));
         }
+    }
+
+    // One branch by id follows the list's loads: found while a loaded list holds it.
+    void branchHolderFollowsTheList()
+    {
+        BranchRig rig;
+        KeyedFamily<BranchHolder> family([&rig](const QString &id) { return new BranchHolder(&rig.list, id); });
+        auto lease = family.lease(QStringLiteral("b2"));
+        QVERIFY(!lease->found());
+        rig.loader.succeed(0, branches(QStringLiteral("b1,b2")));
+        QVERIFY(lease->found());
+        QCOMPARE(lease->name(), QStringLiteral("B2"));
+        QSignalSpy changed(lease.get(), &BranchHolder::branchChanged);
+        rig.list.reload();
+        rig.loader.succeed(1, branches(QStringLiteral("b1,b2,b3")));
+        QCOMPARE(changed.size(), 0); // its branch did not change
+        rig.list.reload();
+        rig.loader.succeed(2, branches(QStringLiteral("b1")));
+        QVERIFY(!lease->found());
+        QCOMPARE(lease->name(), QString());
     }
 
     void muteFlag_data()
@@ -249,10 +305,12 @@ private slots:
             prefs->setValue(QLatin1StringView(KitchenStationNotifier::kKey), QStringLiteral("bar"));
         }
         AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}}, openIni(), nullptr);
-        QCOMPARE(container.kitchenMute(), container.kitchenMute());
-        QVERIFY(!container.kitchenMute()->muted());
+        KitchenServices *kitchen = KitchenServices::of(&container);
+        QCOMPARE(KitchenServices::of(&container), kitchen);
+        QVERIFY(!kitchen->mute()->muted());
         QVERIFY(container.readyMute()->muted());
-        QCOMPARE(container.kitchenStation()->station(), std::optional<Station>(Station::bar));
+        QCOMPARE(container.readyMute(), container.readyMute());
+        QCOMPARE(kitchen->station()->station(), std::optional<Station>(Station::bar));
         // Signed out: the list waits without asking the service, and nothing is selected.
         QCOMPARE(container.selectedBranch(), container.selectedBranch());
         QVERIFY(container.branchList()->isLoading());

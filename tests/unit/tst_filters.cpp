@@ -1,12 +1,17 @@
 #include "container/appcontainer.h"
-#include "providers/activityactorfilter.h"
+#include "activityactorfilter.h"
+#include "activityservices.h"
+#include "historyfilternotifier.h"
+#include "historyservices.h"
 #include "providers/clockholder.h"
-#include "providers/historyfilternotifier.h"
-#include "providers/reportfilternotifier.h"
-#include "providers/reviewfilternotifier.h"
+#include "reportfilternotifier.h"
+#include "reportsservices.h"
+#include "reviewfilternotifier.h"
+#include "reviewsservices.h"
 #include "records/filters.h"
 
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -344,28 +349,41 @@ private slots:
         QVERIFY(qAbs(clock.now().msecsTo(QDateTime::currentDateTime())) < 5000);
     }
 
-    void containerHandsOutOneOfEach()
+    void eachFeatureHasOneOfEach()
     {
         AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}},
                                std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), nullptr);
-        QCOMPARE(container.reportFilter(), container.reportFilter());
-        QCOMPARE(container.historyFilter(), container.historyFilter());
-        QCOMPARE(container.reviewFilter(), container.reviewFilter());
-        QCOMPARE(container.activityActorFilter(), container.activityActorFilter());
-        QCOMPARE(container.reportClock(), container.reportClock());
-        QCOMPARE(container.historyClock(), container.historyClock());
+        ReportsServices *reports = ReportsServices::of(&container);
+        HistoryServices *history = HistoryServices::of(&container);
+        QCOMPARE(ReportsServices::of(&container), reports);
+        QCOMPARE(HistoryServices::of(&container), history);
+        QCOMPARE(ReviewsServices::of(&container), ReviewsServices::of(&container));
+        QCOMPARE(ActivityServices::of(&container), ActivityServices::of(&container));
+        QCOMPARE(container.service<ReportsServices>(), reports);
         // Pinning the reports' time leaves the history on the system clock.
-        QVERIFY(container.reportClock() != container.historyClock());
+        QVERIFY(reports->clock() != history->clock());
         const QDateTime pinned = moment(QStringLiteral("2020-01-01 00:00"));
-        container.reportClock()->setNowFunction([pinned] { return pinned; });
-        QVERIFY(container.historyClock()->now() > pinned.addYears(1));
+        reports->clock()->setNowFunction([pinned] { return pinned; });
+        QVERIFY(history->clock()->now() > pinned.addYears(1));
         // What QML reads is the same holder.
-        QCOMPARE(container.property("reviewFilter").value<ReviewFilterNotifier *>(), container.reviewFilter());
-        QCOMPARE(container.property("historyClock").value<ClockHolder *>(), container.historyClock());
+        QCOMPARE(ReviewsServices::of(&container)->property("filter").value<ReviewFilterNotifier *>(), ReviewsServices::of(&container)->filter());
+        QCOMPARE(history->property("clock").value<ClockHolder *>(), history->clock());
         // Nothing is kept in the preference store.
-        container.reportFilter()->setPreset(ReportPreset::last30);
-        container.activityActorFilter()->setActorId(QStringLiteral("us_1"));
+        reports->filter()->setPreset(ReportPreset::last30);
+        ActivityServices::of(&container)->actorFilter()->setActorId(QStringLiteral("us_1"));
         QVERIFY(container.preferences()->allKeys().isEmpty());
+    }
+
+    // A QML engine gets the feature's service of its container, kept by C++.
+    void servicesReachQmlFromTheEnginesContainer()
+    {
+        AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}},
+                               std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat), nullptr);
+        QQmlEngine engine;
+        QCOMPARE(AppContainer::of(&engine), &container);
+        ReportsServices *reports = ReportsServices::create(&engine, &engine);
+        QCOMPARE(reports, ReportsServices::of(&container));
+        QCOMPARE(QJSEngine::objectOwnership(reports), QJSEngine::CppOwnership);
     }
 };
 

@@ -1,8 +1,12 @@
 #include "shell/shellmodel.h"
 
+#include "container/appcontainer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelvo;
@@ -71,6 +75,39 @@ private slots:
     void nobodyKeepsOnlyTheProfile()
     {
         QCOMPARE(routes(shellSectionsFor(std::nullopt, RemoteConfig{})), QStringList{"ProfileRoute"});
+    }
+
+    // The sections are the route table's: each carries its route's page and title, with no
+    // router alive, and the pages list holds every section whoever is signed in.
+    void sectionsComeFromTheRouteTable()
+    {
+        ShellModel model;
+        model.setUser(userOf("kitchen"));
+        const QVariantMap first = model.sectionMaps().first().toMap();
+        QCOMPARE(first.value("route").toString(), QStringLiteral("KitchenRoute"));
+        QCOMPARE(first.value("labelKey").toString(), QStringLiteral("nav.kitchen"));
+        QVERIFY(first.value("page").toUrl().isValid());
+        QStringList pages;
+        for (const QVariant &p : model.pageMaps())
+            pages << p.toMap().value("route").toString();
+        QCOMPARE(pages, (QStringList{"FloorRoute", "MenuRoute", "KitchenRoute", "ReportsRoute", "ProfileRoute"}));
+    }
+
+    // Given a container, the model follows its signed-in user.
+    void followsTheContainersUser()
+    {
+        QTemporaryDir dir;
+        AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}},
+                               std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat), nullptr);
+        std::optional<AppUser> signedIn;
+        container.setCurrentUserSource([&signedIn] { return signedIn; });
+        ShellModel model;
+        model.setContainer(&container);
+        QCOMPARE(routes(model.sections()), QStringList{"ProfileRoute"});
+        signedIn = userOf("waiter");
+        container.notifyCurrentUserChanged();
+        QCOMPARE(routes(model.sections()), (QStringList{"FloorRoute", "ProfileRoute"}));
+        QCOMPARE(model.userName(), QStringLiteral("Ada"));
     }
 
     void selectionFollowsItsRoute()

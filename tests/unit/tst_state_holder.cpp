@@ -119,6 +119,34 @@ private slots:
         QCOMPARE(h.errorMessage(), QString());
     }
 
+    // An error already on screen is written again in the new language, and its binding hears of it.
+    void errorTextFollowsALanguageSwitch()
+    {
+        Translator tr;
+        tr.setTableLoader([](const QString &language) {
+            const QByteArray text = language == u"de" ? R"({"errors":{"forbidden":"Nicht erlaubt"}})"
+                                                       : R"({"errors":{"forbidden":"Not allowed"}})";
+            return QJsonDocument::fromJson(text).object();
+        });
+        tr.start(nullptr, QStringLiteral("en"));
+        tr.setLanguage(QStringLiteral("en"));
+        FakeHolder h;
+        h.setTranslator(&tr);
+        h.invalidate();
+        h.loader.fail(0, ApiError::serverError(403, QStringLiteral("forbidden")));
+        QCOMPARE(h.errorMessage(), QStringLiteral("Not allowed"));
+        QSignalSpy changed(&h, &StateHolder::errorMessageChanged);
+        tr.setLanguage(QStringLiteral("de"));
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(h.errorMessage(), QStringLiteral("Nicht erlaubt"));
+        // Without an error a switch is no news.
+        h.invalidate();
+        h.loader.succeed(1, 1);
+        changed.clear();
+        tr.setLanguage(QStringLiteral("en"));
+        QCOMPARE(changed.size(), 0);
+    }
+
     void withoutKeyItWaitsWithoutRequest()
     {
         FakeHolder h;

@@ -23,9 +23,9 @@ AppNotices::AppNotices(NoticeCenter *center, RemoteConfigNotifier *config, Realt
     }
 }
 
-AppNotices *AppNotices::create(QQmlEngine *, QJSEngine *)
+AppNotices *AppNotices::create(QQmlEngine *engine, QJSEngine *)
 {
-    AppContainer *container = AppContainer::instance();
+    AppContainer *container = AppContainer::of(engine);
     if (!container)
         return new AppNotices(nullptr, nullptr, nullptr);
     return new AppNotices(container->service<NoticeCenter>(), container->remoteConfig(),

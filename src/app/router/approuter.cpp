@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -32,8 +33,8 @@ AppRouter::AppRouter(QObject *parent)
     : QObject(parent)
 {
     s_current = this;
-    m_user = [] {
-        auto *container = AppContainer::instance();
+    m_user = [this] {
+        AppContainer *container = m_container ? m_container.data() : AppContainer::instance();
         return container ? container->currentUser() : std::optional<AppUser>();
     };
     registerRouteTable();
@@ -42,6 +43,11 @@ AppRouter::AppRouter(QObject *parent)
                                        [this](const QString &n) { return canOpen(n); }});
     // The stack starts on the splash page until the session state replaces it.
     m_stack.append(entryFor(m_routes.value(QStringLiteral("SplashRoute")), {}));
+}
+
+void AppRouter::classBegin()
+{
+    m_container = AppContainer::of(qmlEngine(this));
 }
 
 AppRouter::~AppRouter()
@@ -65,62 +71,91 @@ bool AppRouter::userHasPermission(Permission permission) const
     return hasPermission(user(), permission);
 }
 
-bool AppRouter::isOwner() const
+namespace {
+RouteDefinition::Guard permission(Permission p)
 {
-    const auto u = user();
-    return u && u->role() == Role::owner;
+    return [p](const std::optional<AppUser> &user) { return hasPermission(user, p); };
+}
+bool isOwnerUser(const std::optional<AppUser> &user)
+{
+    return user && user->role() == Role::owner;
 }
 
-bool AppRouter::canManageSecurity() const
+QList<RouteDefinition> buildRouteTable()
 {
-    const auto u = user();
-    return u && (u->role() == Role::owner || u->role() == Role::manager);
+    const QString shell = QStringLiteral("HomeShellRoute");
+    auto section = [](int order, const char *icon, const char *selectedIcon, std::optional<Feature> flag = {},
+                      const char *leadsWithout = "") {
+        return ShellEntry{order, QString::fromLatin1(icon), QString::fromLatin1(selectedIcon), flag, QString::fromLatin1(leadsWithout)};
+    };
+    return {
+        {.name = QStringLiteral("SplashRoute"), .page = appPage("pages/SplashPage.qml")},
+        {.name = QStringLiteral("LoginRoute"), .page = appPage("auth/LoginScreen.qml"), .titleKey = QStringLiteral("auth.login.title")},
+        {.name = QStringLiteral("ChangePasswordRoute"), .page = appPage("auth/ChangePasswordScreen.qml"),
+         .titleKey = QStringLiteral("auth.change.title")},
+        {.name = QStringLiteral("TotpRoute"), .page = appPage("auth/TotpScreen.qml"), .titleKey = QStringLiteral("auth.totp.title")},
+        {.name = shell, .page = appPage("shell/HomeShellPage.qml")},
+        // The shell's sections: floor first; profile always.
+        {.name = QStringLiteral("FloorRoute"), .page = pending(), .titleKey = QStringLiteral("nav.tables"), .parent = shell,
+         .initialChild = true, .guard = permission(Permission::floor), .section = section(0, "table_restaurant", "table_restaurant")},
+        {.name = QStringLiteral("MenuRoute"), .page = pending(), .titleKey = QStringLiteral("nav.menu"), .parent = shell,
+         .guard = permission(Permission::menuManage), .section = section(1, "restaurant_menu", "restaurant_menu", Feature::menuManagement)},
+        {.name = QStringLiteral("ReportsRoute"), .page = pending(), .titleKey = QStringLiteral("nav.reports"), .parent = shell,
+         .guard = permission(Permission::reports), .section = section(3, "insights", "insights", Feature::reportsTab)},
+        {.name = QStringLiteral("KitchenRoute"), .page = pending(), .titleKey = QStringLiteral("nav.kitchen"), .parent = shell,
+         .guard = permission(Permission::kitchen),
+         .section = section(2, "soup_kitchen", "soup_kitchen", Feature::kitchenTab, "FloorRoute")},
+        {.name = QStringLiteral("ProfileRoute"), .page = pending(), .titleKey = QStringLiteral("nav.profile"), .parent = shell,
+         .section = section(4, "person_outline", "person")},
+        {.name = QStringLiteral("OrderRoute"), .path = QStringLiteral("/tables/:tableId/order"), .page = pending(),
+         .titleKey = QStringLiteral("order.title"), .guard = permission(Permission::floor),
+         .validArgs = [](const QVariantMap &a) { return OrderRouteArgs::fromMap(a).has_value(); }},
+        {.name = QStringLiteral("BillRoute"), .path = QStringLiteral("/tables/:tableId/bill"), .page = pending(),
+         .titleKey = QStringLiteral("bill.title"), .guard = permission(Permission::floor),
+         .validArgs = [](const QVariantMap &a) { return BillRouteArgs::fromMap(a).has_value(); }},
+        {.name = QStringLiteral("StaffRoute"), .path = QStringLiteral("/staff"), .page = pending(), .titleKey = QStringLiteral("staff.title"),
+         .guard = permission(Permission::staffManage)},
+        {.name = QStringLiteral("ActivityRoute"), .path = QStringLiteral("/activity"), .page = pending(),
+         .titleKey = QStringLiteral("activity.title"), .guard = permission(Permission::audit)},
+        {.name = QStringLiteral("TablesAdminRoute"), .path = QStringLiteral("/tables-admin"), .page = pending(),
+         .titleKey = QStringLiteral("tables_admin.title"), .guard = permission(Permission::tablesManage)},
+        {.name = QStringLiteral("HistoryRoute"), .path = QStringLiteral("/history"), .page = pending(),
+         .titleKey = QStringLiteral("history.title"), .guard = permission(Permission::history)},
+        {.name = QStringLiteral("ReviewsRoute"), .path = QStringLiteral("/reviews"), .page = pending(),
+         .titleKey = QStringLiteral("reviews.title"), .guard = permission(Permission::reviews)},
+        {.name = QStringLiteral("SecurityRoute"), .path = QStringLiteral("/security"), .page = pending(),
+         .titleKey = QStringLiteral("security.title"), .guard = [](const std::optional<AppUser> &u) {
+             return u && (u->role() == Role::owner || u->role() == Role::manager);
+         }},
+        {.name = QStringLiteral("BranchesRoute"), .path = QStringLiteral("/branches"), .page = pending(),
+         .titleKey = QStringLiteral("branches.title"), .guard = &isOwnerUser},
+        // Account deletion is for a signed-in member who is not the owner (the owner deletes the company).
+        {.name = QStringLiteral("DeleteAccountRoute"), .path = QStringLiteral("/delete-account"), .page = pending(),
+         .titleKey = QStringLiteral("delete_account.title"),
+         .guard = [](const std::optional<AppUser> &u) { return u.has_value() && !isOwnerUser(u); }},
+        {.name = QStringLiteral("DeleteCompanyRoute"), .path = QStringLiteral("/delete-company"), .page = pending(),
+         .titleKey = QStringLiteral("company_delete.title"), .guard = &isOwnerUser},
+        {.name = QStringLiteral("BusinessSettingsRoute"), .path = QStringLiteral("/settings"), .page = pending(),
+         .titleKey = QStringLiteral("settings.title"), .guard = permission(Permission::settingsPayments)},
+        {.name = QStringLiteral("ReceivablesRoute"), .path = QStringLiteral("/receivables"), .page = pending(),
+         .titleKey = QStringLiteral("receivables.title"), .guard = [](const std::optional<AppUser> &u) {
+             return hasPermission(u, Permission::billsClose) || hasPermission(u, Permission::history)
+                    || hasPermission(u, Permission::reports);
+         }},
+    };
+}
+} // namespace
+
+const QList<RouteDefinition> &appRouteTable()
+{
+    static const QList<RouteDefinition> table = buildRouteTable();
+    return table;
 }
 
 void AppRouter::registerRouteTable()
 {
-    auto permission = [this](Permission p) { return [this, p] { return userHasPermission(p); }; };
-    const QString shell = QStringLiteral("HomeShellRoute");
-    auto add = [this](QString name, QString path, QUrl page, QString title, std::function<bool()> guard = {},
-                      QString parent = {}, bool initial = false, std::function<bool(const QVariantMap &)> valid = {}) {
-        addRoute({std::move(name), std::move(path), std::move(page), std::move(title), std::move(parent), initial,
-                  std::move(guard), std::move(valid)});
-    };
-
-    add(QStringLiteral("SplashRoute"), {}, appPage("pages/SplashPage.qml"), {});
-    add(QStringLiteral("LoginRoute"), {}, appPage("auth/LoginScreen.qml"), QStringLiteral("auth.login.title"));
-    add(QStringLiteral("ChangePasswordRoute"), {}, appPage("auth/ChangePasswordScreen.qml"), QStringLiteral("auth.change.title"));
-    add(QStringLiteral("TotpRoute"), {}, appPage("auth/TotpScreen.qml"), QStringLiteral("auth.totp.title"));
-    add(shell, {}, appPage("shell/HomeShellPage.qml"), {});
-    add(QStringLiteral("FloorRoute"), {}, pending(), QStringLiteral("nav.tables"), {}, shell, true);
-    add(QStringLiteral("MenuRoute"), {}, pending(), QStringLiteral("nav.menu"), permission(Permission::menuManage), shell);
-    add(QStringLiteral("ReportsRoute"), {}, pending(), QStringLiteral("nav.reports"), permission(Permission::reports), shell);
-    add(QStringLiteral("KitchenRoute"), {}, pending(), QStringLiteral("nav.kitchen"), permission(Permission::kitchen), shell);
-    add(QStringLiteral("ProfileRoute"), {}, pending(), QStringLiteral("nav.profile"), {}, shell);
-    add(QStringLiteral("OrderRoute"), QStringLiteral("/tables/:tableId/order"), pending(), QStringLiteral("order.title"),
-        permission(Permission::floor), {}, false, [](const QVariantMap &a) { return OrderRouteArgs::fromMap(a).has_value(); });
-    add(QStringLiteral("BillRoute"), QStringLiteral("/tables/:tableId/bill"), pending(), QStringLiteral("bill.title"),
-        permission(Permission::floor), {}, false, [](const QVariantMap &a) { return BillRouteArgs::fromMap(a).has_value(); });
-    add(QStringLiteral("StaffRoute"), QStringLiteral("/staff"), pending(), QStringLiteral("staff.title"), permission(Permission::staffManage));
-    add(QStringLiteral("ActivityRoute"), QStringLiteral("/activity"), pending(), QStringLiteral("activity.title"), permission(Permission::audit));
-    add(QStringLiteral("TablesAdminRoute"), QStringLiteral("/tables-admin"), pending(), QStringLiteral("tables_admin.title"),
-        permission(Permission::tablesManage));
-    add(QStringLiteral("HistoryRoute"), QStringLiteral("/history"), pending(), QStringLiteral("history.title"), permission(Permission::history));
-    add(QStringLiteral("ReviewsRoute"), QStringLiteral("/reviews"), pending(), QStringLiteral("reviews.title"), permission(Permission::reviews));
-    add(QStringLiteral("SecurityRoute"), QStringLiteral("/security"), pending(), QStringLiteral("security.title"),
-        [this] { return canManageSecurity(); });
-    add(QStringLiteral("BranchesRoute"), QStringLiteral("/branches"), pending(), QStringLiteral("branches.title"), [this] { return isOwner(); });
-    // Account deletion is for a signed-in member who is not the owner (the owner deletes the company).
-    add(QStringLiteral("DeleteAccountRoute"), QStringLiteral("/delete-account"), pending(), QStringLiteral("delete_account.title"),
-        [this] { return user().has_value() && !isOwner(); });
-    add(QStringLiteral("DeleteCompanyRoute"), QStringLiteral("/delete-company"), pending(), QStringLiteral("company_delete.title"),
-        [this] { return isOwner(); });
-    add(QStringLiteral("BusinessSettingsRoute"), QStringLiteral("/settings"), pending(), QStringLiteral("settings.title"),
-        permission(Permission::settingsPayments));
-    add(QStringLiteral("ReceivablesRoute"), QStringLiteral("/receivables"), pending(), QStringLiteral("receivables.title"), [this] {
-        return userHasPermission(Permission::billsClose) || userHasPermission(Permission::history)
-               || userHasPermission(Permission::reports);
-    });
+    for (const RouteDefinition &route : appRouteTable())
+        addRoute(route);
 }
 
 void AppRouter::addRoute(RouteDefinition route)
@@ -179,7 +214,7 @@ QVariantMap AppRouter::entryFor(const RouteDefinition &route, const QVariantMap 
 bool AppRouter::canOpen(const QString &name) const
 {
     const RouteDefinition *r = route(name);
-    return r && (!r->guard || r->guard());
+    return r && r->opensFor(user());
 }
 
 bool AppRouter::push(const QString &name, const QVariantMap &args)

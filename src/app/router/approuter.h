@@ -1,10 +1,13 @@
 #pragma once
 
+#include "config/remoteconfig.h"
 #include "records/enums.h"
 #include "records/session.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -14,24 +17,47 @@
 
 namespace pelvo {
 
+class AppContainer;
+
+// How a child of the shell shows as one of its sections; its label is the route's title.
+struct ShellEntry {
+    int order = 0;
+    QString icon;
+    QString selectedIcon;
+    // Shown only while this remote flag is on.
+    std::optional<Feature> flag;
+    // For a user who may not open this route, the section comes first and ignores its flag
+    // (the kitchen for kitchen-only staff).
+    QString leadsWithout;
+};
+
 // One route of the table: a name, an optional path, the page it shows and at most one guard.
 struct RouteDefinition {
+    using Guard = std::function<bool(const std::optional<AppUser> &)>;
+
     QString name;
     QString path;
     QUrl page;
     QString titleKey;          // the page's title text, also shown by pages not built yet
     QString parent;            // child routes live inside their parent's page
     bool initialChild = false;
-    std::function<bool()> guard; // empty: always open
+    Guard guard;               // empty: always open
     // The per-table pages take an argument record; without a valid one the push is refused.
     std::function<bool(const QVariantMap &)> validArgs;
+    std::optional<ShellEntry> section;
+
+    bool opensFor(const std::optional<AppUser> &user) const { return !guard || guard(user); }
 };
+
+// The program's route table, in order; built once. The router and the shell's sections read it.
+[[nodiscard]] const QList<RouteDefinition> &appRouteTable();
 
 // The app's router: the route table and the page stack that a QML StackView follows.
 // A refused guard cancels the navigation and keeps the current page.
-class AppRouter : public QObject
+class AppRouter : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
     Q_PROPERTY(QStringList stackNames READ stackNames NOTIFY stackChanged)
@@ -46,11 +72,12 @@ public:
     static constexpr int kTransitionMs = 450;
     int transitionMs() const { return kTransitionMs; }
 
-    // The guards read the signed-in user at the moment they run.
+    // The guards read the signed-in user at the moment they run: from the source given here, or
+    // else from the container of the engine that made the router.
     void setUserSource(UserSource source) { m_user = std::move(source); }
+    void classBegin() override;
+    void componentComplete() override {}
     bool userHasPermission(Permission permission) const;
-    bool isOwner() const;
-    bool canManageSecurity() const;
 
     void addRoute(RouteDefinition route);
     const RouteDefinition *route(const QString &name) const;
@@ -86,6 +113,7 @@ private:
     std::optional<AppUser> user() const;
 
     UserSource m_user;
+    QPointer<AppContainer> m_container;
     QHash<QString, RouteDefinition> m_routes;
     QStringList m_order;
     QVariantList m_stack;

@@ -8,31 +8,39 @@
 #include "session/access.h"
 
 #include <QJsonArray>
+#include <QQmlEngine>
 
 namespace pelvo {
 
 QList<ShellSection> shellSectionsFor(const std::optional<AppUser> &user, const RemoteConfig &config)
 {
-    const bool floor = hasPermission(user, Permission::floor);
-    const bool kitchen = hasPermission(user, Permission::kitchen);
-    const ShellSection kitchenSection{QStringLiteral("KitchenRoute"), QStringLiteral("nav.kitchen"),
-                                      QStringLiteral("soup_kitchen"), QStringLiteral("soup_kitchen")};
+    const QList<RouteDefinition> &table = appRouteTable();
+    const auto opens = [&](const QString &name) {
+        const auto it = std::find_if(table.cbegin(), table.cend(), [&](const RouteDefinition &r) { return r.name == name; });
+        return it != table.cend() && it->opensFor(user);
+    };
+    struct Ranked {
+        bool leads;
+        int order;
+        ShellSection section;
+    };
+    QList<Ranked> ranked;
+    for (const RouteDefinition &route : table) {
+        if (!route.section || !route.opensFor(user))
+            continue;
+        const ShellEntry &entry = *route.section;
+        const bool leads = !entry.leadsWithout.isEmpty() && !opens(entry.leadsWithout);
+        if (!leads && entry.flag && !config.featureEnabled(*entry.flag))
+            continue;
+        ranked.append({leads, entry.order, {route.name, route.titleKey, entry.icon, entry.selectedIcon, route.page}});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        return a.leads != b.leads ? a.leads : a.order < b.order;
+    });
     QList<ShellSection> out;
-    if (floor)
-        out.append({QStringLiteral("FloorRoute"), QStringLiteral("nav.tables"), QStringLiteral("table_restaurant"),
-                    QStringLiteral("table_restaurant")});
-    if (kitchen && !floor)
-        out.append(kitchenSection);
-    if (hasPermission(user, Permission::menuManage) && config.featureEnabled(Feature::menuManagement))
-        out.append({QStringLiteral("MenuRoute"), QStringLiteral("nav.menu"), QStringLiteral("restaurant_menu"),
-                    QStringLiteral("restaurant_menu")});
-    if (kitchen && floor && config.featureEnabled(Feature::kitchenTab))
-        out.append(kitchenSection);
-    if (hasPermission(user, Permission::reports) && config.featureEnabled(Feature::reportsTab))
-        out.append({QStringLiteral("ReportsRoute"), QStringLiteral("nav.reports"), QStringLiteral("insights"),
-                    QStringLiteral("insights")});
-    out.append({QStringLiteral("ProfileRoute"), QStringLiteral("nav.profile"), QStringLiteral("person_outline"),
-                QStringLiteral("person")});
+    out.reserve(ranked.size());
+    for (Ranked &r : ranked)
+        out.append(std::move(r.section));
     return out;
 }
 
@@ -61,19 +69,29 @@ std::optional<QString> readyToastText(const RealtimeEvent &event, const Translat
 ShellModel::ShellModel(QObject *parent)
     : QObject(parent)
 {
-    // In the app the model follows the container's session, configuration and events.
-    if (auto *container = AppContainer::instance()) {
-        m_user = container->currentUser();
-        m_translator = container->translator();
-        m_readyMute = container->readyMute();
-        connect(container, &AppContainer::currentUserChanged, this, [this, container] { setUser(container->currentUser()); });
-        if (RemoteConfigNotifier *config = container->remoteConfig()) {
-            m_config = config->config();
-            connect(config, &RemoteConfigNotifier::configChanged, this,
-                    [this](const RemoteConfig &, const RemoteConfig &next) { setConfig(next); });
-        }
-        connect(container->realtimeService(), &RealtimeService::eventReceived, this, &ShellModel::onRealtimeEvent);
+    rebuild();
+}
+
+void ShellModel::classBegin()
+{
+    setContainer(AppContainer::of(qmlEngine(this)));
+}
+
+void ShellModel::setContainer(AppContainer *container)
+{
+    if (!container || m_container == container)
+        return;
+    m_container = container;
+    m_translator = container->translator();
+    m_readyMute = container->readyMute();
+    connect(container, &AppContainer::currentUserChanged, this, [this, container] { setUser(container->currentUser()); });
+    if (RemoteConfigNotifier *config = container->remoteConfig()) {
+        m_config = config->config();
+        connect(config, &RemoteConfigNotifier::configChanged, this,
+                [this](const RemoteConfig &, const RemoteConfig &next) { setConfig(next); });
     }
+    connect(container->realtimeService(), &RealtimeService::eventReceived, this, &ShellModel::onRealtimeEvent);
+    setUser(container->currentUser());
     rebuild();
 }
 
@@ -115,9 +133,16 @@ void ShellModel::rebuild()
 
 QVariantList ShellModel::pageMaps() const
 {
-    // Everything granted, every flag on: the full list.
-    const AppUser everything({}, {}, {}, Role::owner, {}, {}, {}, PermissionSet::all());
-    return sectionMapsOf(shellSectionsFor(everything, RemoteConfig()));
+    // Every section of the table, whoever may see it.
+    QList<std::pair<int, ShellSection>> all;
+    for (const RouteDefinition &route : appRouteTable())
+        if (route.section)
+            all.append({route.section->order, {route.name, route.titleKey, route.section->icon, route.section->selectedIcon, route.page}});
+    std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ShellSection> sections;
+    for (auto &entry : all)
+        sections.append(std::move(entry.second));
+    return sectionMapsOf(sections);
 }
 
 QVariantList ShellModel::sectionMaps() const
@@ -128,11 +153,9 @@ QVariantList ShellModel::sectionMaps() const
 QVariantList ShellModel::sectionMapsOf(const QList<ShellSection> &sections)
 {
     QVariantList out;
-    AppRouter *router = AppRouter::current();
     for (const auto &s : sections) {
-        const RouteDefinition *def = router ? router->route(s.route) : nullptr;
         out.append(QVariantMap{{QStringLiteral("route"), s.route},
-                               {QStringLiteral("page"), def ? def->page : QUrl()},
+                               {QStringLiteral("page"), s.page},
                                {QStringLiteral("labelKey"), s.labelKey},
                                {QStringLiteral("icon"), s.icon},
                                {QStringLiteral("selectedIcon"), s.selectedIcon}});

@@ -8,33 +8,39 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace pelvo {
 
-// One section of the navigation shell.
+class AppContainer;
+
+// One section of the navigation shell, as the route table describes it.
 struct ShellSection {
     QString route;
     QString labelKey;
     QString icon;
     QString selectedIcon;
+    QUrl page;
 
     bool operator==(const ShellSection &) const = default;
 };
 
-// The sections a user sees, in order: floor first; the kitchen first for kitchen-only staff;
-// profile always.
+// The sections a user sees, in order, from the route table: each child of the shell with a section
+// that the user may open and whose flag is on; floor first, the kitchen first for kitchen-only
+// staff, profile always.
 [[nodiscard]] QList<ShellSection> shellSectionsFor(const std::optional<AppUser> &user, const RemoteConfig &config);
 // The ready toast's text for a prep event, or none when it shows nothing.
 [[nodiscard]] std::optional<QString> readyToastText(const RealtimeEvent &event, const Translator &translator);
 
 // What the navigation shell shows: the sections, the selected one (kept by route, so a change of
 // permissions or flags that keeps it keeps the selection), the header and the user badge.
-class ShellModel : public QObject
+class ShellModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariantList sections READ sectionMaps NOTIFY sectionsChanged)
     // Every section the shell can show, in order, whatever the user may see now.
@@ -49,7 +55,13 @@ class ShellModel : public QObject
 public:
     explicit ShellModel(QObject *parent = nullptr);
 
-    // Inputs; the QML item binds them from the container on creation.
+    // Follows the container's session, configuration, ready switch and events. Made from QML,
+    // the model takes its engine's container by itself.
+    void setContainer(AppContainer *container);
+    void classBegin() override;
+    void componentComplete() override {}
+
+    // Inputs; the container sets them when there is one.
     void setUser(const std::optional<AppUser> &user);
     void setConfig(const RemoteConfig &config);
     void setReadyMute(MuteFlagNotifier *mute) { m_readyMute = mute; }
@@ -86,6 +98,7 @@ private:
     QString m_selected;
     QPointer<MuteFlagNotifier> m_readyMute;
     QPointer<Translator> m_translator;
+    QPointer<AppContainer> m_container;
 };
 
 } // namespace pelvo

@@ -2,16 +2,13 @@
 
 #include "api/apiclient.h"
 #include "i18n/translator.h"
-#include "providers/activityactorfilter.h"
+#include "container/holderfamily.h"
+#include "providers/branchholder.h"
 #include "providers/branchlistholder.h"
-#include "providers/clockholder.h"
-#include "providers/historyfilternotifier.h"
-#include "providers/reportfilternotifier.h"
-#include "providers/reviewfilternotifier.h"
-#include "providers/kitchenstationnotifier.h"
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
+#include "repositories/branches/branchrepository.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
 #include "session/companydeletion.h"
@@ -53,6 +50,17 @@ AppContainer::~AppContainer()
 
 AppContainer *AppContainer::instance()
 {
+    return s_instance;
+}
+
+AppContainer *AppContainer::of(QQmlEngine *engine)
+{
+    if (engine) {
+        static const int typeId = qmlTypeId("Pelvo.Core", 1, 0, "AppContainer");
+        if (typeId >= 0)
+            if (auto *container = engine->singletonInstance<AppContainer *>(typeId))
+                return container;
+    }
     return s_instance;
 }
 
@@ -177,11 +185,24 @@ CompanyDeletionController *AppContainer::companyDeletionController()
     return m_companyDeletion;
 }
 
+BranchRepository *AppContainer::branchRepository()
+{
+    if (!m_branchRepository)
+        m_branchRepository = new BranchRepository(apiClient(), this);
+    return m_branchRepository;
+}
+
 BranchListHolder *AppContainer::branchList()
 {
     if (!m_branchList) {
-        m_branchList = new BranchListHolder([api = apiClient()] { return listBranches(api); },
+        m_branchList = new BranchListHolder([repository = QPointer<BranchRepository>(branchRepository())]() -> QCoro::Task<ApiResult<QList<ManagedBranch>>> {
+                                                if (!repository)
+                                                    co_return ApiResult<QList<ManagedBranch>>::err(ApiError::networkError(QStringLiteral("cancel")));
+                                                auto task = repository->list();
+                                                co_return co_await std::move(task);
+                                            },
                                             [this] { return currentUser(); }, this);
+        m_branchList->setTranslator(m_translator);
         connect(this, &AppContainer::currentUserChanged, m_branchList, &BranchListHolder::onUserChanged);
     }
     return m_branchList;
@@ -194,11 +215,17 @@ SelectedBranchNotifier *AppContainer::selectedBranch()
     return m_selectedBranch;
 }
 
-MuteFlagNotifier *AppContainer::kitchenMute()
+KeyedFamily<BranchHolder> *AppContainer::branchHolders()
 {
-    if (!m_kitchenMute)
-        m_kitchenMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey), this);
-    return m_kitchenMute;
+    if (!m_branchHolders)
+        m_branchHolders = new KeyedFamily<BranchHolder>(
+            [this](const QString &id) { return new BranchHolder(branchList(), id); }, this);
+    return static_cast<KeyedFamily<BranchHolder> *>(m_branchHolders.data());
+}
+
+HolderFamily *AppContainer::branchHolderFamily()
+{
+    return branchHolders();
 }
 
 MuteFlagNotifier *AppContainer::readyMute()
@@ -206,55 +233,6 @@ MuteFlagNotifier *AppContainer::readyMute()
     if (!m_readyMute)
         m_readyMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kReadyKey), this);
     return m_readyMute;
-}
-
-KitchenStationNotifier *AppContainer::kitchenStation()
-{
-    if (!m_kitchenStation)
-        m_kitchenStation = new KitchenStationNotifier(preferences(), this);
-    return m_kitchenStation;
-}
-
-ReportFilterNotifier *AppContainer::reportFilter()
-{
-    if (!m_reportFilter)
-        m_reportFilter = new ReportFilterNotifier(this);
-    return m_reportFilter;
-}
-
-HistoryFilterNotifier *AppContainer::historyFilter()
-{
-    if (!m_historyFilter)
-        m_historyFilter = new HistoryFilterNotifier(this);
-    return m_historyFilter;
-}
-
-ReviewFilterNotifier *AppContainer::reviewFilter()
-{
-    if (!m_reviewFilter)
-        m_reviewFilter = new ReviewFilterNotifier(this);
-    return m_reviewFilter;
-}
-
-ActivityActorFilter *AppContainer::activityActorFilter()
-{
-    if (!m_activityActorFilter)
-        m_activityActorFilter = new ActivityActorFilter(this);
-    return m_activityActorFilter;
-}
-
-ClockHolder *AppContainer::reportClock()
-{
-    if (!m_reportClock)
-        m_reportClock = new ClockHolder(this);
-    return m_reportClock;
-}
-
-ClockHolder *AppContainer::historyClock()
-{
-    if (!m_historyClock)
-        m_historyClock = new ClockHolder(this);
-    return m_historyClock;
 }
 
 void AppContainer::invalidateBranchProviders()

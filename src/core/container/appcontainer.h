@@ -20,20 +20,16 @@ class QSettings;
 namespace pelvo {
 
 class AccountRepository;
-class ActivityActorFilter;
-class ClockHolder;
-class HistoryFilterNotifier;
-class ReportFilterNotifier;
-class ReviewFilterNotifier;
 class ApiClient;
 class AuthController;
 class CompanyDeletionController;
 class CompanyDeletionBannerModel;
-class RealtimeService;
-class SecureStore;
 class RemoteConfigNotifier;
 class BranchListHolder;
-class KitchenStationNotifier;
+class BranchRepository;
+class BranchHolder;
+class HolderFamily;
+template <typename Holder> class KeyedFamily;
 class MuteFlagNotifier;
 class RealtimeService;
 class SecureStore;
@@ -52,25 +48,14 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::RemoteConfigNotifier *remoteConfig READ remoteConfig CONSTANT)
     Q_PROPERTY(pelvo::BranchListHolder *branchList READ branchList CONSTANT)
     Q_PROPERTY(pelvo::SelectedBranchNotifier *selectedBranch READ selectedBranch CONSTANT)
-    Q_PROPERTY(pelvo::MuteFlagNotifier *kitchenMute READ kitchenMute CONSTANT)
+    // One BranchHolder per branch id, for HolderLease.
+    Q_PROPERTY(pelvo::HolderFamily *branchHolders READ branchHolderFamily CONSTANT)
     Q_PROPERTY(pelvo::CompanyDeletionBannerModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
-    Q_PROPERTY(pelvo::KitchenStationNotifier *kitchenStation READ kitchenStation CONSTANT)
-    Q_PROPERTY(pelvo::ReportFilterNotifier *reportFilter READ reportFilter CONSTANT)
-    Q_PROPERTY(pelvo::HistoryFilterNotifier *historyFilter READ historyFilter CONSTANT)
-    Q_PROPERTY(pelvo::ReviewFilterNotifier *reviewFilter READ reviewFilter CONSTANT)
-    Q_PROPERTY(pelvo::ActivityActorFilter *activityActorFilter READ activityActorFilter CONSTANT)
-    Q_PROPERTY(pelvo::ClockHolder *reportClock READ reportClock CONSTANT)
-    Q_PROPERTY(pelvo::ClockHolder *historyClock READ historyClock CONSTANT)
     Q_MOC_INCLUDE("providers/branchlistholder.h")
     Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
+    Q_MOC_INCLUDE("container/holderfamily.h")
     Q_MOC_INCLUDE("providers/muteflagnotifier.h")
-    Q_MOC_INCLUDE("providers/kitchenstationnotifier.h")
-    Q_MOC_INCLUDE("providers/reportfilternotifier.h")
-    Q_MOC_INCLUDE("providers/historyfilternotifier.h")
-    Q_MOC_INCLUDE("providers/reviewfilternotifier.h")
-    Q_MOC_INCLUDE("providers/activityactorfilter.h")
-    Q_MOC_INCLUDE("providers/clockholder.h")
     Q_MOC_INCLUDE("session/companydeletion.h")
 
 public:
@@ -85,6 +70,9 @@ public:
     ~AppContainer() override;
 
     static AppContainer *instance();
+    // The container an engine's QML reaches as its AppContainer singleton; view-models and
+    // feature services take theirs from here rather than from instance().
+    static AppContainer *of(QQmlEngine *engine);
     static AppContainer *create(QQmlEngine *, QJSEngine *);
 
     static Options defaultOptions();
@@ -116,22 +104,19 @@ public:
     // The banner above the signed-in content while the company's deletion is scheduled.
     CompanyDeletionBannerModel *companyDeletionBanner();
 
+    // The repositories of the core areas, each made on first use.
+    BranchRepository *branchRepository();
+
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
     BranchListHolder *branchList();
     SelectedBranchNotifier *selectedBranch();
-    MuteFlagNotifier *kitchenMute();
+    // One branch of the list per id, shared by its users and gone when the last leaves.
+    KeyedFamily<BranchHolder> *branchHolders();
+    HolderFamily *branchHolderFamily();
+    // The shell's ready toast and the profile's switch share it, so it stays here; each feature's
+    // own flags and filters live in its service.
     MuteFlagNotifier *readyMute();
-    KitchenStationNotifier *kitchenStation();
-    // The filters of the reports, history, reviews and activity screens: one each for the app,
-    // in memory only, so a restart begins with their defaults.
-    ReportFilterNotifier *reportFilter();
-    HistoryFilterNotifier *historyFilter();
-    ReviewFilterNotifier *reviewFilter();
-    ActivityActorFilter *activityActorFilter();
-    // Where the reports and the history read the present time; tests pin it here.
-    ClockHolder *reportClock();
-    ClockHolder *historyClock();
     // After a branch is created, changed or deleted: the compact and the administration list
     // are one load, so both come again.
     Q_INVOKABLE void invalidateBranchProviders();
@@ -145,6 +130,14 @@ public:
     T *service() const
     {
         return qobject_cast<T *>(m_services.value(T::staticMetaObject.className()).data());
+    }
+    // The feature's service, made from this container on first use.
+    template <typename T>
+    T *ensureService()
+    {
+        if (T *existing = service<T>())
+            return existing;
+        return addService(new T(this));
     }
     template <typename T>
     T *addService(T *service)
@@ -173,17 +166,11 @@ private:
     QPointer<AccountRepository> m_accountRepository;
     QPointer<CompanyDeletionController> m_companyDeletion;
     QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
+    QPointer<BranchRepository> m_branchRepository;
     QPointer<BranchListHolder> m_branchList;
     QPointer<SelectedBranchNotifier> m_selectedBranch;
-    QPointer<MuteFlagNotifier> m_kitchenMute;
+    QPointer<HolderFamily> m_branchHolders;
     QPointer<MuteFlagNotifier> m_readyMute;
-    QPointer<KitchenStationNotifier> m_kitchenStation;
-    QPointer<ReportFilterNotifier> m_reportFilter;
-    QPointer<HistoryFilterNotifier> m_historyFilter;
-    QPointer<ReviewFilterNotifier> m_reviewFilter;
-    QPointer<ActivityActorFilter> m_activityActorFilter;
-    QPointer<ClockHolder> m_reportClock;
-    QPointer<ClockHolder> m_historyClock;
 };
 
 } // namespace pelvo

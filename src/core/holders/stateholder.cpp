@@ -1,14 +1,40 @@
 #include "holders/stateholder.h"
 
+#include "i18n/translator.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcHolders, "pelvo.holders")
 
 namespace pelvo {
 
+StateHolder::StateHolder(QObject *parent)
+    : QObject(parent)
+{
+    // Every status change may bring or take an error.
+    connect(this, &StateHolder::statusChanged, this, &StateHolder::errorMessageChanged);
+}
+
+void StateHolder::setTranslator(Translator *translator)
+{
+    if (m_translator == translator)
+        return;
+    disconnect(m_translatorConnection);
+    m_translator = translator;
+    if (m_translator)
+        m_translatorConnection = connect(m_translator, &Translator::revisionChanged, this, [this] {
+            if (m_error)
+                emit errorMessageChanged();
+        });
+    if (m_error)
+        emit errorMessageChanged();
+}
+
 QString StateHolder::errorMessage() const
 {
-    return m_error ? pelvo::errorMessage(*m_error) : QString();
+    if (!m_error)
+        return {};
+    return m_translator ? pelvo::errorMessage(*m_error, *m_translator) : pelvo::errorMessage(*m_error);
 }
 
 void StateHolder::start(bool quiet)

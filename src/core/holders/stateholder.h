@@ -5,12 +5,15 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <utility>
 
 namespace pelvo {
+
+class Translator;
 
 namespace HolderStatusEnum {
 Q_NAMESPACE
@@ -38,11 +41,15 @@ class StateHolder : public QObject
     Q_PROPERTY(bool loading READ isLoading NOTIFY statusChanged)
     Q_PROPERTY(bool refreshing READ isRefreshing NOTIFY refreshingChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY dataChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY statusChanged)
+    // Follows the language: an error already shown is written again after a switch.
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString errorCode READ errorCode NOTIFY statusChanged)
 
 public:
-    explicit StateHolder(QObject *parent = nullptr) : QObject(parent) {}
+    explicit StateHolder(QObject *parent = nullptr);
+
+    // The translator the error text is written with; the container's owners hand theirs in.
+    void setTranslator(Translator *translator);
 
     HolderStatus status() const { return m_status; }
     bool isLoading() const { return m_status == HolderStatus::loading; }
@@ -71,6 +78,7 @@ signals:
     void refreshingChanged();
     // The key or user changed: what was shown belonged to the previous one.
     void restarted();
+    void errorMessageChanged();
 
 protected:
     // Starts one load; the subclass awaits it and hands the outcome to finish*().
@@ -93,6 +101,8 @@ private:
     void setStatus(HolderStatus status);
     void setRefreshing(bool refreshing);
 
+    QPointer<Translator> m_translator;
+    QMetaObject::Connection m_translatorConnection;
     HolderStatus m_status = HolderStatus::loading;
     std::optional<ApiError> m_error;
     quint64 m_generation = 0;

@@ -1,50 +1,29 @@
 #include "providers/branchlistholder.h"
 
-#include "api/apiclient.h"
+#include "repositories/branches/branchrepository.h"
 
 #include <QLoggingCategory>
-#include <QVariantMap>
 #include <tuple>
 
 Q_LOGGING_CATEGORY(lcBranches, "pelvo.providers.branches")
 
 namespace pelvo {
 
-QCoro::Task<ApiResult<QList<ManagedBranch>>> listBranches(ApiClient *api)
-{
-    return runApiCall([api]() -> QCoro::Task<QList<ManagedBranch>> {
-        const QJsonObject reply = co_await api->getJson(QStringLiteral("/branches"));
-        auto read = readItems<ManagedBranch>(reply, &ManagedBranch::fromJson);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("branches: ") + read.error());
-        co_return std::move(read).value();
-    });
-}
-
-Branch compactBranch(const ManagedBranch &branch)
-{
-    return Branch(branch.id(), branch.slug(), branch.name(), branch.address());
-}
-
-QCoro::Task<ApiResult<QList<Branch>>> fetchBranches(ApiClient *api)
-{
-    const ApiResult<QList<ManagedBranch>> managed = co_await listBranches(api);
-    if (managed.isErr())
-        co_return ApiResult<QList<Branch>>::err(managed.error());
-    QList<Branch> out;
-    out.reserve(managed.value().size());
-    for (const ManagedBranch &b : managed.value())
-        out.append(compactBranch(b));
-    co_return ApiResult<QList<Branch>>::ok(std::move(out));
-}
-
 BranchListHolder::BranchListHolder(Loader loader, UserSource userSource, QObject *parent)
     : AsyncHolder(parent)
+    , m_model(new RecordListModel<ManagedBranch>(
+          {{"id", [](const ManagedBranch &b) { return QVariant(b.id()); }},
+           {"slug", [](const ManagedBranch &b) { return QVariant(b.slug()); }},
+           {"name", [](const ManagedBranch &b) { return QVariant(b.name()); }},
+           {"address", [](const ManagedBranch &b) { return QVariant(b.address().value_or(QString())); }},
+           {"isActive", [](const ManagedBranch &b) { return QVariant(b.isActive()); }}},
+          this))
     , m_loader(std::move(loader))
     , m_userSource(std::move(userSource))
 {
     if (m_userSource)
         m_user = m_userSource();
+    connect(this, &StateHolder::dataChanged, this, [this] { m_model->setRows(managedBranches()); });
     invalidate();
 }
 
@@ -56,22 +35,6 @@ QList<Branch> BranchListHolder::branches() const
     out.reserve(data()->size());
     for (const ManagedBranch &b : *data())
         out.append(compactBranch(b));
-    return out;
-}
-
-QVariantList BranchListHolder::items() const
-{
-    QVariantList out;
-    if (!data())
-        return out;
-    out.reserve(data()->size());
-    for (const ManagedBranch &b : *data()) {
-        out.append(QVariantMap{{QStringLiteral("id"), b.id()},
-                               {QStringLiteral("slug"), b.slug()},
-                               {QStringLiteral("name"), b.name()},
-                               {QStringLiteral("address"), b.address().value_or(QString())},
-                               {QStringLiteral("isActive"), b.isActive()}});
-    }
     return out;
 }
 

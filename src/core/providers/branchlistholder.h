@@ -1,26 +1,17 @@
 #pragma once
 
 #include "holders/stateholder.h"
+#include "models/keyedlistmodel.h"
 #include "records/floor.h"
 #include "records/session.h"
 
 #include <QList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
 
 namespace pelvo {
-
-class ApiClient;
-
-// GET "/branches" read as the administration sees each branch (the compact form is a projection
-// of it, so one request serves both lists).
-[[nodiscard]] QCoro::Task<ApiResult<QList<ManagedBranch>>> listBranches(ApiClient *api);
-// The same request as the compact list the floor, pickers and reports use.
-[[nodiscard]] QCoro::Task<ApiResult<QList<Branch>>> fetchBranches(ApiClient *api);
-[[nodiscard]] Branch compactBranch(const ManagedBranch &branch);
 
 // The one branch list of the signed-in user, in the order the service sent it. The floor's picker,
 // the kitchen, reports and history read `branches()`; branch administration reads
@@ -31,8 +22,9 @@ class BranchListHolder : public AsyncHolder<QList<ManagedBranch>>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the container")
-    // One map per branch: id, slug, name, address ("" when none), isActive.
-    Q_PROPERTY(QVariantList items READ items NOTIFY dataChanged)
+    // One row per branch; roles id, slug, name, address ("" when none), isActive. It follows
+    // each load row by row.
+    Q_PROPERTY(pelvo::KeyedListModel *model READ model CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY dataChanged)
 
 public:
@@ -44,7 +36,7 @@ public:
 
     QList<Branch> branches() const;
     QList<ManagedBranch> managedBranches() const { return data().value_or(QList<ManagedBranch>{}); }
-    QVariantList items() const;
+    KeyedListModel *model() const { return m_model; }
     int count() const { return data() ? int(data()->size()) : 0; }
     const std::optional<AppUser> &user() const { return m_user; }
 
@@ -59,6 +51,7 @@ protected:
     bool canLoad() const override;
 
 private:
+    RecordListModel<ManagedBranch> *m_model;
     Loader m_loader;
     UserSource m_userSource;
     std::optional<AppUser> m_user;

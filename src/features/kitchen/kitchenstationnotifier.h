@@ -21,7 +21,7 @@ class KitchenStationNotifier : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by the container")
+    QML_UNCREATABLE("Owned by the feature service")
     // The station's name, "" for all stations. Writing "" chooses all, any other text
     // stationFromName of it.
     Q_PROPERTY(QString station READ stationName WRITE setStationName NOTIFY stationChanged)

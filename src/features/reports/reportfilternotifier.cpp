@@ -1,4 +1,4 @@
-#include "providers/reportfilternotifier.h"
+#include "reportfilternotifier.h"
 
 namespace pelvo {
 

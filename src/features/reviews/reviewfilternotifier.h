@@ -15,7 +15,7 @@ class ReviewFilterNotifier : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by the container")
+    QML_UNCREATABLE("Owned by the feature service")
     Q_PROPERTY(pelvo::ReviewTargetEnum::Value target READ target NOTIFY filterChanged)
     // "" when no product is chosen.
     Q_PROPERTY(QString productId READ productIdText NOTIFY filterChanged)

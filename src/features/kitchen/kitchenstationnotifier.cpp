@@ -1,4 +1,4 @@
-#include "providers/kitchenstationnotifier.h"
+#include "kitchenstationnotifier.h"
 
 #include <QSettings>
 

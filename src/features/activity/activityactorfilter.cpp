@@ -1,4 +1,4 @@
-#include "providers/activityactorfilter.h"
+#include "activityactorfilter.h"
 
 namespace pelvo {
 

@@ -14,7 +14,7 @@ class HistoryFilterNotifier : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by the container")
+    QML_UNCREATABLE("Owned by the feature service")
     Q_PROPERTY(pelvo::HistoryPeriodEnum::Value period READ period WRITE setPeriod NOTIFY filterChanged)
     // A custom range is in force: period custom with a first day.
     Q_PROPERTY(bool hasCustomRange READ hasCustomRange NOTIFY filterChanged)

@@ -1,4 +1,4 @@
-#include "providers/historyfilternotifier.h"
+#include "historyfilternotifier.h"
 
 namespace pelvo {
 

@@ -14,7 +14,7 @@ class ReportFilterNotifier : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by the container")
+    QML_UNCREATABLE("Owned by the feature service")
     Q_PROPERTY(pelvo::ReportPresetEnum::Value preset READ preset WRITE setPreset NOTIFY filterChanged)
     Q_PROPERTY(bool allBranches READ allBranches WRITE setAllBranches NOTIFY filterChanged)
     Q_PROPERTY(bool hasCustomRange READ hasCustomRange NOTIFY filterChanged)

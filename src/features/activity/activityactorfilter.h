@@ -14,7 +14,7 @@ class ActivityActorFilter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by the container")
+    QML_UNCREATABLE("Owned by the feature service")
     // "" for everyone; writing "" clears it.
     Q_PROPERTY(QString actorId READ actorIdText WRITE setActorIdText NOTIFY actorIdChanged)
     Q_PROPERTY(bool hasActor READ hasActor NOTIFY actorIdChanged)

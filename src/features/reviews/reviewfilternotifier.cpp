@@ -1,4 +1,4 @@
-#include "providers/reviewfilternotifier.h"
+#include "reviewfilternotifier.h"
 
 namespace pelvo {
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pelvo {
+
+class AppContainer;
+class HistoryFilterNotifier;
+class ClockHolder;
+
+// The closed-bill history's holders, one set per container: made from the container's core services on first
+// use and owned by it. QML reaches them as the HistoryServices singleton of Pelvo.History.
+class HistoryServices : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(pelvo::HistoryFilterNotifier *filter READ filter CONSTANT)
+    Q_PROPERTY(pelvo::ClockHolder *clock READ clock CONSTANT)
+    Q_MOC_INCLUDE("historyfilternotifier.h")
+    Q_MOC_INCLUDE("providers/clockholder.h")
+
+public:
+    explicit HistoryServices(AppContainer *container);
+
+    // The container's one, made on first use.
+    static HistoryServices *of(AppContainer *container);
+    static HistoryServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // The period, in memory only.
+    HistoryFilterNotifier *filter() const { return m_filter; }
+    // Where the history reads the present time; its own, so pinning the reports' leaves it alone.
+    ClockHolder *clock() const { return m_clock; }
+
+private:
+    HistoryFilterNotifier *m_filter;
+    ClockHolder *m_clock;
+};
+
+} // namespace pelvo

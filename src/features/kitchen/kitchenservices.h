@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pelvo {
+
+class AppContainer;
+class KitchenStationNotifier;
+class MuteFlagNotifier;
+
+// The kitchen display's holders, one set per container: made from the container's core services on first
+// use and owned by it. QML reaches them as the KitchenServices singleton of Pelvo.Kitchen.
+class KitchenServices : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(pelvo::KitchenStationNotifier *station READ station CONSTANT)
+    Q_PROPERTY(pelvo::MuteFlagNotifier *mute READ mute CONSTANT)
+    Q_MOC_INCLUDE("kitchenstationnotifier.h")
+    Q_MOC_INCLUDE("providers/muteflagnotifier.h")
+
+public:
+    explicit KitchenServices(AppContainer *container);
+
+    // The container's one, made on first use.
+    static KitchenServices *of(AppContainer *container);
+    static KitchenServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // The station filter, kept under "kitchen.station".
+    KitchenStationNotifier *station() const { return m_station; }
+    // The kitchen display's sound switch, kept under "kitchen.muted".
+    MuteFlagNotifier *mute() const { return m_mute; }
+
+private:
+    KitchenStationNotifier *m_station;
+    MuteFlagNotifier *m_mute;
+};
+
+} // namespace pelvo
