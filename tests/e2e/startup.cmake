@@ -10,5 +10,5 @@ foreach(arg IN ITEMS --help -h --version -v)
     endif()
     add_test(NAME pelvo_cli${arg} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pelvo> -DARGS=${arg}
              "-DEXPECT=${expect}" -P ${CMAKE_SOURCE_DIR}/tests/support/runprogram.cmake)
-    set_tests_properties(pelvo_cli${arg} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;DISPLAY=;WAYLAND_DISPLAY=" TIMEOUT 30)
+    set_tests_properties(pelvo_cli${arg} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;DISPLAY=;WAYLAND_DISPLAY=" TIMEOUT 30 LABELS cli)
 endforeach()
