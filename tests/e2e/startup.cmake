@@ -1,4 +1,4 @@
-pelvo_add_test(tst_e2e_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_e2e_startup.cpp LIBS pelvo_app pelvo_appplugin pelvo_sandbox GUI)
+pelvo_add_test(tst_e2e_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_e2e_startup.cpp LIBS pelvo_e2ehost GUI)
 
 # --help and --version answer on the terminal and exit, without a display: the platform is one
 # that cannot start, so a window would fail the run.
