@@ -19,6 +19,24 @@ function(pelvo_add_module target uri)
     endforeach()
     list(REMOVE_DUPLICATES dirs)
     string(REPLACE "." "/" uripath ${uri})
+    # The module's dependencies, declared in its qmldir so that tools (qmllint, the QML compiler)
+    # resolve the C++ base types and the other Pelvo modules it uses: every Pelvo module it links,
+    # and QtQuick when it links Qt Quick.
+    set_property(GLOBAL PROPERTY PELVO_QML_URI_${target} ${uri})
+    set(deps)
+    foreach(lib IN LISTS M_LIBS)
+        get_property(dep GLOBAL PROPERTY PELVO_QML_URI_${lib})
+        if(dep)
+            list(APPEND deps ${dep})
+        elseif(lib STREQUAL "Qt6::Quick")
+            list(APPEND deps QtQuick)
+        elseif(lib STREQUAL "Qt6::Qml")
+            list(APPEND deps QtQml)
+        endif()
+    endforeach()
+    if(deps)
+        set(deparg DEPENDENCIES ${deps})
+    endif()
 
     qt_add_library(${target} STATIC)
     if(qml)
@@ -29,6 +47,7 @@ function(pelvo_add_module target uri)
         VERSION 1.0
         OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uripath}
         RESOURCE_PREFIX /qt/qml
+        ${deparg}
         ${qmlarg}
         SOURCES ${sources}
     )

@@ -1,1 +1,1 @@
-pelvo_add_test(tst_e2e_notices SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_e2e_notices.cpp LIBS pelvo_app pelvo_appplugin pelvo_sandbox GUI)
+pelvo_add_test(tst_e2e_notices SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_e2e_notices.cpp LIBS pelvo_e2ehost GUI)

@@ -1,9 +1,7 @@
 #include "config/remoteconfignotifier.h"
+#include "e2ehost.h"
+#include "glass/glassquality.h"
 #include "platform/externalurl.h"
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
-#include "startup/appstartup.h"
-#include "store/securestore.h"
 #include "theme/theme.h"
 
 #include <QAccessible>
@@ -15,7 +13,6 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelvo;
@@ -27,33 +24,23 @@ class TestE2ENotices : public QObject
     Q_OBJECT
 
 private:
-    sandbox::SandboxServer m_server;
-    std::unique_ptr<SandboxControl> m_http;
-    std::unique_ptr<QTemporaryDir> m_home;
+    E2EHost m_host;
     QList<QUrl> m_opened;
     bool m_openerResult = true;
 
-    AppStartup::Options options() const
-    {
-        AppStartup::Options o;
-        o.container.apiBaseUrl = m_server.baseUrl();
-        o.container.settingsFile = m_home->filePath(QStringLiteral("pelvo.ini"));
-        o.deviceLocale = QStringLiteral("tr_TR.UTF-8");
-        o.makeSecureStore = [] { return new MemorySecureStore; };
-        return o;
-    }
-
     // Starts the app and waits until the gate is up and the first refresh has finished.
-    std::unique_ptr<AppStartup> launch()
+    std::unique_ptr<AppStartup> launch(bool animations = false)
     {
-        auto app = std::make_unique<AppStartup>(options());
-        if (!app->start())
+        E2EHost::Launch options;
+        options.deviceLocale = QStringLiteral("tr_TR.UTF-8");
+        options.animations = animations;
+        auto app = m_host.launch(options);
+        if (!app)
             return nullptr;
         RemoteConfigNotifier *config = app->container()->remoteConfig();
         config->setRandom([](int) { return 0; });
         const bool up = QTest::qWaitFor([&] {
-            return app->window()->isExposed() && item(*app, "remoteConfigGate") && config->fetchCount() > 0
-                && !config->isRefreshing();
+            return item(*app, "remoteConfigGate") && config->fetchCount() > 0 && !config->isRefreshing();
         }, 10000);
         return up ? std::move(app) : nullptr;
     }
@@ -96,16 +83,13 @@ private:
         return done.wait(10000);
     }
 
-    static void click(AppStartup &app, QQuickItem *target)
+    static void click(AppStartup &, QQuickItem *target)
     {
         QVERIFY(target);
-        QVERIFY(target->isVisible());
-        QVERIFY(target->property("interactive").toBool());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(e2e::click(target));
     }
 
-    void configure(const QJsonObject &partial) { QCOMPARE(m_http->sendJson("PUT", "/_sandbox/config", partial).status, 200); }
+    void configure(const QJsonObject &partial) { QCOMPARE(m_host.http().sendJson("PUT", "/_sandbox/config", partial).status, 200); }
 
     static void saveShots(AppStartup &app, const QString &name)
     {
@@ -116,13 +100,11 @@ private:
         Theme *theme = Theme::instance();
         for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
             theme->setThemeMode(mode);
-            QTest::qWait(400);
             app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name
                                             + (mode == ThemeModeNotifier::Dark ? QStringLiteral("-dark.png")
                                                                                : QStringLiteral("-light.png")));
         }
         theme->setThemeMode(ThemeModeNotifier::Light);
-        QTest::qWait(300);
     }
 
     QImage grab(AppStartup &app) { return app.window()->grabWindow(); }
@@ -130,8 +112,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start(0));
-        m_http = std::make_unique<SandboxControl>(m_server.baseUrl().adjusted(QUrl::RemovePath));
+        QVERIFY(m_host.startSandbox());
         ExternalUrl::setOpener([this](const QUrl &url) {
             m_opened.append(url);
             return m_openerResult;
@@ -140,8 +121,8 @@ private slots:
 
     void init()
     {
-        QCOMPARE(m_http->send("POST", "/_sandbox/reset").status, 200);
-        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_host.resetSandbox());
+        m_host.freshSettings();
         m_opened.clear();
         m_openerResult = true;
     }
@@ -211,9 +192,9 @@ private slots:
         QVERIFY(app);
         QVERIFY(refresh(*app));
         QCOMPARE(app->container()->remoteConfig()->config().update.latest, QStringLiteral("2.1.0"));
-        QTest::qWait(100);
+        // Settled once the announcements show; the snoozed prompt is not among them.
+        QTRY_COMPARE(banners(*app).size(), 1);
         QVERIFY(!shown(*app, "updatePromptCard"));
-        QCOMPARE(banners(*app).size(), 1);
 
         // Another version brings the prompt back.
         configure({{"update", QJsonObject{{"latest", "2.2.0"}}}});
@@ -229,7 +210,7 @@ private slots:
         QVERIFY(app);
         QVERIFY(shown(*app, "loginScreen"));
 
-        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance",
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/maintenance",
                                   {{"active", true}, {"message", "<b>14:00</b> gibi döneriz"}}).status, 200);
         QVERIFY(refresh(*app));
         QTRY_VERIFY(shown(*app, "maintenancePage"));
@@ -245,7 +226,7 @@ private slots:
         QTRY_VERIFY(!app->container()->remoteConfig()->isRefreshing());
         QVERIFY(shown(*app, "maintenancePage"));
 
-        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
         click(*app, item(*app, "maintenanceRetryButton"));
         QTRY_VERIFY(!shown(*app, "maintenancePage"));
         QTRY_VERIFY(shown(*app, "loginScreen"));
@@ -289,23 +270,23 @@ private slots:
     {
         auto app = launch();
         QVERIFY(app);
-        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", true}}).status, 200);
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/maintenance", {{"active", true}}).status, 200);
         QVERIFY(refresh(*app));
         QTRY_VERIFY(shown(*app, "maintenancePage"));
         QCOMPARE(item(*app, "maintenancePage")->property("title").toString(),
                  app->container()->translator()->t(QStringLiteral("remote.maintenance_title")));
 
-        QCOMPARE(m_http->send("DELETE", "/_sandbox/requests").status, 200);
-        QCOMPARE(m_http->sendJson("PUT", "/_sandbox/translations/tr",
+        QCOMPARE(m_host.http().send("DELETE", "/_sandbox/requests").status, 200);
+        QCOMPARE(m_host.http().sendJson("PUT", "/_sandbox/translations/tr",
                                   {{"items", QJsonObject{{"remote.maintenance_title", "Kısa bir mola"},
                                                          {"auth.login.title", "Oturum açın"}}}}).status, 200);
-        QCOMPARE(m_http->sendJson("PUT", "/_sandbox/translations/de",
+        QCOMPARE(m_host.http().sendJson("PUT", "/_sandbox/translations/de",
                                   {{"items", QJsonObject{{"remote.maintenance_title", "Kurze Pause"}}}}).status, 200);
         QVERIFY(refresh(*app));
 
         QTRY_COMPARE(item(*app, "maintenancePage")->property("title").toString(), QStringLiteral("Kısa bir mola"));
         QSet<QString> fetched;
-        const QJsonArray log = m_http->send("GET", "/_sandbox/requests?method=GET").json.value("items").toArray();
+        const QJsonArray log = m_host.http().send("GET", "/_sandbox/requests?method=GET").json.value("items").toArray();
         for (const auto &e : log) {
             const QString path = e.toObject().value("path").toString();
             if (path.startsWith("/v1/app/translations/"))
@@ -315,7 +296,7 @@ private slots:
         QCOMPARE(app->container()->preferences()->value("pelvo.text_overrides_version").toInt(), 2);
 
         // The routed page underneath follows as well.
-        QCOMPARE(m_http->sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);
         QVERIFY(refresh(*app));
         QTRY_VERIFY(shown(*app, "loginScreen"));
         QAccessibleInterface *splash = QAccessible::queryAccessibleInterface(item(*app, "loginScreen"));
@@ -343,7 +324,7 @@ private slots:
 
         QQuickItem *button = item(*app, "forcedUpdateButton");
         QTRY_VERIFY(button->isVisible() && button->opacity() == 1.0);
-        QTest::qWait(400);
+        QVERIFY(e2e::waitSettled(button));
         const QPoint probe = button->mapToScene(QPointF(12, button->height() / 2)).toPoint();
         const QColor before = grab(*app).pixelColor(probe * app->window()->devicePixelRatio());
 
@@ -351,10 +332,10 @@ private slots:
         QVERIFY(refresh(*app));
         QTRY_COMPARE(Theme::instance()->accentInput(), QColor(QStringLiteral("#2E9E6A")));
         QTRY_VERIFY(money->property("text").toString().contains(QStringLiteral("€")));
-        QTest::qWait(400);
-        const QColor after = grab(*app).pixelColor(probe * app->window()->devicePixelRatio());
-        QVERIFY2(before.blue() > before.green() && after.green() > after.blue(),
-                 qPrintable(before.name() + QStringLiteral(" -> ") + after.name()));
+        QVERIFY2(before.blue() > before.green(), qPrintable(before.name()));
+        QColor after;
+        QTRY_VERIFY2((after = grab(*app).pixelColor(probe * app->window()->devicePixelRatio())).green() > after.blue(),
+                     qPrintable(before.name() + QStringLiteral(" -> ") + after.name()));
 
         // An accent that is not "#" and six digits falls back to the default.
         configure({{"branding", QJsonObject{{"accent_color", "2E9E6A"}}}});
@@ -364,7 +345,8 @@ private slots:
 
     void offlineStripFollowsTheStatus()
     {
-        auto app = launch();
+        // This one is about the strip's motion.
+        auto app = launch(true);
         QVERIFY(app);
         QQmlComponent component(app->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/notices/OfflineBanner.qml")));
         std::unique_ptr<QObject> object(component.create());
@@ -384,10 +366,35 @@ private slots:
         QTRY_COMPARE(strip->height(), strip->implicitHeight());
         saveShots(*app, QStringLiteral("notices-offline"));
 
+        // It closes in steps rather than at once.
+        const qreal open = strip->height();
         strip->setProperty("offline", false);
-        QTest::qWait(80);
         QVERIFY(strip->height() > 0);
+        QTRY_VERIFY(strip->height() > 0 && strip->height() < open);
         QTRY_COMPARE(strip->height(), 0.0);
+    }
+
+    void displaySectionPinsTheGlassQuality()
+    {
+        const auto display = [](const QJsonValue &quality) {
+            return QJsonObject{{"settings", QJsonObject{{"display", QJsonObject{{"glass_quality", quality}}}}}};
+        };
+        configure(display("solid"));
+        auto app = launch();
+        QVERIFY(app);
+        GlassQualityNotifier *glass = GlassQualityNotifier::instance();
+        QTRY_COMPARE(glass->quality(), GlassQualityNotifier::Solid);
+        QVERIFY(glass->isForced());
+
+        // A new value applies without a restart; one that names no quality forces nothing.
+        configure(display("reduced"));
+        QVERIFY(refresh(*app));
+        QTRY_COMPARE(glass->quality(), GlassQualityNotifier::Reduced);
+        QVERIFY(glass->isForced());
+        configure(display(42));
+        QVERIFY(refresh(*app));
+        QTRY_VERIFY(!glass->isForced());
+        QCOMPARE(glass->quality(), GlassQualityNotifier::Full);
     }
 };
 

@@ -1,7 +1,6 @@
 #include "config/remoteconfignotifier.h"
 #include "router/approuter.h"
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
+#include "e2ehost.h"
 #include "api/apiclient.h"
 #include "i18n/dates.h"
 #include "session/authcontroller.h"
@@ -13,98 +12,39 @@
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
-#include <QMessageAuthenticationCode>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelvo;
 
 namespace {
-
-// RFC 6238 from the demo secret, computed here independently of the sandbox.
-QString totpNow(const QString &base32Secret)
+QString demoPassword()
 {
-    QByteArray key;
-    quint32 buffer = 0;
-    int bits = 0;
-    for (const QChar c : base32Secret) {
-        const int v = QByteArrayView("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567").indexOf(char(c.toUpper().unicode()));
-        if (v < 0)
-            continue;
-        buffer = (buffer << 5) | quint32(v);
-        bits += 5;
-        if (bits >= 8) {
-            key.append(char((buffer >> (bits - 8)) & 0xFF));
-            bits -= 8;
-        }
-    }
-    const quint64 counter = quint64(QDateTime::currentSecsSinceEpoch() / 30);
-    QByteArray message(8, 0);
-    for (int i = 0; i < 8; ++i)
-        message[7 - i] = char((counter >> (8 * i)) & 0xFF);
-    const QByteArray mac = QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha1);
-    const int offset = mac.back() & 0x0F;
-    const quint32 code = ((quint32(quint8(mac[offset])) & 0x7F) << 24) | (quint32(quint8(mac[offset + 1])) << 16)
-                         | (quint32(quint8(mac[offset + 2])) << 8) | quint32(quint8(mac[offset + 3]));
-    return QStringLiteral("%1").arg(code % 1000000, 6, 10, QLatin1Char('0'));
+    return demo::owner().password;
 }
-
-constexpr auto kPassword = "Pelvo-Demo-2026";
-
 } // namespace
 
 class TestE2ESignIn : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<sandbox::SandboxServer> m_server;
-    std::unique_ptr<SandboxControl> m_http;
-    QTemporaryDir m_home;
-    int m_run = 0;
-    QString m_settings;
-    MemorySecureStore *m_lastStore = nullptr;
+    E2EHost m_host;
     QHash<QString, QString> m_keptSecrets;
 
     std::unique_ptr<AppStartup> start(bool keepSecrets = false)
     {
-        AppStartup::Options o;
-        o.container.apiBaseUrl = m_server->baseUrl();
-        o.container.settingsFile = m_settings;
-        o.deviceLocale = QStringLiteral("en_GB.UTF-8");
-        const auto secrets = keepSecrets ? m_keptSecrets : QHash<QString, QString>{};
-        o.makeSecureStore = [this, secrets] {
-            auto *store = new MemorySecureStore;
-            for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
-                store->put(it.key(), *it);
-            m_lastStore = store;
-            return store;
-        };
-        auto app = std::make_unique<AppStartup>(o);
-        if (!app->start())
-            return {};
-        QTest::qWaitForWindowExposed(app->window());
-        // The root view with its router comes right after the first frame.
-        QTest::qWaitFor([&] { return app->window()->findChild<AppRouter *>(QStringLiteral("appRouter")) != nullptr; }, 5000);
-        return app;
+        E2EHost::Launch launch;
+        if (keepSecrets)
+            launch.secrets = m_keptSecrets;
+        return m_host.launch(launch);
     }
 
-    void keepSecrets()
-    {
-        m_keptSecrets.clear();
-        for (const char *key : {SecureStore::kRefreshToken, SecureStore::kDeviceId, SecureStore::kTenantSlug})
-            if (const auto v = m_lastStore->peek(QString::fromLatin1(key)))
-                m_keptSecrets.insert(QString::fromLatin1(key), *v);
-    }
+    void keepSecrets() { m_keptSecrets = m_host.sessionSecrets(); }
 
     static AppRouter *router(AppStartup &app) { return app.window()->findChild<AppRouter *>(QStringLiteral("appRouter")); }
 
-    static QQuickItem *currentPage(AppStartup &app)
-    {
-        auto *stack = app.window()->findChild<QQuickItem *>(QStringLiteral("pageStack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
+    static QQuickItem *currentPage(AppStartup &app) { return e2e::currentPage(app); }
 
     static QString pageName(AppStartup &app)
     {
@@ -118,19 +58,8 @@ class TestE2ESignIn : public QObject
         return page ? page->findChild<QQuickItem *>(name) : nullptr;
     }
 
-    // Repeaters and loaders hang their items in the visual tree, not under the page's objects.
-    static QQuickItem *shown(QQuickItem *at, const QString &name)
-    {
-        if (!at || !at->isVisible())
-            return nullptr;
-        if (at->objectName() == name)
-            return at;
-        for (QQuickItem *child : at->childItems())
-            if (QQuickItem *found = shown(child, name))
-                return found;
-        return nullptr;
-    }
-    static QQuickItem *shown(AppStartup &app, const QString &name) { return shown(currentPage(app), name); }
+    static QQuickItem *shown(QQuickItem *at, const QString &name) { return e2e::shown(at, name); }
+    static QQuickItem *shown(AppStartup &app, const QString &name) { return e2e::shown(currentPage(app), name); }
 
     static void type(AppStartup &app, const QString &field, const QString &text)
     {
@@ -150,9 +79,7 @@ class TestE2ESignIn : public QObject
     {
         QQuickItem *target = item(app, name);
         QVERIFY2(target, qPrintable(name));
-        QTRY_VERIFY2(target->property("interactive").toBool(), qPrintable(name + QStringLiteral(" is disabled")));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY2(e2e::click(target), qPrintable(name + QStringLiteral(" is not there to press")));
     }
 
     void signInWithPassword(AppStartup &app, const QString &email)
@@ -160,7 +87,7 @@ class TestE2ESignIn : public QObject
         QTRY_COMPARE(pageName(app), QStringLiteral("loginScreen"));
         type(app, QStringLiteral("tenantField"), QStringLiteral("  Demo "));
         type(app, QStringLiteral("emailField"), email);
-        type(app, QStringLiteral("passwordField"), QString::fromLatin1(kPassword));
+        type(app, QStringLiteral("passwordField"), demoPassword());
         click(app, QStringLiteral("loginSubmit"));
     }
 
@@ -170,24 +97,15 @@ class TestE2ESignIn : public QObject
         if (dir.isEmpty())
             return;
         QDir().mkpath(QString::fromLocal8Bit(dir));
-        QTest::qWait(250);
         app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
 private slots:
     void init()
     {
-        m_server = std::make_unique<sandbox::SandboxServer>();
-        QVERIFY(m_server->start(0));
-        QUrl root = m_server->baseUrl();
-        root.setPath({});
-        m_http = std::make_unique<SandboxControl>(root);
-        m_settings = m_home.filePath(QStringLiteral("run%1.ini").arg(++m_run));
-    }
-    void cleanup()
-    {
-        m_http.reset();
-        m_server.reset();
+        // A fresh sandbox and settings per test.
+        QVERIFY(m_host.startSandbox());
+        m_host.freshSettings();
     }
 
     void passwordSignInReachesTheShellAndRestartKeepsIt()
@@ -195,11 +113,11 @@ private slots:
         {
             auto app = start();
             QVERIFY(app);
-            signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+            signInWithPassword(*app, demo::owner().email);
             QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
             QTRY_COMPARE(pageName(*app), QStringLiteral("homeShellPage"));
             // The tenant went out trimmed and lower-cased, the password as typed.
-            const QJsonArray logins = m_http->send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray();
+            const QJsonArray logins = m_host.http().send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray();
             QCOMPARE(logins.size(), 1);
             QCOMPARE(logins[0].toObject().value("body").toObject().value("tenant").toString(), QStringLiteral("demo"));
             for (int width : {1280, 800, 420}) {
@@ -218,7 +136,7 @@ private slots:
         QStringList seen;
         QTRY_COMPARE_WITH_TIMEOUT(router(*again)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
         QVERIFY(!router(*again)->stackNames().contains(QStringLiteral("LoginRoute")));
-        QCOMPARE(m_http->send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray().size(), 1);
+        QCOMPARE(m_host.http().send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray().size(), 1);
 
         // Signing out returns to the sign-in page with the company kept.
         again->container()->authController()->logOut();
@@ -230,7 +148,7 @@ private slots:
     {
         auto app = start();
         QVERIFY(app);
-        signInWithPassword(*app, QStringLiteral("manager@demo.pelvo.test"));
+        signInWithPassword(*app, demo::managerWithTotp().email);
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 15000);
         // The code field has the focus and shows its hint under the raised label.
         QQuickItem *code = item(*app, QStringLiteral("totpCodeFieldInput"));
@@ -241,7 +159,7 @@ private slots:
         QCOMPARE(hint->property("text").toString(), QStringLiteral("••••••"));
         shot(*app, QStringLiteral("signin-totp"));
         // The sixth digit submits by itself; nothing to press.
-        type(*app, QStringLiteral("totpCodeField"), totpNow(QStringLiteral("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP")));
+        type(*app, QStringLiteral("totpCodeField"), demo::totpNow(demo::managerWithTotp().totpSecret));
         QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
     }
 
@@ -249,7 +167,7 @@ private slots:
     {
         auto app = start();
         QVERIFY(app);
-        signInWithPassword(*app, QStringLiteral("manager@demo.pelvo.test"));
+        signInWithPassword(*app, demo::managerWithTotp().email);
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 15000);
         type(*app, QStringLiteral("totpCodeField"), QStringLiteral("00a0-000 0"));
         QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("totpError"))->isVisible(), 15000);
@@ -260,10 +178,10 @@ private slots:
     {
         auto app = start();
         QVERIFY(app);
-        signInWithPassword(*app, QStringLiteral("newhire@demo.pelvo.test"));
+        signInWithPassword(*app, demo::mustChangePassword().email);
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("changePasswordScreen"), 15000);
         QVERIFY(item(*app, QStringLiteral("changeBack"))->isVisible());
-        type(*app, QStringLiteral("currentPasswordField"), QString::fromLatin1(kPassword));
+        type(*app, QStringLiteral("currentPasswordField"), demoPassword());
         type(*app, QStringLiteral("newPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
         QVERIFY(!item(*app, QStringLiteral("changeSubmit"))->property("interactive").toBool()); // repeat missing
         type(*app, QStringLiteral("repeatPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
@@ -278,7 +196,7 @@ private slots:
         QVERIFY(app);
         QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
         type(*app, QStringLiteral("tenantField"), QStringLiteral("demo"));
-        type(*app, QStringLiteral("emailField"), QStringLiteral("owner@demo.pelvo.test"));
+        type(*app, QStringLiteral("emailField"), demo::owner().email);
         type(*app, QStringLiteral("passwordField"), QStringLiteral("nope-nope-nope"));
         click(*app, QStringLiteral("loginSubmit"));
         QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("loginError"))->isVisible(), 15000);
@@ -298,19 +216,19 @@ private slots:
     {
         auto app = start();
         QVERIFY(app);
-        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        signInWithPassword(*app, demo::owner().email);
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
         QTRY_VERIFY(shown(*app, QStringLiteral("navItem_ReportsRoute")));
         QQuickItem *nav = shown(*app, QStringLiteral("navItem_ProfileRoute"));
         QVERIFY(nav);
-        QTest::mouseClick(app->window(), Qt::LeftButton, {}, nav->mapToScene(QPointF(nav->width() / 2, nav->height() / 2)).toPoint());
+        QVERIFY(e2e::click(nav));
         QQuickItem *profile = nullptr;
         QTRY_VERIFY((profile = shown(*app, QStringLiteral("sectionPage_ProfileRoute"))));
         const auto *profilePage = profile->property("item").value<QQuickItem *>();
         QVERIFY(profilePage);
 
         // The reports section goes away with its flag; the page that was open stays the same one.
-        QCOMPARE(m_http->sendJson("PUT", "/_sandbox/config", {{"flags", QJsonObject{{"reports.tab", false}}}}).status, 200);
+        QCOMPARE(m_host.http().sendJson("PUT", "/_sandbox/config", {{"flags", QJsonObject{{"reports.tab", false}}}}).status, 200);
         app->container()->remoteConfig()->refresh();
         QTRY_VERIFY_WITH_TIMEOUT(!shown(*app, QStringLiteral("navItem_ReportsRoute")), 5000);
         QCOMPARE(shown(*app, QStringLiteral("sectionPage_ProfileRoute")), profile);
@@ -320,9 +238,9 @@ private slots:
         // A dropped realtime channel shows the strip above the sections until it is back.
         QQuickItem *strip = shown(*app, QStringLiteral("shellOfflineBanner"));
         QVERIFY(strip);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_http->send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host.http().send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
         QCOMPARE(strip->height(), 0.0);
-        m_http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 1001}});
+        m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 1001}});
         QTRY_VERIFY_WITH_TIMEOUT(strip->height() > 20, 5000);
         QCOMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
         shot(*app, QStringLiteral("shell-offline"));
@@ -333,7 +251,7 @@ private slots:
     {
         auto app = start();
         QVERIFY(app);
-        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        signInWithPassword(*app, demo::owner().email);
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
         QQuickItem *banner = shown(*app, QStringLiteral("homeShellPage"))->findChild<QQuickItem *>(QStringLiteral("companyDeletionBanner"));
         QVERIFY(banner);
@@ -341,31 +259,32 @@ private slots:
 
         // Scheduled elsewhere (the deletion page is not part of the shell); the user is reloaded.
         const QJsonObject reply = settle(app->container()->apiClient()->deleteJson(
-            QStringLiteral("/me/company"), QJsonObject{{"current_password", QString::fromLatin1(kPassword)}, {"confirm_slug", "DEMO "}}));
+            QStringLiteral("/me/company"), QJsonObject{{"current_password", demoPassword()}, {"confirm_slug", "DEMO "}}));
         const QDateTime due = QDateTime::fromString(reply.value("deletion_due_at").toString(), Qt::ISODateWithMs);
         QVERIFY(due.isValid());
         QVERIFY(!settle(app->container()->authController()->refreshCurrentUser()).has_value());
+        // The banner has finished growing before anything in it is read or pressed.
         QTRY_VERIFY(banner->height() > 40);
+        QTRY_COMPARE(banner->height(), banner->implicitHeight());
         QQuickItem *text = banner->findChild<QQuickItem *>(QStringLiteral("companyDeletionBannerText"));
         QVERIFY(text->property("text").toString().contains(formatLongDate(due, QStringLiteral("en"))));
         shot(*app, QStringLiteral("shell-deletion-banner"));
 
         QQuickItem *cancel = banner->findChild<QQuickItem *>(QStringLiteral("companyDeletionCancel"));
         QVERIFY(cancel);
-        QTRY_VERIFY(cancel->property("interactive").toBool());
-        QTest::mouseClick(app->window(), Qt::LeftButton, {}, cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+        QVERIFY(e2e::click(cancel));
         QTRY_COMPARE_WITH_TIMEOUT(banner->height(), 0.0, 5000);
-        QCOMPARE(m_http->send("GET", "/_sandbox/requests?path=/v1/me/company/restore").json.value("items").toArray().size(), 1);
+        QCOMPARE(m_host.http().send("GET", "/_sandbox/requests?path=/v1/me/company/restore").json.value("items").toArray().size(), 1);
     }
 
     void revokedSocketSignsOutWithANotice()
     {
         auto app = start();
         QVERIFY(app);
-        signInWithPassword(*app, QStringLiteral("waiter@demo.pelvo.test"));
+        signInWithPassword(*app, demo::waiter().email);
         QTRY_COMPARE_WITH_TIMEOUT(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_http->send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
-        m_http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 4401}});
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host.http().send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
+        m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 4401}});
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("loginScreen"), 15000);
         QQuickItem *error = item(*app, QStringLiteral("loginError"));
         QTRY_VERIFY(error && error->isVisible());

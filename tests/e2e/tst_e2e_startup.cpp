@@ -1,15 +1,12 @@
+#include "e2ehost.h"
+#include "pelvo/buildconfig.h"
 #include "router/approuter.h"
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
-#include "startup/appstartup.h"
-#include "store/securestore.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelvo;
@@ -19,23 +16,7 @@ class TestE2EStartup : public QObject
     Q_OBJECT
 
 private:
-    sandbox::SandboxServer m_server;
-    QTemporaryDir m_home;
-
-    AppStartup::Options options() const
-    {
-        AppStartup::Options o;
-        o.container.apiBaseUrl = m_server.baseUrl();
-        o.container.settingsFile = m_home.filePath(QStringLiteral("pelvo.ini"));
-        o.deviceLocale = QStringLiteral("tr_TR.UTF-8");
-        o.makeSecureStore = [] {
-            // A stale session: the restore asks the server, which takes a moment here and refuses.
-            auto *store = new MemorySecureStore;
-            store->put(QString::fromLatin1(SecureStore::kRefreshToken), QStringLiteral("stale-token"));
-            return store;
-        };
-        return o;
-    }
+    E2EHost m_host;
 
     static void saveShot(QQuickWindow *window, const QString &name)
     {
@@ -47,22 +28,27 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_server.start(0)); }
+    void initTestCase() { QVERIFY(m_host.startSandbox()); }
 
     void windowComesUpWithTheSplashPage()
     {
-        QUrl root = m_server.baseUrl();
-        root.setPath({});
-        SandboxControl(root).sendJson("POST", "/_sandbox/faults",
-                                      {{"path", "/v1/auth/refresh"}, {"action", "delay"}, {"delay_ms", 800}});
-        AppStartup startup(options());
-        QVERIFY(startup.start());
+        m_host.http().sendJson("POST", "/_sandbox/faults",
+                               {{"path", "/v1/auth/refresh"}, {"action", "delay"}, {"delay_ms", 800}});
+        // A stale session: the restore asks the server, which takes a moment here and refuses.
+        E2EHost::Launch launch;
+        launch.deviceLocale = QStringLiteral("tr_TR.UTF-8");
+        launch.secrets.insert(QString::fromLatin1(SecureStore::kRefreshToken), QStringLiteral("stale-token"));
+        const auto app = m_host.startApp(launch);
+        QVERIFY(app);
+        AppStartup &startup = *app;
         QQuickWindow *window = startup.window();
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         QCOMPARE(window->title(), QStringLiteral("Pelvo"));
+        // The name of the installed desktop entry, so the desktop shows its icon for this window.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(PELVO_APP_ID));
         QCOMPARE(window->size(), QSize(1280, 820));
         QCOMPARE(window->minimumSize(), QSize(420, 640));
         QVERIFY(!(window->windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)));
@@ -82,7 +68,6 @@ private slots:
         // The refused session leads to the sign-in page.
         QTRY_COMPARE_WITH_TIMEOUT(router->currentRoute(), QStringLiteral("LoginRoute"), 5000);
         QTRY_COMPARE(stack->property("currentItem").value<QQuickItem *>()->objectName(), QStringLiteral("loginScreen"));
-        QTest::qWait(300);
         saveShot(window, QStringLiteral("startup-login"));
     }
 };

@@ -63,11 +63,16 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("https") << "https://example.com/x" << true;
-        QTest::newRow("http elsewhere") << "http://example.com/x" << false;
+        QTest::newRow("http elsewhere") << "http://example.com/x" << true;
+        QTest::newRow("scheme in capitals") << "HTTP://get.example.com/p.deb" << true;
+        QTest::newRow("http without host") << "http:///p.deb" << false;
         QTest::newRow("http loopback") << "http://127.0.0.1:8787/menu" << true;
         QTest::newRow("http localhost") << "http://localhost/menu" << true;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("custom scheme") << "steam://run/1" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("mail") << "mailto:a@example.com" << false;
+        QTest::newRow("relative") << "/v1/app/update" << false;
     }
     void openingIsLimitedToWebSchemes()
     {

@@ -3,10 +3,12 @@
 #include "glass/glassquality.h"
 #include "platform/desktopsettings.h"
 
+#include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace pelvo;
 using Q = GlassQualityNotifier;
@@ -156,6 +158,37 @@ private slots:
         f.holder->setDisplaySection({{QStringLiteral("other"), 1}}); // still no glass_quality
         QCOMPARE(spy.count(), 0);
         QCOMPARE(f.holder->quality(), Q::Reduced);
+    }
+
+    // A frame is timed from the start to the end of its rendering. Time spent after it, as in the
+    // swap that waits for the display, must not make the glass step down; time inside it must.
+    void governorTimesTheRenderingNotTheSwap_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("slow after rendering") << false << int(Q::Full);
+        QTest::newRow("slow during rendering") << true << int(Q::Reduced);
+    }
+    void governorTimesTheRenderingNotTheSwap()
+    {
+        QFETCH(bool, inside);
+        QFETCH(int, expected);
+        QQuickWindow window;
+        window.resize(160, 120);
+        Fixture f;
+        f.governor.setParentItem(window.contentItem());
+        // Connected after the governor's own handlers, so this runs after its clock started or stopped.
+        const auto slow = [] { QThread::msleep(kSlow / 1000); };
+        if (inside)
+            connect(&window, &QQuickWindow::beforeRendering, &window, slow, Qt::DirectConnection);
+        else
+            connect(&window, &QQuickWindow::afterRendering, &window, slow, Qt::DirectConnection);
+        connect(&window, &QQuickWindow::frameSwapped, &window, &QQuickWindow::update, Qt::QueuedConnection);
+        window.show();
+        const int needed = FrameBudgetMonitor::kWarmUpFrames + FrameBudgetMonitor::kSlowFramesToStep + 10;
+        QTRY_VERIFY_WITH_TIMEOUT(f.governor.framesSeen() >= needed, 30000);
+        window.hide();
+        QCOMPARE(int(f.holder->quality()), expected);
     }
 
     void highContrastMakesPanelsSolid()

@@ -6,9 +6,11 @@
 #include "config/notices.h"
 #include "config/remoteconfignotifier.h"
 
+#include "glass/glassquality.h"
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
 #include "platform/desktopsettings.h"
+#include "pelvo/buildconfig.h"
 
 #include <QDBusConnection>
 #include <QFont>
@@ -183,6 +185,14 @@ void AppStartup::startRemoteConfig()
     notices->setConfig(config->config());
     connect(config, &RemoteConfigNotifier::configChanged, notices,
             [notices](const RemoteConfig &, const RemoteConfig &next) { notices->setConfig(next); });
+    // The display section can pin the glass quality; the holder restarts only when that value changes.
+    GlassQualityNotifier *glass = GlassQualityNotifier::instance();
+    auto applyDisplay = [glass](const RemoteConfig &c) {
+        glass->setDisplaySection(c.settingsSection(QStringLiteral("display")).toVariantMap());
+    };
+    applyDisplay(config->config());
+    connect(config, &RemoteConfigNotifier::configChanged, glass,
+            [applyDisplay](const RemoteConfig &, const RemoteConfig &next) { applyDisplay(next); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, config, [config](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             config->onApplicationActive();
@@ -196,6 +206,8 @@ void AppStartup::setUpWindow()
 
 void AppStartup::prepareWindow(QQuickWindow *w)
 {
+    // The desktop matches the window to the installed entry by this name, for its icon and title.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELVO_APP_ID));
     w->create();
     Qt::WindowStates states = w->windowStates();
     if (states & Qt::WindowFullScreen)

@@ -49,12 +49,14 @@ void GlassGovernor::watch(QQuickWindow *window)
     if (!window)
         return;
     // Direct connections: these run on the render thread with the threaded render loop. A frame
-    // counts from the sync to the swap, so offscreen passes (layers, blurs) are included.
-    m_connections << connect(window, &QQuickWindow::beforeSynchronizing, this, [this] {
+    // counts from the start of its rendering (offscreen passes such as layers and blurs included)
+    // to its end, before the swap: the swap waits for the display's refresh and says nothing
+    // about how heavy the glass is.
+    m_connections << connect(window, &QQuickWindow::beforeRendering, this, [this] {
         QMutexLocker lock(&m_mutex);
         m_frameClock.start();
     }, Qt::DirectConnection);
-    m_connections << connect(window, &QQuickWindow::frameSwapped, this, [this] {
+    m_connections << connect(window, &QQuickWindow::afterRendering, this, [this] {
         QMutexLocker lock(&m_mutex);
         if (!m_frameClock.isValid())
             return;

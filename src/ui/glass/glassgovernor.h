@@ -10,8 +10,9 @@
 
 namespace pelvo {
 
-// Placed once around all pages: measures how long the window takes to render each frame (on the
-// render thread, handed to the UI thread in batches) and steps the glass quality down on slow frames.
+// Placed once around all pages: measures how long the window takes to render each frame, without the
+// wait for the swap (on the render thread, handed to the UI thread in batches), and steps the glass
+// quality down on slow frames.
 class GlassGovernor : public QQuickItem
 {
     Q_OBJECT

@@ -1,9 +1,6 @@
 #include "platform/externalurl.h"
 
-#include "pelvo/buildconfig.h"
-
 #include <QDesktopServices>
-#include <QHostAddress>
 
 namespace pelvo {
 
@@ -14,16 +11,6 @@ ExternalUrl::Opener &opener()
     return o;
 }
 
-bool isLoopbackOrDevelopmentHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    if (!address.isNull() && address.isLoopback())
-        return true;
-    const QString development = QStringLiteral(PELVO_LOCAL_WEB_HOST);
-    return !development.isEmpty() && host.compare(development, Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 QUrl ExternalUrl::parseWebLink(const QString &text)
@@ -41,10 +28,10 @@ bool ExternalUrl::isAllowed(const QUrl &url, Kind)
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
+    // Update and store links may be plain http; refusing them would leave the forced-update
+    // page without a way on. The browser shows such a page as not secure.
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && isLoopbackOrDevelopmentHost(url.host());
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
 }
 
 bool ExternalUrl::openExternalUrl(const QUrl &url, Kind kind)

@@ -8,8 +8,7 @@
 namespace pelvo {
 
 // Opening links outside the program (the browser). A link is opened only when its scheme is one
-// the caller expects; for web links that is https, and http only for a loopback or the
-// development host of the build.
+// the caller expects; for web links that is https or http with a host.
 class ExternalUrl : public QObject
 {
     Q_OBJECT

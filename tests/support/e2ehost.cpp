@@ -1,0 +1,145 @@
+#include "e2ehost.h"
+
+#include "platform/desktopsettings.h"
+#include "router/approuter.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace pelvo;
+
+E2EHost::E2EHost()
+{
+    freshSettings();
+}
+
+E2EHost::~E2EHost() = default;
+
+bool E2EHost::startSandbox()
+{
+    m_server = std::make_unique<sandbox::SandboxServer>();
+    if (!m_server->start(0))
+        return false;
+    m_http = std::make_unique<SandboxControl>(m_server->baseUrl().adjusted(QUrl::RemovePath));
+    return true;
+}
+
+bool E2EHost::resetSandbox()
+{
+    return m_http && m_http->send("POST", QStringLiteral("/_sandbox/reset")).status == 200;
+}
+
+void E2EHost::freshSettings()
+{
+    if (!m_home)
+        m_home = std::make_unique<QTemporaryDir>();
+    m_settings = m_home->filePath(QStringLiteral("run%1/pelvo.ini").arg(++m_runs));
+}
+
+std::unique_ptr<AppStartup> E2EHost::startApp(const Launch &launch)
+{
+    // Settled states only: no transition or growing panel is caught half-way.
+    DesktopSettings::instance()->setAnimationsEnabled(launch.animations);
+
+    AppStartup::Options o;
+    o.container.apiBaseUrl = m_server->baseUrl();
+    o.container.settingsFile = m_settings;
+    o.deviceLocale = launch.deviceLocale;
+    o.makeSecureStore = [this, secrets = launch.secrets] {
+        auto *store = new MemorySecureStore;
+        for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
+            store->put(it.key(), *it);
+        m_store = store;
+        return store;
+    };
+    auto app = std::make_unique<AppStartup>(o);
+    if (!app->start())
+        return nullptr;
+    return app;
+}
+
+std::unique_ptr<AppStartup> E2EHost::launch(const Launch &launch)
+{
+    auto app = startApp(launch);
+    if (!app || !QTest::qWaitForWindowExposed(app->window()))
+        return nullptr;
+    // The root view with its router comes right after the first frame.
+    const bool up = QTest::qWaitFor([&] {
+        return app->window()->findChild<AppRouter *>(QStringLiteral("appRouter")) != nullptr;
+    }, 10000);
+    return up ? std::move(app) : nullptr;
+}
+
+QHash<QString, QString> E2EHost::sessionSecrets() const
+{
+    QHash<QString, QString> kept;
+    if (!m_store)
+        return kept;
+    for (const char *key : {SecureStore::kRefreshToken, SecureStore::kDeviceId, SecureStore::kTenantSlug})
+        if (const auto v = m_store->peek(QString::fromLatin1(key)))
+            kept.insert(QString::fromLatin1(key), *v);
+    return kept;
+}
+
+namespace e2e {
+
+QQuickItem *shown(QQuickItem *at, const QString &name)
+{
+    if (!at || !at->isVisible())
+        return nullptr;
+    if (at->objectName() == name)
+        return at;
+    for (QQuickItem *child : at->childItems())
+        if (QQuickItem *found = shown(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *currentPage(const AppStartup &app)
+{
+    auto *stack = app.window()->findChild<QQuickItem *>(QStringLiteral("pageStack"));
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+bool waitSettled(QQuickItem *item, int timeoutMs)
+{
+    QPointer<QQuickItem> guard(item);
+    QPointer<QQuickWindow> window(item ? item->window() : nullptr);
+    if (!window)
+        return false;
+    // Frames are counted on the GUI thread; the counter outlives this call for late deliveries.
+    auto frames = std::make_shared<int>(0);
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; },
+                                           Qt::QueuedConnection);
+    int seenFrame = -1;
+    QRectF seenRect;
+    const bool settled = QTest::qWaitFor([&] {
+        if (!guard || !window || !guard->isVisible() || !guard->isEnabled())
+            return false;
+        const QVariant interactive = guard->property("interactive");
+        if (interactive.isValid() && !interactive.toBool())
+            return false;
+        if (*frames == seenFrame)
+            return false;
+        const QRectF rect = guard->mapRectToScene(QRectF(0, 0, guard->width(), guard->height()));
+        const bool same = seenFrame >= 0 && rect == seenRect;
+        seenFrame = *frames;
+        seenRect = rect;
+        window->update();
+        return same && !rect.isEmpty();
+    }, timeoutMs);
+    QObject::disconnect(counting);
+    return settled;
+}
+
+bool click(QQuickItem *item, int timeoutMs)
+{
+    if (!waitSettled(item, timeoutMs))
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+} // namespace e2e

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "demousers.h"
+#include "sandboxcontrol.h"
+#include "sandboxserver.h"
+#include "startup/appstartup.h"
+#include "store/securestore.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+
+// The end-to-end tests' host: the sandbox in-process on a free port and the real program on top of
+// it, started the way the program starts (window, container, root view), with its settings in a
+// private folder and its secrets in memory. Animations are off unless a test asks for them, so
+// every state a test waits for is the settled one.
+class E2EHost
+{
+public:
+    struct Launch {
+        QString deviceLocale = QStringLiteral("en_GB.UTF-8");
+        // Put into the secure store before the start (a stored session, a device id).
+        QHash<QString, QString> secrets;
+        bool animations = false;
+    };
+
+    E2EHost();
+    ~E2EHost();
+
+    [[nodiscard]] bool startSandbox();
+    // The sandbox back to its demo data, faults and logs cleared.
+    [[nodiscard]] bool resetSandbox();
+    sandbox::SandboxServer &server() { return *m_server; }
+    SandboxControl &http() { return *m_http; }
+
+    // A new, empty settings file for the next launches; launches share it until then.
+    void freshSettings();
+    QString settingsFile() const { return m_settings; }
+
+    // Starts the program; null when it could not create its window. Nothing is awaited.
+    std::unique_ptr<pelvo::AppStartup> startApp(const Launch &launch);
+    // Starts the program and waits until its window is exposed and the root view with its router
+    // is up; null otherwise.
+    std::unique_ptr<pelvo::AppStartup> launch(const Launch &launch);
+    std::unique_ptr<pelvo::AppStartup> launch() { return launch(Launch()); }
+
+    // The secure store of the last start, and the session secrets in it (for a restart).
+    pelvo::MemorySecureStore *store() const { return m_store; }
+    QHash<QString, QString> sessionSecrets() const;
+
+private:
+    std::unique_ptr<sandbox::SandboxServer> m_server;
+    std::unique_ptr<SandboxControl> m_http;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_settings;
+    int m_runs = 0;
+    QPointer<pelvo::MemorySecureStore> m_store;
+};
+
+namespace e2e {
+
+// The first visible item of that name in the visual tree below `at` (repeaters and loaders hang
+// their items there, not under the page's objects).
+QQuickItem *shown(QQuickItem *at, const QString &name);
+// The page on top of the router's stack.
+QQuickItem *currentPage(const pelvo::AppStartup &app);
+
+// Waits until the item is visible, enabled and interactive (where it has that property) and has
+// kept its place in the window between two frames.
+[[nodiscard]] bool waitSettled(QQuickItem *item, int timeoutMs = 5000);
+// Clicks the item's centre once it is settled; false when it never was.
+[[nodiscard]] bool click(QQuickItem *item, int timeoutMs = 5000);
+
+} // namespace e2e
