@@ -1,6 +1,7 @@
 #include "netfixture.h"
 
 #include "api/apiresult.h"
+#include "session/authrepository.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -66,6 +67,34 @@ private slots:
         QCOMPARE(log.size(), 3);
         for (const auto &e : log)
             QCOMPARE(e.toObject().value("headers").toObject().value("x-device-id").toString(), *f.store->peek(key));
+    }
+
+    // Fault: from the third request of a run on, the device id went out empty.
+    void deviceIdGoesOutOnEveryRequest()
+    {
+        AuthRepository auth(f.api.get(), f.store.get());
+        const auto signedIn = settle(auth.login(QStringLiteral("demo"), QStringLiteral("owner@demo.pelvo.test"),
+                                                QStringLiteral("Pelvo-Demo-2026")));
+        QVERIFY2(signedIn.isOk(), qPrintable(signedIn.isOk() ? QString() : signedIn.error().toString()));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(get(f.api.get(), QStringLiteral("/me")).isOk());
+        auto call = [api = f.api.get()] { return api->postJson(QStringLiteral("/realtime/ticket")); };
+        auto task = runApiCall(std::move(call));
+        QVERIFY(settle(std::move(task)).isOk());
+        QVERIFY(get(f.api.get(), QStringLiteral("/branches")).isOk());
+
+        const QString id = f.store->peek(QString::fromLatin1(SecureStore::kDeviceId)).value_or(QString());
+        QCOMPARE(id.size(), 36);
+        QStringList seen;
+        for (const auto &v : f.server->requestLog()) {
+            const QJsonObject e = v.toObject();
+            const QString path = e.value("path").toString();
+            if (!path.startsWith("/v1/"))
+                continue;
+            seen << path;
+            QCOMPARE(e.value("headers").toObject().value("x-device-id").toString() + ' ' + path, id + ' ' + path);
+        }
+        QCOMPARE(seen, (QStringList{"/v1/auth/login", "/v1/me", "/v1/me", "/v1/me", "/v1/realtime/ticket", "/v1/branches"}));
     }
 
     void brokenKeyringStillLetsRequestsThrough()

@@ -437,8 +437,9 @@ QCoro::Task<void> ApiClient::writeRefreshToken(QString token)
 
 QCoro::Task<QString> ApiClient::readOrCreateDeviceId()
 {
+    // A copy: QCoro's co_return moves from a non-const lvalue, which would empty the member.
     if (m_deviceId)
-        co_return *m_deviceId;
+        co_return QString(*m_deviceId);
     if (auto running = m_deviceFlight)
         co_return co_await running->wait();
     auto flight = std::make_shared<SharedFlight<QString>>();
