@@ -307,6 +307,58 @@ private slots:
         QVERIFY2(clock.elapsed() < 1400, "the request waited for the server instead of timing out");
     }
 
+    // Fault: a POST without a body on a new connection was cut at the connect limit while the
+    // server was still working on it.
+    void phaseLimitsPerRequestShape_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("keptAlive");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QString>("failure"); // "" when the reply arrives
+        QTest::newRow("bodiless POST, new connection") << "post" << false << 600 << "";
+        QTest::newRow("bodiless POST, kept-alive connection") << "post" << true << 600 << "";
+        QTest::newRow("POST with a body, new connection") << "postBody" << false << 600 << "";
+        QTest::newRow("GET, new connection") << "get" << false << 600 << "";
+        QTest::newRow("bodiless POST past the receive limit") << "post" << false << 2500 << "receiveTimeout";
+        QTest::newRow("GET past the receive limit") << "get" << false << 2500 << "receiveTimeout";
+    }
+    void phaseLimitsPerRequestShape()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, keptAlive);
+        QFETCH(int, delayMs);
+        QFETCH(QString, failure);
+        f.signInOwner();
+        ApiClient::Timeouts t;
+        t.connect = std::chrono::milliseconds(200);
+        t.receive = std::chrono::milliseconds(1200);
+        f.api->setTimeouts(t);
+        if (keptAlive)
+            QVERIFY(get(f.api.get(), QStringLiteral("/health")).isOk());
+        const QString path = shape == "get" ? QStringLiteral("/me") : QStringLiteral("/realtime/ticket");
+        f.fault({{"path", "/v1" + path}, {"action", "delay"}, {"delay_ms", delayMs}});
+        QElapsedTimer clock;
+        clock.start();
+        auto call = [api = f.api.get(), shape, path] {
+            if (shape == "get")
+                return api->getJson(path);
+            if (shape == "postBody")
+                return api->postJson(path, QJsonObject{{"probe", true}});
+            return api->postJson(path);
+        };
+        auto task = runApiCall(std::move(call));
+        const auto r = settle(std::move(task));
+        if (failure.isEmpty()) {
+            QVERIFY2(r.isOk(), qPrintable(r.isOk() ? QString() : r.error().toString()));
+            if (shape == "post") // a length of 0, said outright
+                QCOMPARE(f.requests("/v1" + path).last().toObject().value("headers").toObject().value("content-length").toString(), "0");
+        } else {
+            QVERIFY(r.isErr());
+            QCOMPARE(r.error().toString(), ApiError::networkError(failure).toString());
+            QVERIFY2(clock.elapsed() < 2300, "the request outlived its receive limit");
+        }
+    }
+
     void secretsNeverReachTheLog()
     {
         g_log.clear();

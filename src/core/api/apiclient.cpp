@@ -242,8 +242,9 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     else if (request.body.isArray())
         payload = QJsonDocument(request.body.toArray()).toJson(QJsonDocument::Compact);
 
-    // The manager tells when a request went out (requestSent) for GET, DELETE without a body and
-    // requests with a body; the phase timers below rely on it.
+    // The manager tells when a request went out (requestSent) only for requests without an upload
+    // device or whose device it has read to the end; an empty device never ends, so a request
+    // without a body goes out with none and the phase timers below see every request leave.
     QNetworkReply *reply = nullptr;
     if (request.multipart)
         reply = m_nam->post(networkRequest, request.multipart);
@@ -251,10 +252,13 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
         reply = m_nam->get(networkRequest);
     else if (request.method == "DELETE" && payload.isEmpty())
         reply = m_nam->deleteResource(networkRequest);
-    else
+    else if (payload.isEmpty()) {
+        // Said outright: some front ends refuse a POST that names no length.
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        reply = m_nam->sendCustomRequest(networkRequest, request.method, static_cast<QIODevice *>(nullptr));
+    } else {
         reply = m_nam->sendCustomRequest(networkRequest, request.method, payload);
-    const bool reportsSent = request.method == "GET" || request.method == "DELETE" || !payload.isEmpty()
-                             || request.multipart;
+    }
     if (request.multipart)
         request.multipart->setParent(reply);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
@@ -276,7 +280,6 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     const Clock sendLimit = upload ? m_timeouts.uploadSend : m_timeouts.send;
     const Clock receiveLimit = upload ? Clock{0} : request.exportTiming ? m_timeouts.exportReceive : m_timeouts.receive;
     Phase phase = Phase::Connect;
-    bool started = false; // a new connection is being made
     QString timedOut;
     QTimer timer;
     timer.setSingleShot(true);
@@ -287,13 +290,6 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
             timer.stop();
     };
     connect(&timer, &QTimer::timeout, reply, [&] {
-        if (phase == Phase::Connect && !reportsSent && !started) {
-            // A bodiless POST on a kept-alive connection says nothing until the reply comes:
-            // the connection was up already, so the rest of the wait counts as receiving.
-            phase = Phase::Receive;
-            arm(std::max(Clock{1}, receiveLimit - m_timeouts.connect));
-            return;
-        }
         timedOut = phase == Phase::Connect ? QStringLiteral("connectionTimeout")
                    : phase == Phase::Send  ? QStringLiteral("sendTimeout")
                                            : QStringLiteral("receiveTimeout");
@@ -309,7 +305,6 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
         phase = Phase::Receive;
         arm(receiveLimit);
     });
-    connect(reply, &QNetworkReply::socketStartedConnecting, &timer, [&] { started = true; });
     auto received = [&] {
         phase = Phase::Receive;
         arm(receiveLimit);
