@@ -47,7 +47,7 @@ ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, const QString &pins, QObj
     , m_baseUrl(std::move(baseUrl))
     , m_store(store)
     , m_pins(PinSet::parse(pins, m_baseUrl.host()))
-    , m_localeName(environmentLocale())
+    , m_language(appLanguageFor(environmentLocale()))
     , m_nam(new QNetworkAccessManager(this))
 {
     // Our own timers bound each phase; the manager's single inactivity time-out stays off.
@@ -60,6 +60,11 @@ ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, QObject *parent)
 }
 
 ApiClient::~ApiClient() = default;
+
+void ApiClient::setLanguage(const QString &code)
+{
+    m_language = appLanguageFor(code);
+}
 
 QJsonObject ApiClient::replyObject(const QByteArray &body)
 {
@@ -224,7 +229,7 @@ QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request)
     const QString deviceId = co_await readOrCreateDeviceId();
     networkRequest.setRawHeader("X-Platform", "linux");
     networkRequest.setRawHeader("X-Device-Id", deviceId.toUtf8());
-    networkRequest.setRawHeader("Accept-Language", acceptLanguageFor(m_localeName).toUtf8());
+    networkRequest.setRawHeader("Accept-Language", m_language.toUtf8());
     networkRequest.setRawHeader("Content-Type", "application/json");
     if (!authorization.isEmpty())
         networkRequest.setRawHeader("Authorization", authorization);

@@ -76,8 +76,10 @@ public:
 
     void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
     Timeouts timeouts() const { return m_timeouts; }
-    // The locale name whose language goes out as "Accept-Language"; the process environment by default.
-    void setLocaleName(const QString &name) { m_localeName = name; }
+    // The app's language, sent as "Accept-Language": one of the ten codes, "tr" for anything else.
+    // The container keeps it at the translator's language; the process locale's until then.
+    void setLanguage(const QString &code);
+    QString language() const { return m_language; }
 
     // Request verbs.
     QCoro::Task<QJsonObject> getJson(QString path, QUrlQuery query = {});
@@ -144,7 +146,7 @@ private:
     SecureStore *m_store;
     PinSet m_pins;
     Timeouts m_timeouts;
-    QString m_localeName;
+    QString m_language;
     QNetworkAccessManager *m_nam;
     std::optional<QString> m_accessToken;
     std::optional<QString> m_deviceId;
