@@ -359,6 +359,37 @@ private slots:
         }
     }
 
+    // Fault: a 401 that the refresh and replay mended was logged as a failed request.
+    void onlyFailuresAreLogged_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("failures");
+        QTest::newRow("401 mended by the refresh") << "expire" << QStringList{};
+        QTest::newRow("401 again after the replay") << "twice" << QStringList{"GET /v1/me failed: 401"};
+        QTest::newRow("refresh refused") << "refused"
+                                         << QStringList{"POST /v1/auth/refresh failed: 401", "GET /v1/me failed: 401"};
+    }
+    void onlyFailuresAreLogged()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, failures);
+        f.signInOwner();
+        if (setup == "expire") {
+            QCOMPARE(f.http->sendJson("POST", "/_sandbox/auth/expire-access", {}).status, 200);
+        } else if (setup == "twice") {
+            f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}, {"count", 2}});
+        } else {
+            f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}});
+            f.fault({{"path", "/v1/auth/refresh"}, {"action", "error"}, {"status", 401}, {"code", "invalid_refresh_token"}});
+        }
+        g_log.clear();
+        auto previous = qInstallMessageHandler(capture);
+        const auto r = get(f.api.get(), QStringLiteral("/me"));
+        qInstallMessageHandler(previous);
+        QCOMPARE(r.isOk(), failures.isEmpty());
+        QCOMPARE(g_log.filter(QStringLiteral(" failed:")), failures);
+    }
+
     void secretsNeverReachTheLog()
     {
         g_log.clear();

@@ -152,6 +152,18 @@ QCoro::Task<QJsonObject> ApiClient::sendJson(Request request)
 
 QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
 {
+    // Only the outcome the caller gets is logged: a 401 that the refresh and replay mended is no failure.
+    const QByteArray method = request.method;
+    const QString path = request.channel == Channel::Upload ? request.absoluteUrl.path() : m_baseUrl.path() + request.path;
+    Outcome out = co_await performWithReplay(std::move(request));
+    if (!out.ok)
+        qCDebug(lcApi).noquote() << method << path << "failed:"
+                                 << (out.failure.hasReply ? QString::number(out.status) : out.failure.kind);
+    co_return out;
+}
+
+QCoro::Task<ApiClient::Outcome> ApiClient::performWithReplay(Request request)
+{
     QPointer<ApiClient> self(this);
     for (;;) {
         QNetworkRequest networkRequest = co_await prepare(request);
@@ -334,8 +346,6 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     out.failure.status = out.status;
     out.failure.body = out.body;
     out.failure.kind = timedOut.isEmpty() ? failureKindName(reply->error()) : timedOut;
-    qCDebug(lcApi).noquote() << request.method << networkRequest.url().path() << "failed:"
-                             << (out.failure.hasReply ? QString::number(out.status) : out.failure.kind);
     co_return out;
 }
 

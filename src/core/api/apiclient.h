@@ -137,7 +137,9 @@ private:
         HttpFailure failure;
     };
 
+    // One request with its refresh and replay; logs the outcome when it failed.
     QCoro::Task<Outcome> perform(Request request);
+    QCoro::Task<Outcome> performWithReplay(Request request);
     QCoro::Task<QNetworkRequest> prepare(const Request &request);
     QCoro::Task<Outcome> transmit(QNetworkRequest networkRequest, const Request &request);
     QCoro::Task<bool> runRefresh();
