@@ -8,11 +8,63 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <vector>
 
 using namespace pelvo;
 
 namespace {
+
+// A raw HTTP server for replies the sandbox does not make: a reply header, then a body written
+// at once or dripped a byte at a time.
+class RawReplyServer : public QTcpServer
+{
+public:
+    QByteArray head;       // status line and headers, without the blank line
+    qint64 bodyBytes = 0;  // written at once
+    int dripMs = 0;        // then one byte every dripMs, for dripBytes bytes
+    int dripBytes = 0;
+
+    RawReplyServer()
+    {
+        QVERIFY(listen(QHostAddress::LocalHost));
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
+            }
+        });
+    }
+    QUrl baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(serverPort())); }
+
+private:
+    void onRead(QTcpSocket *socket)
+    {
+        if (socket->property("answered").toBool())
+            return;
+        QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+        socket->setProperty("seen", seen);
+        if (!seen.contains("\r\n\r\n"))
+            return;
+        socket->setProperty("answered", true);
+        socket->write(head + "\r\n\r\n");
+        if (bodyBytes > 0)
+            socket->write(QByteArray(bodyBytes, ' '));
+        if (dripBytes > 0) {
+            auto *drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket, drip, left = dripBytes]() mutable {
+                socket->write(" ");
+                if (--left == 0)
+                    drip->stop();
+            });
+            drip->start(dripMs);
+        }
+    }
+};
+
 QStringList g_log;
 void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 {
@@ -388,6 +440,65 @@ private slots:
         qInstallMessageHandler(previous);
         QCOMPARE(r.isOk(), failures.isEmpty());
         QCOMPARE(g_log.filter(QStringLiteral(" failed:")), failures);
+    }
+
+    // Fault: a 600 MB reply was read whole, and a reply dripping a byte at a time kept its
+    // request alive for ever. Exports keep only their progress timer.
+    void replySizeAndDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<int>("dripBytes");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<QString>("failure"); // "" when the reply is taken
+        const qint64 cap = ApiClient::kMaxJsonReplyBytes;
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        QTest::newRow("600 MB announced") << ok + "Content-Length: 629145600" << qint64(1) << 0 << false << "replyTooLarge";
+        QTest::newRow("no length, past the cap") << ok + "Connection: close" << cap + 65536 << 0 << false << "replyTooLarge";
+        QTest::newRow("exactly the cap") << ok + "Content-Length: " + QByteArray::number(cap) << cap << 0 << false << "";
+        QTest::newRow("dripping past the deadline") << ok + "Content-Length: 40" << qint64(0) << 40 << false << "receiveTimeout";
+        QTest::newRow("export past the cap") << ok + "Content-Length: " + QByteArray::number(cap + 10) << cap + 10 << 0 << true << "";
+        QTest::newRow("export dripping past the JSON deadline") << ok + "Content-Length: 40" << qint64(0) << 40 << true << "";
+    }
+    void replySizeAndDeadline()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, bodyBytes);
+        QFETCH(int, dripBytes);
+        QFETCH(bool, exported);
+        QFETCH(QString, failure);
+        RawReplyServer server;
+        server.head = head;
+        server.bodyBytes = bodyBytes;
+        server.dripBytes = dripBytes;
+        server.dripMs = 30; // 40 bytes take 1.2 s; the receive limit is never reached between two
+        ApiClient api(server.baseUrl(), f.store.get(), QString());
+        // Short limits for the dripping replies; room for a machine under load for the others.
+        const std::chrono::milliseconds limit(dripBytes > 0 ? 500 : 5000);
+        ApiClient::Timeouts t;
+        t.receive = limit;
+        t.exportReceive = limit;
+        t.replyDeadline = limit + std::chrono::milliseconds(100);
+        api.setTimeouts(t);
+        QElapsedTimer clock;
+        clock.start();
+        QString got;
+        if (exported) {
+            auto call = [&api] { return api.getBytes(QStringLiteral("/reports/export")); };
+            auto task = runApiCall(std::move(call));
+            const auto r = settle(std::move(task));
+            got = r.isOk() ? QString() : r.error().toString();
+            if (r.isOk())
+                QCOMPARE(r.value().body.size(), bodyBytes + dripBytes);
+        } else {
+            const auto r = get(&api, QStringLiteral("/me"));
+            got = r.isOk() ? QString() : r.error().toString();
+        }
+        QCOMPARE(got, failure.isEmpty() ? QString() : ApiError::networkError(failure).toString());
+        if (failure == "replyTooLarge" && bodyBytes < 1024)
+            QVERIFY2(clock.elapsed() < 400, "an announced length past the cap was not refused at once");
+        if (failure == "receiveTimeout")
+            QVERIFY2(clock.elapsed() < 1100, "the reply outlived its deadline");
     }
 
     void secretsNeverReachTheLog()

@@ -292,26 +292,38 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     });
 
     // Phases: connect, then send, then receive. Each has its own limit; progress restarts it.
+    // A JSON reply also has a size cap and an overall deadline from its first byte on, so a
+    // huge or dripping reply cannot hold a request (and its memory) for ever; an export keeps
+    // only its progress timer.
     enum class Phase { Connect, Send, Receive };
     const bool upload = request.channel == Channel::Upload;
+    const bool json = !request.exportTiming;
     const Clock sendLimit = upload ? m_timeouts.uploadSend : m_timeouts.send;
     const Clock receiveLimit = upload ? Clock{0} : request.exportTiming ? m_timeouts.exportReceive : m_timeouts.receive;
     Phase phase = Phase::Connect;
-    QString timedOut;
+    QString cut; // why the client ended the request, when it did
     QTimer timer;
     timer.setSingleShot(true);
+    QTimer deadline;
+    deadline.setSingleShot(true);
     auto arm = [&](Clock limit) {
         if (limit.count() > 0)
             timer.start(limit);
         else
             timer.stop();
     };
-    connect(&timer, &QTimer::timeout, reply, [&] {
-        timedOut = phase == Phase::Connect ? QStringLiteral("connectionTimeout")
-                   : phase == Phase::Send  ? QStringLiteral("sendTimeout")
-                                           : QStringLiteral("receiveTimeout");
+    auto abortWith = [&](const QString &reason) {
+        if (!cut.isEmpty())
+            return;
+        cut = reason;
         reply->abort();
+    };
+    connect(&timer, &QTimer::timeout, reply, [&] {
+        abortWith(phase == Phase::Connect ? QStringLiteral("connectionTimeout")
+                  : phase == Phase::Send  ? QStringLiteral("sendTimeout")
+                                          : QStringLiteral("receiveTimeout"));
     });
+    connect(&deadline, &QTimer::timeout, reply, [&] { abortWith(QStringLiteral("receiveTimeout")); });
     connect(reply, &QNetworkReply::uploadProgress, &timer, [&](qint64 sent, qint64) {
         if (phase == Phase::Receive || sent <= 0)
             return;
@@ -322,30 +334,54 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
         phase = Phase::Receive;
         arm(receiveLimit);
     });
-    auto received = [&] {
+    auto receiving = [&] {
         phase = Phase::Receive;
         arm(receiveLimit);
+        if (json && !deadline.isActive() && m_timeouts.replyDeadline.count() > 0)
+            deadline.start(m_timeouts.replyDeadline);
     };
-    connect(reply, &QNetworkReply::metaDataChanged, &timer, received);
-    connect(reply, &QNetworkReply::downloadProgress, &timer, received);
+    connect(reply, &QNetworkReply::metaDataChanged, &timer, [&] {
+        receiving();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (json && length.isValid() && length.toLongLong() > kMaxJsonReplyBytes)
+            abortWith(QStringLiteral("replyTooLarge"));
+    });
+    connect(reply, &QNetworkReply::downloadProgress, &timer, receiving);
+    // A JSON reply is taken as it arrives, through a small read buffer, so the cap holds the
+    // memory too and not only the outcome.
+    QByteArray body;
+    if (json) {
+        reply->setReadBufferSize(kJsonReadBufferBytes);
+        connect(reply, &QNetworkReply::readyRead, &timer, [&] {
+            if (!cut.isEmpty())
+                return;
+            body += reply->readAll();
+            if (body.size() > kMaxJsonReplyBytes)
+                abortWith(QStringLiteral("replyTooLarge"));
+        });
+    }
     arm(m_timeouts.connect);
 
     co_await qCoro(reply).waitForFinished();
     timer.stop();
+    deadline.stop();
 
     Outcome out;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    out.body = reply->readAll();
+    if (cut.isEmpty())
+        out.body = body + reply->readAll();
+    if (out.body.size() > kMaxJsonReplyBytes && json)
+        cut = QStringLiteral("replyTooLarge");
     out.headers = reply->rawHeaderPairs();
-    if (out.status >= 200 && out.status < 300 && timedOut.isEmpty()) {
+    if (out.status >= 200 && out.status < 300 && cut.isEmpty()) {
         out.ok = true;
         co_return out;
     }
-    out.failure.hasReply = out.status != 0 && timedOut.isEmpty();
+    out.failure.hasReply = out.status != 0 && cut.isEmpty();
     out.failure.status = out.status;
     out.failure.body = out.body;
-    out.failure.kind = timedOut.isEmpty() ? failureKindName(reply->error()) : timedOut;
+    out.failure.kind = cut.isEmpty() ? failureKindName(reply->error()) : cut;
     co_return out;
 }
 

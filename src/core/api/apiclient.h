@@ -47,7 +47,12 @@ public:
         Clock receive{15000};
         Clock uploadSend{60000};
         Clock exportReceive{60000};
+        // A JSON reply from its first byte to its last, however steadily it arrives.
+        Clock replyDeadline{60000};
     };
+    // A larger JSON reply ends as the network error "replyTooLarge"; exports have no cap.
+    static constexpr qint64 kMaxJsonReplyBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kJsonReadBufferBytes = 1024 * 1024;
 
     enum class Channel { Main, Plain, Upload };
 
