@@ -31,7 +31,7 @@ struct NetFixture {
         http = std::make_unique<SandboxControl>(root);
         store = std::make_unique<pelvo::MemorySecureStore>();
         api = std::make_unique<pelvo::ApiClient>(server->baseUrl(), store.get(), QString());
-        api->setLocaleName(QStringLiteral("de_DE.UTF-8"));
+        api->setLanguage(QStringLiteral("de"));
     }
     void stop()
     {

@@ -1,17 +1,70 @@
 #include "netfixture.h"
 
 #include "api/apiresult.h"
+#include "session/authrepository.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <vector>
 
 using namespace pelvo;
 
 namespace {
+
+// A raw HTTP server for replies the sandbox does not make: a reply header, then a body written
+// at once or dripped a byte at a time.
+class RawReplyServer : public QTcpServer
+{
+public:
+    QByteArray head;       // status line and headers, without the blank line
+    qint64 bodyBytes = 0;  // written at once
+    int dripMs = 0;        // then one byte every dripMs, for dripBytes bytes
+    int dripBytes = 0;
+
+    RawReplyServer()
+    {
+        QVERIFY(listen(QHostAddress::LocalHost));
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
+            }
+        });
+    }
+    QUrl baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(serverPort())); }
+
+private:
+    void onRead(QTcpSocket *socket)
+    {
+        if (socket->property("answered").toBool())
+            return;
+        QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+        socket->setProperty("seen", seen);
+        if (!seen.contains("\r\n\r\n"))
+            return;
+        socket->setProperty("answered", true);
+        socket->write(head + "\r\n\r\n");
+        if (bodyBytes > 0)
+            socket->write(QByteArray(bodyBytes, ' '));
+        if (dripBytes > 0) {
+            auto *drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket, drip, left = dripBytes]() mutable {
+                socket->write(" ");
+                if (--left == 0)
+                    drip->stop();
+            });
+            drip->start(dripMs);
+        }
+    }
+};
+
 QStringList g_log;
 void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 {
@@ -66,6 +119,34 @@ private slots:
         QCOMPARE(log.size(), 3);
         for (const auto &e : log)
             QCOMPARE(e.toObject().value("headers").toObject().value("x-device-id").toString(), *f.store->peek(key));
+    }
+
+    // Fault: from the third request of a run on, the device id went out empty.
+    void deviceIdGoesOutOnEveryRequest()
+    {
+        AuthRepository auth(f.api.get(), f.store.get());
+        const auto signedIn = settle(auth.login(QStringLiteral("demo"), QStringLiteral("owner@demo.pelvo.test"),
+                                                QStringLiteral("Pelvo-Demo-2026")));
+        QVERIFY2(signedIn.isOk(), qPrintable(signedIn.isOk() ? QString() : signedIn.error().toString()));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(get(f.api.get(), QStringLiteral("/me")).isOk());
+        auto call = [api = f.api.get()] { return api->postJson(QStringLiteral("/realtime/ticket")); };
+        auto task = runApiCall(std::move(call));
+        QVERIFY(settle(std::move(task)).isOk());
+        QVERIFY(get(f.api.get(), QStringLiteral("/branches")).isOk());
+
+        const QString id = f.store->peek(QString::fromLatin1(SecureStore::kDeviceId)).value_or(QString());
+        QCOMPARE(id.size(), 36);
+        QStringList seen;
+        for (const auto &v : f.server->requestLog()) {
+            const QJsonObject e = v.toObject();
+            const QString path = e.value("path").toString();
+            if (!path.startsWith("/v1/"))
+                continue;
+            seen << path;
+            QCOMPARE(e.value("headers").toObject().value("x-device-id").toString() + ' ' + path, id + ' ' + path);
+        }
+        QCOMPARE(seen, (QStringList{"/v1/auth/login", "/v1/me", "/v1/me", "/v1/me", "/v1/realtime/ticket", "/v1/branches"}));
     }
 
     void brokenKeyringStillLetsRequestsThrough()
@@ -276,6 +357,148 @@ private slots:
         const auto r = get(f.api.get(), QStringLiteral("/health"));
         QVERIFY(r.error().isNetworkError());
         QVERIFY2(clock.elapsed() < 1400, "the request waited for the server instead of timing out");
+    }
+
+    // Fault: a POST without a body on a new connection was cut at the connect limit while the
+    // server was still working on it.
+    void phaseLimitsPerRequestShape_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("keptAlive");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QString>("failure"); // "" when the reply arrives
+        QTest::newRow("bodiless POST, new connection") << "post" << false << 600 << "";
+        QTest::newRow("bodiless POST, kept-alive connection") << "post" << true << 600 << "";
+        QTest::newRow("POST with a body, new connection") << "postBody" << false << 600 << "";
+        QTest::newRow("GET, new connection") << "get" << false << 600 << "";
+        QTest::newRow("bodiless POST past the receive limit") << "post" << false << 2500 << "receiveTimeout";
+        QTest::newRow("GET past the receive limit") << "get" << false << 2500 << "receiveTimeout";
+    }
+    void phaseLimitsPerRequestShape()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, keptAlive);
+        QFETCH(int, delayMs);
+        QFETCH(QString, failure);
+        f.signInOwner();
+        ApiClient::Timeouts t;
+        t.connect = std::chrono::milliseconds(200);
+        t.receive = std::chrono::milliseconds(1200);
+        f.api->setTimeouts(t);
+        if (keptAlive)
+            QVERIFY(get(f.api.get(), QStringLiteral("/health")).isOk());
+        const QString path = shape == "get" ? QStringLiteral("/me") : QStringLiteral("/realtime/ticket");
+        f.fault({{"path", "/v1" + path}, {"action", "delay"}, {"delay_ms", delayMs}});
+        QElapsedTimer clock;
+        clock.start();
+        auto call = [api = f.api.get(), shape, path] {
+            if (shape == "get")
+                return api->getJson(path);
+            if (shape == "postBody")
+                return api->postJson(path, QJsonObject{{"probe", true}});
+            return api->postJson(path);
+        };
+        auto task = runApiCall(std::move(call));
+        const auto r = settle(std::move(task));
+        if (failure.isEmpty()) {
+            QVERIFY2(r.isOk(), qPrintable(r.isOk() ? QString() : r.error().toString()));
+            if (shape == "post") // a length of 0, said outright
+                QCOMPARE(f.requests("/v1" + path).last().toObject().value("headers").toObject().value("content-length").toString(), "0");
+        } else {
+            QVERIFY(r.isErr());
+            QCOMPARE(r.error().toString(), ApiError::networkError(failure).toString());
+            QVERIFY2(clock.elapsed() < 2300, "the request outlived its receive limit");
+        }
+    }
+
+    // Fault: a 401 that the refresh and replay mended was logged as a failed request.
+    void onlyFailuresAreLogged_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("failures");
+        QTest::newRow("401 mended by the refresh") << "expire" << QStringList{};
+        QTest::newRow("401 again after the replay") << "twice" << QStringList{"GET /v1/me failed: 401"};
+        QTest::newRow("refresh refused") << "refused"
+                                         << QStringList{"POST /v1/auth/refresh failed: 401", "GET /v1/me failed: 401"};
+    }
+    void onlyFailuresAreLogged()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, failures);
+        f.signInOwner();
+        if (setup == "expire") {
+            QCOMPARE(f.http->sendJson("POST", "/_sandbox/auth/expire-access", {}).status, 200);
+        } else if (setup == "twice") {
+            f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}, {"count", 2}});
+        } else {
+            f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}});
+            f.fault({{"path", "/v1/auth/refresh"}, {"action", "error"}, {"status", 401}, {"code", "invalid_refresh_token"}});
+        }
+        g_log.clear();
+        auto previous = qInstallMessageHandler(capture);
+        const auto r = get(f.api.get(), QStringLiteral("/me"));
+        qInstallMessageHandler(previous);
+        QCOMPARE(r.isOk(), failures.isEmpty());
+        QCOMPARE(g_log.filter(QStringLiteral(" failed:")), failures);
+    }
+
+    // Fault: a 600 MB reply was read whole, and a reply dripping a byte at a time kept its
+    // request alive for ever. Exports keep only their progress timer.
+    void replySizeAndDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<int>("dripBytes");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<QString>("failure"); // "" when the reply is taken
+        const qint64 cap = ApiClient::kMaxJsonReplyBytes;
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        QTest::newRow("600 MB announced") << ok + "Content-Length: 629145600" << qint64(1) << 0 << false << "replyTooLarge";
+        QTest::newRow("no length, past the cap") << ok + "Connection: close" << cap + 65536 << 0 << false << "replyTooLarge";
+        QTest::newRow("exactly the cap") << ok + "Content-Length: " + QByteArray::number(cap) << cap << 0 << false << "";
+        QTest::newRow("dripping past the deadline") << ok + "Content-Length: 40" << qint64(0) << 40 << false << "receiveTimeout";
+        QTest::newRow("export past the cap") << ok + "Content-Length: " + QByteArray::number(cap + 10) << cap + 10 << 0 << true << "";
+        QTest::newRow("export dripping past the JSON deadline") << ok + "Content-Length: 40" << qint64(0) << 40 << true << "";
+    }
+    void replySizeAndDeadline()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, bodyBytes);
+        QFETCH(int, dripBytes);
+        QFETCH(bool, exported);
+        QFETCH(QString, failure);
+        RawReplyServer server;
+        server.head = head;
+        server.bodyBytes = bodyBytes;
+        server.dripBytes = dripBytes;
+        server.dripMs = 30; // 40 bytes take 1.2 s; the receive limit is never reached between two
+        ApiClient api(server.baseUrl(), f.store.get(), QString());
+        // Short limits for the dripping replies; room for a machine under load for the others.
+        const std::chrono::milliseconds limit(dripBytes > 0 ? 500 : 5000);
+        ApiClient::Timeouts t;
+        t.receive = limit;
+        t.exportReceive = limit;
+        t.replyDeadline = limit + std::chrono::milliseconds(100);
+        api.setTimeouts(t);
+        QElapsedTimer clock;
+        clock.start();
+        QString got;
+        if (exported) {
+            auto call = [&api] { return api.getBytes(QStringLiteral("/reports/export")); };
+            auto task = runApiCall(std::move(call));
+            const auto r = settle(std::move(task));
+            got = r.isOk() ? QString() : r.error().toString();
+            if (r.isOk())
+                QCOMPARE(r.value().body.size(), bodyBytes + dripBytes);
+        } else {
+            const auto r = get(&api, QStringLiteral("/me"));
+            got = r.isOk() ? QString() : r.error().toString();
+        }
+        QCOMPARE(got, failure.isEmpty() ? QString() : ApiError::networkError(failure).toString());
+        if (failure == "replyTooLarge" && bodyBytes < 1024)
+            QVERIFY2(clock.elapsed() < 400, "an announced length past the cap was not refused at once");
+        if (failure == "receiveTimeout")
+            QVERIFY2(clock.elapsed() < 1100, "the reply outlived its deadline");
     }
 
     void secretsNeverReachTheLog()

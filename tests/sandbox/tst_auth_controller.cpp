@@ -1,6 +1,8 @@
 #include "netfixture.h"
 
+#include "config/remoteconfignotifier.h"
 #include "container/appcontainer.h"
+#include "i18n/translator.h"
 #include "realtime/realtimeservice.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
@@ -578,6 +580,31 @@ private slots:
         QCOMPARE(container.currentUser()->id(), QStringLiteral("us_3"));
         run(controller->logOut());
         QVERIFY(!container.currentUser());
+    }
+
+    // Fault: under LANG=C.UTF-8 the server heard "C.UTF-8" and the configuration "C".
+    void theServerHearsTheAppLanguage()
+    {
+        QTemporaryDir dir;
+        Translator translator;
+        translator.start(nullptr, QStringLiteral("C.UTF-8"));
+        QCOMPARE(translator.language(), QStringLiteral("tr"));
+        AppContainer container({f.server->baseUrl(), {}},
+                               std::make_unique<QSettings>(dir.filePath("prefs.ini"), QSettings::IniFormat), &translator);
+        container.setSecureStore(new MemorySecureStore);
+        RemoteConfigNotifier *config = container.remoteConfig();
+        auto heard = [&](const QString &expected) {
+            const int before = int(f.requests("/v1/app/config").size());
+            QVERIFY(settle(finished(config->refreshRemoteConfig())));
+            const QJsonArray log = f.requests("/v1/app/config");
+            QCOMPARE(log.size(), before + 1);
+            const QJsonObject last = log.last().toObject();
+            QCOMPARE(last.value("query").toObject().value("locale").toString(), expected);
+            QCOMPARE(last.value("headers").toObject().value("accept-language").toString(), expected);
+        };
+        heard(QStringLiteral("tr"));
+        translator.setLanguage(QStringLiteral("fr"));
+        heard(QStringLiteral("fr"));
     }
 
     void noSecretReachesTheLog()

@@ -209,20 +209,31 @@ private slots:
         QCOMPARE(ApiClient::replyObject(body), QJsonDocument::fromJson(expected).object());
     }
 
-    void acceptLanguage_data()
+    // Fault: under "C.UTF-8" the server was told "C.UTF-8" and "C" instead of a language.
+    void appLanguage_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("expected");
         QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8" << "de";
-        QTest::newRow("C.UTF-8") << "C.UTF-8" << "C.UTF-8";
         QTest::newRow("tr_TR") << "tr_TR" << "tr";
-        QTest::newRow("C") << "C" << "C";
+        QTest::newRow("pt_BR.UTF-8") << "pt_BR.UTF-8" << "pt";
+        QTest::newRow("zh-Hans") << "zh-Hans" << "zh";
+        QTest::newRow("fr.UTF-8") << "fr.UTF-8" << "fr";
+        QTest::newRow("code ja") << "ja" << "ja";
+        QTest::newRow("C.UTF-8") << "C.UTF-8" << "tr";
+        QTest::newRow("C") << "C" << "tr";
+        QTest::newRow("POSIX") << "POSIX" << "tr";
+        QTest::newRow("empty") << "" << "tr";
+        QTest::newRow("not one of the ten") << "iw_IL.UTF-8" << "tr";
     }
-    void acceptLanguage()
+    void appLanguage()
     {
         QFETCH(QString, locale);
         QFETCH(QString, expected);
-        QCOMPARE(acceptLanguageFor(locale), expected);
+        QCOMPARE(appLanguageFor(locale), expected);
+        ApiClient client(QUrl(QStringLiteral("http://127.0.0.1:1/v1")), nullptr, QString());
+        client.setLanguage(locale);
+        QCOMPARE(client.language(), expected);
     }
 
     void environmentLocaleOrder_data()

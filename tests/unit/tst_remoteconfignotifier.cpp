@@ -75,18 +75,30 @@ private slots:
         QCOMPARE(api.paths, (QStringList{"/app/config", "/app/config"}));
     }
 
-    void queryNamesPlatformVersionAndSystemLanguage()
+    void queryNamesPlatformVersionAndAppLanguage_data()
     {
+        QTest::addColumn<QString>("language"); // "-": never set
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("app language") << "de" << "de";
+        QTest::newRow("never set") << "-" << "tr";
+        QTest::newRow("process locale C") << "C" << "tr";
+        QTest::newRow("not one of the ten") << "iw_IL.UTF-8" << "tr";
+    }
+    void queryNamesPlatformVersionAndAppLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
         FakeApi api;
         auto p = prefs();
         RemoteConfigNotifier n(p.get(), api.get(), api.sync());
         n.setAppVersion(QStringLiteral("1.2.3"));
-        n.setSystemLocale(QStringLiteral("iw_IL.UTF-8"));
+        if (language != "-")
+            n.setLanguage(language);
         n.refresh();
         QTRY_COMPARE(api.queries.size(), 1);
         QCOMPARE(api.queries[0].queryItemValue("platform"), QStringLiteral("linux"));
         QCOMPARE(api.queries[0].queryItemValue("version"), QStringLiteral("1.2.3"));
-        QCOMPARE(api.queries[0].queryItemValue("locale"), QStringLiteral("he"));
+        QCOMPARE(api.queries[0].queryItemValue("locale"), locale);
     }
 
     void triggers_data()

@@ -47,7 +47,7 @@ ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, const QString &pins, QObj
     , m_baseUrl(std::move(baseUrl))
     , m_store(store)
     , m_pins(PinSet::parse(pins, m_baseUrl.host()))
-    , m_localeName(environmentLocale())
+    , m_language(appLanguageFor(environmentLocale()))
     , m_nam(new QNetworkAccessManager(this))
 {
     // Our own timers bound each phase; the manager's single inactivity time-out stays off.
@@ -60,6 +60,11 @@ ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, QObject *parent)
 }
 
 ApiClient::~ApiClient() = default;
+
+void ApiClient::setLanguage(const QString &code)
+{
+    m_language = appLanguageFor(code);
+}
 
 QJsonObject ApiClient::replyObject(const QByteArray &body)
 {
@@ -147,6 +152,18 @@ QCoro::Task<QJsonObject> ApiClient::sendJson(Request request)
 
 QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
 {
+    // Only the outcome the caller gets is logged: a 401 that the refresh and replay mended is no failure.
+    const QByteArray method = request.method;
+    const QString path = request.channel == Channel::Upload ? request.absoluteUrl.path() : m_baseUrl.path() + request.path;
+    Outcome out = co_await performWithReplay(std::move(request));
+    if (!out.ok)
+        qCDebug(lcApi).noquote() << method << path << "failed:"
+                                 << (out.failure.hasReply ? QString::number(out.status) : out.failure.kind);
+    co_return out;
+}
+
+QCoro::Task<ApiClient::Outcome> ApiClient::performWithReplay(Request request)
+{
     QPointer<ApiClient> self(this);
     for (;;) {
         QNetworkRequest networkRequest = co_await prepare(request);
@@ -224,7 +241,7 @@ QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request)
     const QString deviceId = co_await readOrCreateDeviceId();
     networkRequest.setRawHeader("X-Platform", "linux");
     networkRequest.setRawHeader("X-Device-Id", deviceId.toUtf8());
-    networkRequest.setRawHeader("Accept-Language", acceptLanguageFor(m_localeName).toUtf8());
+    networkRequest.setRawHeader("Accept-Language", m_language.toUtf8());
     networkRequest.setRawHeader("Content-Type", "application/json");
     if (!authorization.isEmpty())
         networkRequest.setRawHeader("Authorization", authorization);
@@ -242,8 +259,9 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     else if (request.body.isArray())
         payload = QJsonDocument(request.body.toArray()).toJson(QJsonDocument::Compact);
 
-    // The manager tells when a request went out (requestSent) for GET, DELETE without a body and
-    // requests with a body; the phase timers below rely on it.
+    // The manager tells when a request went out (requestSent) only for requests without an upload
+    // device or whose device it has read to the end; an empty device never ends, so a request
+    // without a body goes out with none and the phase timers below see every request leave.
     QNetworkReply *reply = nullptr;
     if (request.multipart)
         reply = m_nam->post(networkRequest, request.multipart);
@@ -251,10 +269,13 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
         reply = m_nam->get(networkRequest);
     else if (request.method == "DELETE" && payload.isEmpty())
         reply = m_nam->deleteResource(networkRequest);
-    else
+    else if (payload.isEmpty()) {
+        // Said outright: some front ends refuse a POST that names no length.
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        reply = m_nam->sendCustomRequest(networkRequest, request.method, static_cast<QIODevice *>(nullptr));
+    } else {
         reply = m_nam->sendCustomRequest(networkRequest, request.method, payload);
-    const bool reportsSent = request.method == "GET" || request.method == "DELETE" || !payload.isEmpty()
-                             || request.multipart;
+    }
     if (request.multipart)
         request.multipart->setParent(reply);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
@@ -271,34 +292,38 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     });
 
     // Phases: connect, then send, then receive. Each has its own limit; progress restarts it.
+    // A JSON reply also has a size cap and an overall deadline from its first byte on, so a
+    // huge or dripping reply cannot hold a request (and its memory) for ever; an export keeps
+    // only its progress timer.
     enum class Phase { Connect, Send, Receive };
     const bool upload = request.channel == Channel::Upload;
+    const bool json = !request.exportTiming;
     const Clock sendLimit = upload ? m_timeouts.uploadSend : m_timeouts.send;
     const Clock receiveLimit = upload ? Clock{0} : request.exportTiming ? m_timeouts.exportReceive : m_timeouts.receive;
     Phase phase = Phase::Connect;
-    bool started = false; // a new connection is being made
-    QString timedOut;
+    QString cut; // why the client ended the request, when it did
     QTimer timer;
     timer.setSingleShot(true);
+    QTimer deadline;
+    deadline.setSingleShot(true);
     auto arm = [&](Clock limit) {
         if (limit.count() > 0)
             timer.start(limit);
         else
             timer.stop();
     };
-    connect(&timer, &QTimer::timeout, reply, [&] {
-        if (phase == Phase::Connect && !reportsSent && !started) {
-            // A bodiless POST on a kept-alive connection says nothing until the reply comes:
-            // the connection was up already, so the rest of the wait counts as receiving.
-            phase = Phase::Receive;
-            arm(std::max(Clock{1}, receiveLimit - m_timeouts.connect));
+    auto abortWith = [&](const QString &reason) {
+        if (!cut.isEmpty())
             return;
-        }
-        timedOut = phase == Phase::Connect ? QStringLiteral("connectionTimeout")
-                   : phase == Phase::Send  ? QStringLiteral("sendTimeout")
-                                           : QStringLiteral("receiveTimeout");
+        cut = reason;
         reply->abort();
+    };
+    connect(&timer, &QTimer::timeout, reply, [&] {
+        abortWith(phase == Phase::Connect ? QStringLiteral("connectionTimeout")
+                  : phase == Phase::Send  ? QStringLiteral("sendTimeout")
+                                          : QStringLiteral("receiveTimeout"));
     });
+    connect(&deadline, &QTimer::timeout, reply, [&] { abortWith(QStringLiteral("receiveTimeout")); });
     connect(reply, &QNetworkReply::uploadProgress, &timer, [&](qint64 sent, qint64) {
         if (phase == Phase::Receive || sent <= 0)
             return;
@@ -309,33 +334,54 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
         phase = Phase::Receive;
         arm(receiveLimit);
     });
-    connect(reply, &QNetworkReply::socketStartedConnecting, &timer, [&] { started = true; });
-    auto received = [&] {
+    auto receiving = [&] {
         phase = Phase::Receive;
         arm(receiveLimit);
+        if (json && !deadline.isActive() && m_timeouts.replyDeadline.count() > 0)
+            deadline.start(m_timeouts.replyDeadline);
     };
-    connect(reply, &QNetworkReply::metaDataChanged, &timer, received);
-    connect(reply, &QNetworkReply::downloadProgress, &timer, received);
+    connect(reply, &QNetworkReply::metaDataChanged, &timer, [&] {
+        receiving();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (json && length.isValid() && length.toLongLong() > kMaxJsonReplyBytes)
+            abortWith(QStringLiteral("replyTooLarge"));
+    });
+    connect(reply, &QNetworkReply::downloadProgress, &timer, receiving);
+    // A JSON reply is taken as it arrives, through a small read buffer, so the cap holds the
+    // memory too and not only the outcome.
+    QByteArray body;
+    if (json) {
+        reply->setReadBufferSize(kJsonReadBufferBytes);
+        connect(reply, &QNetworkReply::readyRead, &timer, [&] {
+            if (!cut.isEmpty())
+                return;
+            body += reply->readAll();
+            if (body.size() > kMaxJsonReplyBytes)
+                abortWith(QStringLiteral("replyTooLarge"));
+        });
+    }
     arm(m_timeouts.connect);
 
     co_await qCoro(reply).waitForFinished();
     timer.stop();
+    deadline.stop();
 
     Outcome out;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    out.body = reply->readAll();
+    if (cut.isEmpty())
+        out.body = body + reply->readAll();
+    if (out.body.size() > kMaxJsonReplyBytes && json)
+        cut = QStringLiteral("replyTooLarge");
     out.headers = reply->rawHeaderPairs();
-    if (out.status >= 200 && out.status < 300 && timedOut.isEmpty()) {
+    if (out.status >= 200 && out.status < 300 && cut.isEmpty()) {
         out.ok = true;
         co_return out;
     }
-    out.failure.hasReply = out.status != 0 && timedOut.isEmpty();
+    out.failure.hasReply = out.status != 0 && cut.isEmpty();
     out.failure.status = out.status;
     out.failure.body = out.body;
-    out.failure.kind = timedOut.isEmpty() ? failureKindName(reply->error()) : timedOut;
-    qCDebug(lcApi).noquote() << request.method << networkRequest.url().path() << "failed:"
-                             << (out.failure.hasReply ? QString::number(out.status) : out.failure.kind);
+    out.failure.kind = cut.isEmpty() ? failureKindName(reply->error()) : cut;
     co_return out;
 }
 
@@ -437,8 +483,9 @@ QCoro::Task<void> ApiClient::writeRefreshToken(QString token)
 
 QCoro::Task<QString> ApiClient::readOrCreateDeviceId()
 {
+    // A copy: QCoro's co_return moves from a non-const lvalue, which would empty the member.
     if (m_deviceId)
-        co_return *m_deviceId;
+        co_return QString(*m_deviceId);
     if (auto running = m_deviceFlight)
         co_return co_await running->wait();
     auto flight = std::make_shared<SharedFlight<QString>>();

@@ -47,7 +47,12 @@ public:
         Clock receive{15000};
         Clock uploadSend{60000};
         Clock exportReceive{60000};
+        // A JSON reply from its first byte to its last, however steadily it arrives.
+        Clock replyDeadline{60000};
     };
+    // A larger JSON reply ends as the network error "replyTooLarge"; exports have no cap.
+    static constexpr qint64 kMaxJsonReplyBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kJsonReadBufferBytes = 1024 * 1024;
 
     enum class Channel { Main, Plain, Upload };
 
@@ -76,8 +81,10 @@ public:
 
     void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
     Timeouts timeouts() const { return m_timeouts; }
-    // The locale name whose language goes out as "Accept-Language"; the process environment by default.
-    void setLocaleName(const QString &name) { m_localeName = name; }
+    // The app's language, sent as "Accept-Language": one of the ten codes, "tr" for anything else.
+    // The container keeps it at the translator's language; the process locale's until then.
+    void setLanguage(const QString &code);
+    QString language() const { return m_language; }
 
     // Request verbs.
     QCoro::Task<QJsonObject> getJson(QString path, QUrlQuery query = {});
@@ -135,7 +142,9 @@ private:
         HttpFailure failure;
     };
 
+    // One request with its refresh and replay; logs the outcome when it failed.
     QCoro::Task<Outcome> perform(Request request);
+    QCoro::Task<Outcome> performWithReplay(Request request);
     QCoro::Task<QNetworkRequest> prepare(const Request &request);
     QCoro::Task<Outcome> transmit(QNetworkRequest networkRequest, const Request &request);
     QCoro::Task<bool> runRefresh();
@@ -144,7 +153,7 @@ private:
     SecureStore *m_store;
     PinSet m_pins;
     Timeouts m_timeouts;
-    QString m_localeName;
+    QString m_language;
     QNetworkAccessManager *m_nam;
     std::optional<QString> m_accessToken;
     std::optional<QString> m_deviceId;

@@ -1,5 +1,7 @@
 #include "api/localeenv.h"
 
+#include "i18n/translator.h"
+
 #include <QByteArray>
 
 namespace pelvo {
@@ -14,10 +16,14 @@ QString environmentLocale()
     return QStringLiteral("C");
 }
 
-QString acceptLanguageFor(const QString &localeName)
+QString appLanguageFor(const QString &localeName)
 {
-    const qsizetype cut = localeName.indexOf(QLatin1Char('_'));
-    return cut < 0 ? localeName : localeName.left(cut);
+    const QString code = localeName.section(QLatin1Char('_'), 0, 0)
+                             .section(QLatin1Char('-'), 0, 0)
+                             .section(QLatin1Char('.'), 0, 0)
+                             .section(QLatin1Char('@'), 0, 0)
+                             .toLower();
+    return Translator::supportedLanguages().contains(code) ? code : QString::fromLatin1(Translator::kFallbackLanguage);
 }
 
 } // namespace pelvo

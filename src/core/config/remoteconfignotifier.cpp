@@ -1,5 +1,6 @@
 #include "config/remoteconfignotifier.h"
 
+#include "api/localeenv.h"
 #include "i18n/textoverrides.h"
 #include "pelvo/buildconfig.h"
 
@@ -33,6 +34,11 @@ RemoteConfigNotifier::~RemoteConfigNotifier()
 QString RemoteConfigNotifier::accentColorText() const
 {
     return QStringLiteral("#%1").arg(m_config.accentOrDefault() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+void RemoteConfigNotifier::setLanguage(const QString &code)
+{
+    m_language = appLanguageFor(code);
 }
 
 void RemoteConfigNotifier::start()
@@ -89,8 +95,7 @@ QCoro::Task<> RemoteConfigNotifier::fetchRemoteConfig()
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
     query.addQueryItem(QStringLiteral("version"), m_appVersion);
-    const QString language = m_systemLocale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0);
-    query.addQueryItem(QStringLiteral("locale"), textoverrides::canonicalLanguageCode(language));
+    query.addQueryItem(QStringLiteral("locale"), m_language);
 
     const std::optional<QJsonObject> reply = co_await m_get(QStringLiteral("/app/config"), query);
     if (!self || !reply)

@@ -51,7 +51,9 @@ public:
     void setPeriodMs(int ms) { m_period.setInterval(ms); }
     void setMaintenanceSpacingMs(int ms) { m_maintenanceSpacingMs = ms; }
     void setAppVersion(const QString &version) { m_appVersion = version; }
-    void setSystemLocale(const QString &locale) { m_systemLocale = locale; }
+    // The app's language, sent as the configuration's "locale": one of the ten codes, "tr" otherwise.
+    void setLanguage(const QString &code);
+    QString language() const { return m_language; }
 
     // Scheduled after creation: the cache, then the first refresh.
     void start();
@@ -89,7 +91,7 @@ private:
     QElapsedTimer m_sinceMaintenanceRefresh;
     int m_maintenanceSpacingMs = kMaintenanceSpacingMs;
     QString m_appVersion;
-    QString m_systemLocale;
+    QString m_language = QStringLiteral("tr");
     bool m_fetched = false;
     bool m_running = false;
     bool m_rerun = false;
