@@ -57,12 +57,18 @@ private slots:
         QTest::newRow("negative cents") << "en" << qint64(-5) << "USD" << "-$0.05";
         QTest::newRow("negative, ar") << "ar" << qint64(-12345) << "USD" << kAlm + "-" + kRlm + "١٢٣٫٤٥" + kNbsp + "$";
         QTest::newRow("zero") << "en" << qint64(0) << "USD" << "$0.00";
+        QTest::newRow("zero, tr") << "tr" << qint64(0) << "TRY" << "₺0,00";
+        QTest::newRow("zero, de") << "de" << qint64(0) << "EUR" << "0,00" + kNbsp + "€";
+        QTest::newRow("zero, ar") << "ar" << qint64(0) << "SAR" << kRlm + "٠٫٠٠" + kNbsp + "ر.س";
 
         // Through a double these lose their last cent.
         QTest::newRow("2^53 + 1") << "en" << qint64(9007199254740993) << "USD" << "$90,071,992,547,409.93";
         QTest::newRow("largest") << "en" << max << "USD" << "$92,233,720,368,547,758.07";
         QTest::newRow("lowest") << "en" << min << "USD" << "-$92,233,720,368,547,758.08";
         QTest::newRow("largest, de") << "de" << max << "EUR" << "92.233.720.368.547.758,07" + kNbsp + "€";
+        QTest::newRow("largest, tr") << "tr" << max << "TRY" << "₺92.233.720.368.547.758,07";
+        QTest::newRow("lowest, tr") << "tr" << min << "TRY" << "-₺92.233.720.368.547.758,08";
+        QTest::newRow("largest, ar") << "ar" << max << "SAR" << kRlm + "٩٢٬٢٣٣٬٧٢٠٬٣٦٨٬٥٤٧٬٧٥٨٫٠٧" + kNbsp + "ر.س";
 
         // Locale names from the environment, and ones ICU cannot read, still give a format.
         QTest::newRow("POSIX name") << "de_DE.UTF-8" << qint64(12345) << "EUR" << "123,45" + kNbsp + "€";
