@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVarLengthArray>
 
 #include <cmath>
 #include <concepts>
@@ -68,9 +67,6 @@ template<std::integral T = qint64, class V>
 
 // Reads the keys of one JSON object, keeping the first fault. Every call after a fault still returns a
 // value (a default), so a reader can run straight through and check once at the end.
-//
-// The object's keys are read once, on the first look-up, into a small table: a look-up is then a scan
-// of that table rather than a search through the object (which costs a string comparison per step).
 class JsonReader
 {
 public:
@@ -191,12 +187,7 @@ public:
     }
 
 private:
-    struct Member
-    {
-        QString key;
-        QJsonObject::const_iterator at;
-    };
-    // Where the value of this key sits, or null when absent.
+    // Where the value of this key sits, or null when absent; valid until the next look-up.
     [[nodiscard]] const QJsonObject::const_iterator *find(QLatin1StringView key) const;
 
     template<class T, class R> T unwrap(QLatin1StringView key, R &&r)
