@@ -82,6 +82,8 @@ private slots:
     void readers();
     void readFailures_data();
     void readFailures();
+    void numbers_data();
+    void numbers();
     void userPermissions_data();
     void userPermissions();
     void equalityAndHash_data();
@@ -124,7 +126,7 @@ void TestRecords::readers_data()
         << "ManagedBranch(id: br_1, slug: m, name: Main, address: null, isActive: true)";
     QTest::newRow("table defaults") << "TableInfo" << QByteArray(R"({"id":"tb_1","branch_id":"br_1","name":"T1"})")
         << "TableInfo(id: tb_1, branchId: br_1, name: T1, area: , isActive: true, qrCode: , capacity: null, bill: null)";
-    QTest::newRow("table, session null") << "TableInfo" << QByteArray(R"({"id":"tb_1","branch_id":"br_1","name":"T1","session":null,"capacity":4.7})")
+    QTest::newRow("table, session null") << "TableInfo" << QByteArray(R"({"id":"tb_1","branch_id":"br_1","name":"T1","session":null,"capacity":4})")
         << "TableInfo(id: tb_1, branchId: br_1, name: T1, area: , isActive: true, qrCode: , capacity: 4, bill: null)";
     QTest::newRow("table with open bill") << "TableInfo"
         << QByteArray(R"({"id":"tb_1","branch_id":"br_1","name":"T1","session":{"id":"se_1","total":1250,"item_count":3,"opened_at":"2025-03-01T18:04:05.120Z"}})")
@@ -257,6 +259,67 @@ void TestRecords::readFailures()
     const QString out = readWith(reader, obj(json.constData()));
     QVERIFY2(out.startsWith("error: "), qPrintable(out));
     QVERIFY2(out.contains(keyInError), qPrintable(out));
+}
+
+// Numbers beyond ±2^53, a fraction in a count, or another JSON type in a number key fail the read with
+// the key named; money keeps the integer part. `@` in the fixture is replaced by the literal.
+void TestRecords::numbers_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QString>("expected");  // a part of the text form, or the start of the error
+
+    const QByteArray payment = R"({"method":"cash","amount":@})";
+    QTest::newRow("money: 2^53") << "Payment" << payment << QByteArray("9007199254740992") << "amount: 9007199254740992,";
+    QTest::newRow("money: -2^53") << "Payment" << payment << QByteArray("-9007199254740992") << "amount: -9007199254740992,";
+    QTest::newRow("money: 2^53 + 1") << "Payment" << payment << QByteArray("9007199254740993") << "error: Payment: \"amount\" is out of range";
+    QTest::newRow("money: -2^53 - 1") << "Payment" << payment << QByteArray("-9007199254740993") << "error: Payment: \"amount\" is out of range";
+    QTest::newRow("money: 2^63 - 1") << "Payment" << payment << QByteArray("9223372036854775807") << "error: Payment: \"amount\" is out of range";
+    QTest::newRow("money: 2^64") << "Payment" << payment << QByteArray("18446744073709551616") << "error: Payment: \"amount\" is out of range";
+    QTest::newRow("money: 1e300") << "Payment" << payment << QByteArray("1e300") << "error: Payment: \"amount\" is out of range";
+    QTest::newRow("money: -1e300") << "Payment" << payment << QByteArray("-1e300") << "error: Payment: \"amount\" is out of range";
+    QTest::newRow("money: exponent, whole") << "Payment" << payment << QByteArray("1.5e3") << "amount: 1500,";
+    QTest::newRow("money: fraction dropped") << "Payment" << payment << QByteArray("1.5") << "amount: 1,";
+    QTest::newRow("money: negative fraction toward zero") << "Payment" << payment << QByteArray("-2.9") << "amount: -2,";
+    QTest::newRow("money: text") << "Payment" << payment << QByteArray(R"("12")") << "error: Payment: \"amount\" must be a number";
+    QTest::newRow("money: null, required") << "Payment" << payment << QByteArray("null") << "error: Payment: \"amount\" is missing";
+
+    const QByteArray item = R"({"id":"i","product_id":"p","product_name":"x","unit_price":50,"quantity":@,"waiter_id":"w","created_at":"2025-03-01T18:00:00Z"})";
+    QTest::newRow("count: fraction") << "BillItem" << item << QByteArray("1.5") << "error: BillItem: \"quantity\" must be a whole number";
+    QTest::newRow("count: whole written with a fraction") << "BillItem" << item << QByteArray("2.0") << "quantity: 2,";
+    QTest::newRow("count: 2^53 + 1") << "BillItem" << item << QByteArray("9007199254740993") << "error: BillItem: \"quantity\" is out of range";
+    QTest::newRow("count: fraction inside a bill") << "Bill"
+        << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"open","total":0,"opened_at":"2025-03-01T18:00:00Z","items":[)") + item + "]}"
+        << QByteArray("0.5") << "error: Bill: \"items\"[0]: BillItem: \"quantity\" must be a whole number";
+
+    const QByteArray table = R"({"id":"t","branch_id":"b","name":"n","capacity":@})";
+    QTest::newRow("optional count: null") << "TableInfo" << table << QByteArray("null") << "capacity: null,";
+    QTest::newRow("optional count: fraction") << "TableInfo" << table << QByteArray("4.7") << "error: TableInfo: \"capacity\" must be a whole number";
+    QTest::newRow("optional count: 1e300") << "TableInfo" << table << QByteArray("1e300") << "error: TableInfo: \"capacity\" is out of range";
+    QTest::newRow("optional count: text") << "TableInfo" << table << QByteArray(R"("4")") << "error: TableInfo: \"capacity\" must be a number";
+
+    const QByteArray adjustment = R"({"id":"a","kind":"discount","amount":@})";
+    QTest::newRow("money or 0: null") << "Adjustment" << adjustment << QByteArray("null") << "amount: 0,";
+    QTest::newRow("money or 0: -2^53 - 1") << "Adjustment" << adjustment << QByteArray("-9007199254740993") << "error: Adjustment: \"amount\" is out of range";
+    QTest::newRow("money or 0: text") << "Adjustment" << adjustment << QByteArray(R"("12")") << "error: Adjustment: \"amount\" must be a number";
+
+    QTest::newRow("report: 1e300") << "DailyReport" << QByteArray(R"({"revenue":@})") << QByteArray("1e300") << "error: DailyReport: \"revenue\" is out of range";
+    QTest::newRow("report: by method 2^53 + 1") << "DailyReport" << QByteArray(R"({"by_method":{"cash":@}})") << QByteArray("9007199254740993") << "error: DailyReport: \"by_method\".cash: the number is out of range";
+    QTest::newRow("report: by method text") << "DailyReport" << QByteArray(R"({"by_method":{"cash":@}})") << QByteArray(R"("12")") << "error: DailyReport: \"by_method\".cash: a number was expected";
+    QTest::newRow("report: by method null") << "DailyReport" << QByteArray(R"({"by_method":{"cash":@}})") << QByteArray("null") << "byMethod: {cash: 0}";
+    QTest::newRow("settings: 1e300") << "BusinessSettings" << QByteArray(R"({"payments":{},"bills":{"max_writeoff":@}})") << QByteArray("1e300") << "error: BusinessSettings: BillRules: \"max_writeoff\" is out of range";
+}
+
+void TestRecords::numbers()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, literal);
+    QFETCH(QString, expected);
+    const QString out = readWith(reader, obj(json.replace('@', literal).constData()));
+    QVERIFY2(out.contains(expected), qPrintable(out));
+    QCOMPARE(out.startsWith("error: "), expected.startsWith("error: "));
 }
 
 void TestRecords::userPermissions_data()

@@ -53,6 +53,8 @@ private slots:
         QTest::newRow("announcements not a list") << QByteArray(R"({"announcements":{}})") << false;
         QTest::newRow("branding not an object") << QByteArray(R"({"branding":"x"})") << false;
         QTest::newRow("version as text") << QByteArray(R"({"version":"3"})") << false;
+        QTest::newRow("version beyond an int") << QByteArray(R"({"version":4294967296})") << false;
+        QTest::newRow("version 1e300") << QByteArray(R"({"translations_version":1e300})") << false;
         QTest::newRow("null members take defaults") << QByteArray(R"({"update":null,"flags":null,"branding":null})") << true;
     }
     void reading()

@@ -1,4 +1,5 @@
 #include "config/remoteconfig.h"
+#include "records/jsonreader.h"
 
 #include <QJsonArray>
 
@@ -23,9 +24,11 @@ bool readInt(const QJsonObject &o, const char *key, int &out)
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
         return true;
-    if (!v.isDouble())
+    // Beyond what an int holds (or beyond ±2^53) the read fails rather than wrapping or clamping.
+    const auto n = wholeNumber<int>(v);
+    if (!n)
         return false;
-    out = int(v.toDouble());
+    out = *n;
     return true;
 }
 

@@ -26,11 +26,12 @@ ReadResult<QList<QJsonObject>> readItemsList(const QJsonObject &reply)
 
 ReadResult<qint64> readMoneyOrZero(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return truncatedInteger(value.toDouble());
     if (value.isUndefined() || value.isNull())
         return qint64(0);
-    return ReadResult<qint64>::failure(u"a number was expected"_s);
+    if (const auto n = wholeNumber(value))
+        return *n;
+    return ReadResult<qint64>::failure(value.isDouble() ? u"the number is out of range (more than 2^53 from 0)"_s
+                                                        : u"a number was expected"_s);
 }
 
 ReadResult<Branch> Branch::fromJson(const QJsonObject &json)
@@ -55,7 +56,7 @@ ReadResult<OpenBillSummary> OpenBillSummary::fromJson(const QJsonObject &json)
     JsonReader r(json, u"OpenBillSummary");
     QString id = r.text("id"_L1);
     const qint64 total = r.integer("total"_L1);
-    const qint64 count = r.integer("item_count"_L1);
+    const qint64 count = r.integer("item_count"_L1, Fraction::refuse);
     QDateTime opened = r.dateTime("opened_at"_L1);
     return r.finish(OpenBillSummary(std::move(id), total, count, std::move(opened)));
 }
@@ -67,7 +68,7 @@ ReadResult<TableInfo> TableInfo::fromJson(const QJsonObject &json)
     QString area = r.textOr("area"_L1);
     const bool active = r.boolean("is_active"_L1, true);
     QString qr = r.textOr("qr_code"_L1);
-    const std::optional<qint64> capacity = r.optInteger("capacity"_L1);
+    const std::optional<qint64> capacity = r.optInteger("capacity"_L1, Fraction::refuse);
     std::optional<OpenBillSummary> bill = r.optNested<OpenBillSummary>("session"_L1, &OpenBillSummary::fromJson);
     return r.finish(TableInfo(std::move(id), std::move(branchId), std::move(name), std::move(area), active,
                               std::move(qr), capacity, std::move(bill)));
@@ -87,10 +88,9 @@ ReadResult<BillItem> BillItem::fromJson(const QJsonObject &json)
     JsonReader r(json, u"BillItem");
     QString id = r.text("id"_L1), productId = r.text("product_id"_L1), productName = r.text("product_name"_L1);
     const qint64 unitPrice = r.integer("unit_price"_L1);
-    const qint64 quantity = r.integer("quantity"_L1);
+    const qint64 quantity = r.integer("quantity"_L1, Fraction::refuse);
     QString note = r.textOr("note"_L1);
-    const QJsonValue status = json.value("status"_L1);
-    const bool cancelled = status.isString() && status.toString() == u"cancelled";
+    const bool cancelled = r.textIfText("status"_L1) == u"cancelled";
     QString waiterId = r.text("waiter_id"_L1);
     QDateTime createdAt = r.dateTime("created_at"_L1);
     std::optional<QString> cancelReason = r.optText("cancel_reason"_L1);
@@ -112,9 +112,10 @@ ReadResult<Adjustment> Adjustment::fromJson(const QJsonObject &json)
                                std::move(reason)));
 }
 
-ReadResult<Bill> Bill::fromJson(const QJsonObject &json)
+namespace {
+// The keys of a bill, shared by the bill and the closed-bill readers so that one reader reads them all.
+Bill readBill(JsonReader &r)
 {
-    JsonReader r(json, u"Bill");
     QString id = r.text("id"_L1), branchId = r.text("branch_id"_L1), tableId = r.text("table_id"_L1),
             tableName = r.text("table_name"_L1);
     const BillStatus status = parseBillStatus(r.text("status"_L1));
@@ -122,29 +123,37 @@ ReadResult<Bill> Bill::fromJson(const QJsonObject &json)
     QDateTime openedAt = r.dateTime("opened_at"_L1);
     QList<BillItem> items = r.list<BillItem>("items"_L1, &BillItem::fromJson);
     QList<Payment> payments = r.list<Payment>("payments"_L1, &Payment::fromJson);
-    const std::optional<qint64> guests = r.optInteger("guest_count"_L1);
+    const std::optional<qint64> guests = r.optInteger("guest_count"_L1, Fraction::refuse);
     const std::optional<qint64> subtotal = r.optInteger("subtotal"_L1);
     const qint64 compTotal = r.integerOr("comp_total"_L1), discountTotal = r.integerOr("discount_total"_L1),
                  serviceCharge = r.integerOr("service_charge"_L1), servicePct = r.integerOr("service_charge_pct"_L1);
     const bool waived = r.boolean("service_charge_waived"_L1, false);
     const qint64 writeoff = r.integerOr("writeoff"_L1), tip = r.integerOr("tip"_L1);
     QList<Adjustment> adjustments = r.list<Adjustment>("adjustments"_L1, &Adjustment::fromJson);
-    return r.finish(Bill(std::move(id), std::move(branchId), std::move(tableId), std::move(tableName), status, total,
-                         std::move(openedAt), std::move(items), std::move(payments), guests, subtotal, compTotal,
-                         discountTotal, serviceCharge, servicePct, waived, writeoff, tip, std::move(adjustments)));
+    return Bill(std::move(id), std::move(branchId), std::move(tableId), std::move(tableName), status, total,
+                std::move(openedAt), std::move(items), std::move(payments), guests, subtotal, compTotal, discountTotal,
+                serviceCharge, servicePct, waived, writeoff, tip, std::move(adjustments));
+}
+} // namespace
+
+ReadResult<Bill> Bill::fromJson(const QJsonObject &json)
+{
+    JsonReader r(json, u"Bill");
+    Bill bill = readBill(r);
+    return r.finish(std::move(bill));
 }
 
 ReadResult<ClosedBillEntry> ClosedBillEntry::fromJson(const QJsonObject &json)
 {
-    auto bill = Bill::fromJson(json);
-    if (!bill.ok())
-        return ReadResult<ClosedBillEntry>::failure(u"ClosedBillEntry: "_s + bill.error());
-    JsonReader r(json, u"ClosedBillEntry");
-    const QJsonValue openedByValue = json.value("opened_by"_L1);
-    QString openedBy = openedByValue.isString() ? openedByValue.toString() : QString();
+    JsonReader r(json, u"Bill");
+    Bill bill = readBill(r);
+    if (r.failed())
+        return ReadResult<ClosedBillEntry>::failure(u"ClosedBillEntry: "_s + r.error());
+    r.setRecord(u"ClosedBillEntry");
+    QString openedBy = r.textIfText("opened_by"_L1).value_or(QString());
     std::optional<QString> closedBy = r.optText("closed_by"_L1);
     std::optional<QDateTime> closedAt = r.optDateTime("closed_at"_L1);
-    return r.finish(ClosedBillEntry(std::move(bill).value(), std::move(openedBy), std::move(closedBy), std::move(closedAt)));
+    return r.finish(ClosedBillEntry(std::move(bill), std::move(openedBy), std::move(closedBy), std::move(closedAt)));
 }
 
 ReadResult<PlacedOrder> PlacedOrder::fromJson(const QJsonObject &json)

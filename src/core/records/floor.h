@@ -19,15 +19,23 @@ namespace pelvo {
 [[nodiscard]] ReadResult<QList<QJsonObject>> readItemsList(const QJsonObject &reply);
 
 // Reads each item of a list reply with `read`; the first item that fails fails the whole list.
+// Same rules as readItemsList, without building the intermediate list.
 template<class T, class F> [[nodiscard]] ReadResult<QList<T>> readItems(const QJsonObject &reply, F read)
 {
-    auto items = readItemsList(reply);
-    if (!items.ok())
-        return ReadResult<QList<T>>::failure(items.error());
+    const auto found = reply.constFind(QLatin1StringView("items"));
+    if (found == reply.constEnd() || (*found).isNull())
+        return QList<T>();
+    if (!(*found).isArray())
+        return ReadResult<QList<T>>::failure(QStringLiteral("\"items\" must be a list"));
+    const QJsonArray array = (*found).toArray();
     QList<T> out;
-    out.reserve(items->size());
-    for (qsizetype i = 0; i < items->size(); ++i) {
-        auto r = read(items->at(i));
+    out.reserve(array.size());
+    qsizetype i = 0;
+    for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++i) {
+        const QJsonValueConstRef v = *it;
+        if (!v.isObject())
+            return ReadResult<QList<T>>::failure(QStringLiteral("\"items\"[%1] must be an object").arg(i));
+        auto r = read(v.toObject());
         if (!r.ok())
             return ReadResult<QList<T>>::failure(QStringLiteral("items[%1]: ").arg(i) + r.error());
         out.append(std::move(r).value());
@@ -35,7 +43,7 @@ template<class T, class F> [[nodiscard]] ReadResult<QList<T>> readItems(const QJ
     return out;
 }
 
-// A number as a whole number; null or absent is 0; any other JSON type fails.
+// A number as a whole number; null or absent is 0; any other JSON type, or a number out of range, fails.
 [[nodiscard]] ReadResult<qint64> readMoneyOrZero(const QJsonValue &value);
 
 // A branch as the floor, pickers and reports see it.

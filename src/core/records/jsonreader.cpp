@@ -1,8 +1,6 @@
 #include "jsonreader.h"
 #include "textform.h"
 
-#include <limits>
-
 namespace pelvo {
 
 namespace {
@@ -86,21 +84,35 @@ QDateTime parseIsoDateTime(QStringView text)
     return dt.toUTC();
 }
 
-qint64 truncatedInteger(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    constexpr double lim = 9.2e18;
-    if (d >= lim)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -lim)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(d);  // truncates toward zero
-}
-
 QString JsonReader::quoted(QLatin1StringView key)
 {
     return QLatin1Char('"') + key + QLatin1Char('"');
+}
+
+const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
+{
+    m_found = m_obj.constFind(key);
+    return m_found == m_obj.constEnd() ? nullptr : &m_found;
+}
+
+QJsonValue JsonReader::raw(QLatin1StringView key) const
+{
+    const auto *m = find(key);
+    return m ? QJsonValue(**m) : QJsonValue(QJsonValue::Undefined);
+}
+
+bool JsonReader::isAbsent(QLatin1StringView key) const
+{
+    const auto *m = find(key);
+    return !m || (**m).isNull();
+}
+
+std::optional<QString> JsonReader::textIfText(QLatin1StringView key) const
+{
+    const auto *m = find(key);
+    if (!m || !(**m).isString())
+        return std::nullopt;
+    return (**m).toString();
 }
 
 void JsonReader::fail(const QString &what)
@@ -124,41 +136,52 @@ void JsonReader::badDateTime(QLatin1StringView key)
     fail(quoted(key) + QStringLiteral(" is not an ISO-8601 date-time"));
 }
 
+void JsonReader::badNumber(QLatin1StringView key, QJsonValueConstRef value, Fraction fraction)
+{
+    if (!value.isDouble())
+        wrongType(key, u"a number");
+    else if (fraction == Fraction::refuse && wholeNumber(value, Fraction::drop))
+        wrongType(key, u"a whole number");
+    else
+        fail(quoted(key) + QStringLiteral(" is out of range (more than 2^53 from 0)"));
+}
+
 QString JsonReader::text(QLatin1StringView key)
 {
-    const QJsonValue v = m_obj.value(key);
-    if (v.isString())
-        return v.toString();
-    if (v.isUndefined() || v.isNull())
+    const auto *m = find(key);
+    if (m && (**m).isString())
+        return (**m).toString();
+    if (!m || (**m).isNull())
         missing(key);
     else
         wrongType(key, u"a text");
     return {};
 }
 
-qint64 JsonReader::integer(QLatin1StringView key)
+qint64 JsonReader::integer(QLatin1StringView key, Fraction fraction)
 {
-    const QJsonValue v = m_obj.value(key);
-    if (v.isDouble())
-        return truncatedInteger(v.toDouble());
-    if (v.isUndefined() || v.isNull())
+    const auto *m = find(key);
+    if (!m || (**m).isNull()) {
         missing(key);
-    else
-        wrongType(key, u"a number");
+        return 0;
+    }
+    if (const auto n = wholeNumber(**m, fraction))
+        return *n;
+    badNumber(key, **m, fraction);
     return 0;
 }
 
 QDateTime JsonReader::dateTime(QLatin1StringView key)
 {
-    const QJsonValue v = m_obj.value(key);
-    if (!v.isString()) {
-        if (v.isUndefined() || v.isNull())
+    const auto *m = find(key);
+    if (!m || !(**m).isString()) {
+        if (!m || (**m).isNull())
             missing(key);
         else
             wrongType(key, u"a date-time text");
         return {};
     }
-    QDateTime dt = parseIsoDateTime(v.toString());
+    QDateTime dt = parseIsoDateTime((**m).toString());
     if (!dt.isValid())
         badDateTime(key);
     return dt;
@@ -166,69 +189,84 @@ QDateTime JsonReader::dateTime(QLatin1StringView key)
 
 QString JsonReader::textOr(QLatin1StringView key, const QString &fallback)
 {
-    const QJsonValue v = m_obj.value(key);
+    const auto *m = find(key);
+    if (!m)
+        return fallback;
+    const QJsonValueConstRef v = **m;
     if (v.isString())
         return v.toString();
-    if (!v.isUndefined() && !v.isNull())
+    if (!v.isNull())
         wrongType(key, u"a text");
     return fallback;
 }
 
 std::optional<QString> JsonReader::optText(QLatin1StringView key)
 {
-    const QJsonValue v = m_obj.value(key);
+    const auto *m = find(key);
+    if (!m)
+        return std::nullopt;
+    const QJsonValueConstRef v = **m;
     if (v.isString())
         return v.toString();
-    if (!v.isUndefined() && !v.isNull())
+    if (!v.isNull())
         wrongType(key, u"a text");
     return std::nullopt;
 }
 
-qint64 JsonReader::integerOr(QLatin1StringView key, qint64 fallback)
+qint64 JsonReader::integerOr(QLatin1StringView key, qint64 fallback, Fraction fraction)
 {
-    const QJsonValue v = m_obj.value(key);
-    if (v.isDouble())
-        return truncatedInteger(v.toDouble());
-    if (!v.isUndefined() && !v.isNull())
-        wrongType(key, u"a number");
+    const auto *m = find(key);
+    if (!m || (**m).isNull())
+        return fallback;
+    if (const auto n = wholeNumber(**m, fraction))
+        return *n;
+    badNumber(key, **m, fraction);
     return fallback;
 }
 
-std::optional<qint64> JsonReader::optInteger(QLatin1StringView key)
+std::optional<qint64> JsonReader::optInteger(QLatin1StringView key, Fraction fraction)
 {
-    const QJsonValue v = m_obj.value(key);
-    if (v.isDouble())
-        return truncatedInteger(v.toDouble());
-    if (!v.isUndefined() && !v.isNull())
-        wrongType(key, u"a number");
+    const auto *m = find(key);
+    if (!m || (**m).isNull())
+        return std::nullopt;
+    if (const auto n = wholeNumber(**m, fraction))
+        return n;
+    badNumber(key, **m, fraction);
     return std::nullopt;
 }
 
 bool JsonReader::boolean(QLatin1StringView key, bool fallback)
 {
-    const QJsonValue v = m_obj.value(key);
+    const auto *m = find(key);
+    if (!m)
+        return fallback;
+    const QJsonValueConstRef v = **m;
     if (v.isBool())
         return v.toBool();
-    if (!v.isUndefined() && !v.isNull())
+    if (!v.isNull())
         wrongType(key, u"true or false");
     return fallback;
 }
 
 std::optional<bool> JsonReader::optBoolean(QLatin1StringView key)
 {
-    const QJsonValue v = m_obj.value(key);
+    const auto *m = find(key);
+    if (!m)
+        return std::nullopt;
+    const QJsonValueConstRef v = **m;
     if (v.isBool())
         return v.toBool();
-    if (!v.isUndefined() && !v.isNull())
+    if (!v.isNull())
         wrongType(key, u"true or false");
     return std::nullopt;
 }
 
 std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key)
 {
-    const QJsonValue v = m_obj.value(key);
-    if (v.isUndefined() || v.isNull())
+    const auto *m = find(key);
+    if (!m || (**m).isNull())
         return std::nullopt;
+    const QJsonValueConstRef v = **m;
     if (!v.isString()) {
         wrongType(key, u"a date-time text");
         return std::nullopt;
@@ -243,9 +281,10 @@ std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key)
 
 QStringList JsonReader::textList(QLatin1StringView key)
 {
-    const QJsonValue v = m_obj.value(key);
-    if (v.isUndefined() || v.isNull())
+    const auto *m = find(key);
+    if (!m || (**m).isNull())
         return {};
+    const QJsonValueConstRef v = **m;
     if (!v.isArray()) {
         wrongType(key, u"a list of texts");
         return {};
@@ -253,7 +292,8 @@ QStringList JsonReader::textList(QLatin1StringView key)
     const QJsonArray a = v.toArray();
     QStringList out;
     out.reserve(a.size());
-    for (const QJsonValue e : a) {
+    for (auto it = a.constBegin(), end = a.constEnd(); it != end; ++it) {
+        const QJsonValueConstRef e = *it;
         if (!e.isString()) {
             wrongType(key, u"a list of texts");
             return {};

@@ -15,11 +15,12 @@ const QString &dash()
 
 ReadResult<qint64> readReportInt(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return truncatedInteger(value.toDouble());
     if (value.isNull() || value.isUndefined())
         return qint64(0);
-    return ReadResult<qint64>::failure(u"a number was expected"_s);
+    if (const auto n = wholeNumber(value))
+        return *n;
+    return ReadResult<qint64>::failure(value.isDouble() ? u"the number is out of range (more than 2^53 from 0)"_s
+                                                        : u"a number was expected"_s);
 }
 
 std::optional<QDate> readReportDate(const QJsonValue &value)

@@ -15,7 +15,8 @@
 
 namespace pelvo {
 
-// A report number: null is 0, a number loses its fraction toward zero, anything else fails.
+// A report number: null is 0, a number loses its fraction toward zero, anything else (a number out of
+// range included) fails.
 [[nodiscard]] ReadResult<qint64> readReportInt(const QJsonValue &value);
 // A local calendar date from the first ten characters of a text ("YYYY-MM-DD..."); none otherwise.
 [[nodiscard]] std::optional<QDate> readReportDate(const QJsonValue &value);
