@@ -110,6 +110,12 @@ private slots:
         QTest::newRow("0") << QByteArray(R"({"retry_after_seconds":0})") << "0" << "0";
         QTest::newRow("absent") << QByteArray("{}") << "" << "1";
         QTest::newRow("text") << QByteArray(R"({"retry_after_seconds":"soon"})") << "soon" << "1";
+        QTest::newRow("fraction") << QByteArray(R"({"retry_after_seconds":90.5})") << "90.5" << "2";
+        // Out of range reads like a missing value, never as a wrapped-around integer.
+        QTest::newRow("1e300") << QByteArray(R"({"retry_after_seconds":1e300})") << "" << "1";
+        QTest::newRow("-1e300") << QByteArray(R"({"retry_after_seconds":-1e300})") << "" << "1";
+        QTest::newRow("2^63") << QByteArray(R"({"retry_after_seconds":9223372036854775808})") << "" << "1";
+        QTest::newRow("2^53") << QByteArray(R"({"retry_after_seconds":9007199254740992})") << "9007199254740992" << "150119987579017";
     }
     void retryMinutes()
     {

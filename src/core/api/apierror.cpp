@@ -2,6 +2,7 @@
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
+#include "records/jsonreader.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -104,8 +105,11 @@ QString retrySecondsText(const QJsonObject &details)
     if (v.isUndefined() || v.isNull())
         return {};
     if (v.isDouble()) {
+        // A number beyond what a whole number can hold says nothing usable: shown like an absent one.
+        if (const auto whole = wholeNumber(v, Fraction::refuse))
+            return QString::number(*whole);
         const double d = v.toDouble();
-        return d == std::floor(d) ? QString::number(qint64(d)) : QString::number(d);
+        return std::isfinite(d) && std::abs(d) <= double(maxExactInteger) ? QString::number(d) : QString();
     }
     return v.toVariant().toString();
 }
@@ -113,8 +117,10 @@ QString retrySecondsText(const QJsonObject &details)
 QString retryMinutesText(const QJsonObject &details)
 {
     const QJsonValue v = details.value(QLatin1String("retry_after_seconds"));
-    const double seconds = v.isDouble() && std::isfinite(v.toDouble()) ? v.toDouble() : 60.0;
-    return QString::number(qint64(std::ceil(seconds / 60.0)));
+    double seconds = 60.0;
+    if (v.isDouble() && std::isfinite(v.toDouble()) && std::abs(v.toDouble()) <= double(maxExactInteger))
+        seconds = v.toDouble();
+    return QString::number(wholeNumber(std::ceil(seconds / 60.0)).value_or(1));
 }
 
 QString errorMessage(const ApiError &error, const Translator &translator)
