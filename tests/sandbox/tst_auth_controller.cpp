@@ -208,6 +208,76 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.server->hub().count(), 1, 5000);
     }
 
+    void refusedKeyringKeepsTheSessionForThisRun_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QStringList>("refusedWrites"); // "*": a locked keyring that refuses everything
+        QTest::addColumn<bool>("remembered");
+
+        const QString owner = QStringLiteral("owner@demo.pelvo.test");
+        const QString manager = QStringLiteral("manager@demo.pelvo.test"); // has a code step
+        QTest::newRow("keyring locked") << owner << QStringList{"*"} << false;
+        QTest::newRow("first write refused (slug)") << owner << QStringList{kSlugKey} << false;
+        QTest::newRow("token write refused") << owner << QStringList{kRefreshKey} << false;
+        QTest::newRow("keyring works") << owner << QStringList{} << true;
+        QTest::newRow("code step, keyring locked") << manager << QStringList{"*"} << false;
+        QTest::newRow("code step, slug refused at login") << manager << QStringList{kSlugKey} << false;
+        QTest::newRow("code step, token refused") << manager << QStringList{kRefreshKey} << false;
+        QTest::newRow("code step, keyring works") << manager << QStringList{} << true;
+    }
+    void refusedKeyringKeepsTheSessionForThisRun()
+    {
+        QFETCH(QString, email);
+        QFETCH(QStringList, refusedWrites);
+        QFETCH(bool, remembered);
+        signedOutController();
+        QSignalSpy told(auth.get(), &AuthController::sessionNotRemembered);
+        if (refusedWrites == QStringList{"*"})
+            f.store->setFailing(true, true, true);
+        else
+            f.store->setFailingWrites(refusedWrites);
+
+        std::optional<ApiError> error = settle(auth->login(email, kPassword, QStringLiteral("demo")));
+        QVERIFY2(!error, error ? qPrintable(error->toString()) : "");
+        if (auth->state().kind() == Kind::totpRequired) {
+            QCOMPARE(told.size(), 0); // only a finished sign-in says it
+            error = settle(auth->verifyTotp(totpCode(auth->state().user()->id())));
+            QVERIFY2(!error, error ? qPrintable(error->toString()) : "");
+        }
+        QCOMPARE(auth->state().kind(), Kind::signedIn);
+        QVERIFY(rt->isActive());
+        QCOMPARE(told.size(), remembered ? 0 : 1);
+        QCOMPARE(f.api->sessionHeldInMemory(), !remembered);
+        // Either the whole sign-in is in the keyring or none of it.
+        QCOMPARE(f.store->peek(kSlugKey).has_value(), remembered);
+        QCOMPARE(f.store->peek(kRefreshKey).has_value(), remembered);
+
+        // The session lives on for this run: a refresh rotates the held token, and says nothing again.
+        QVERIFY(settle(f.api->refreshAccessToken()));
+        QCOMPARE(auth->state().kind(), Kind::signedIn);
+        QCOMPARE(told.size(), remembered ? 0 : 1);
+        QCOMPARE(f.store->peek(kRefreshKey).has_value(), remembered);
+
+        // Signing out revokes it on the server, as with a remembered session.
+        const std::optional<QString> token = settle(f.api->readRefreshToken());
+        QVERIFY(token && !token->isEmpty());
+        run(auth->logOut());
+        QCOMPARE(auth->state().kind(), Kind::signedOut);
+        QCOMPARE(f.requests("/v1/auth/logout").size(), 1);
+        QVERIFY(!f.api->sessionHeldInMemory());
+        QCOMPARE(f.http->sendJson("POST", "/v1/auth/refresh", {{"refresh_token", *token}}).status, 401);
+
+        // A later sign-in with a working keyring is remembered again, and told nothing.
+        f.store->setFailing(false, false, false);
+        f.store->setFailingWrites({});
+        error = settle(auth->login(QStringLiteral("owner@demo.pelvo.test"), kPassword, QStringLiteral("demo")));
+        QVERIFY(!error);
+        QCOMPARE(auth->state().kind(), Kind::signedIn);
+        QVERIFY(!f.api->sessionHeldInMemory());
+        QVERIFY(f.store->peek(kRefreshKey).has_value());
+        QCOMPARE(told.size(), remembered ? 0 : 1);
+    }
+
     void codeStep()
     {
         signedOutController();

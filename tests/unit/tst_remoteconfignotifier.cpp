@@ -11,11 +11,13 @@ using namespace pelvo;
 
 namespace {
 
-// A fake API: answers after a delay with the current document, or fails.
+// A fake API: answers after a delay with the document as it was when asked, or fails.
 struct FakeApi {
     QJsonObject document{{"version", 1}};
     bool down = false;
     int delayMs = 0;
+    int inFlight = 0;
+    int mostInFlight = 0;
     QStringList paths;
     QList<QUrlQuery> queries;
     QList<int> syncs;
@@ -26,15 +28,18 @@ struct FakeApi {
         return [this](QString path, QUrlQuery query) -> QCoro::Task<std::optional<QJsonObject>> {
             paths << path;
             queries << query;
+            const QJsonObject answer = document;
+            mostInFlight = std::max(mostInFlight, ++inFlight);
             if (delayMs > 0) {
                 QTimer timer;
                 timer.setSingleShot(true);
                 timer.start(delayMs);
                 co_await timer;
             }
+            --inFlight;
             if (down)
                 co_return std::nullopt;
-            co_return document;
+            co_return answer;
         };
     }
     RemoteConfigNotifier::TextSync sync()
@@ -61,18 +66,77 @@ class TestRemoteConfigNotifier : public QObject
     }
 
 private slots:
-    void triggersDuringAFetchCauseOneMore()
+    // The start, the window becoming active, a restored sign-in and a maintenance answer of the
+    // same moment asked for the configuration two or three times.
+    void coincidingTriggersAreOneFetch_data()
+    {
+        QTest::addColumn<int>("together");  // triggers of one turn, the start's among them
+        QTest::addColumn<int>("during");    // triggers while that fetch runs
+        QTest::addColumn<int>("after");     // triggers once everything has finished
+        QTest::addColumn<int>("fetches");
+        QTest::newRow("the start alone") << 1 << 0 << 0 << 1;
+        QTest::newRow("start, active, sign-in, maintenance") << 4 << 0 << 0 << 1;
+        QTest::newRow("one trigger during the fetch") << 4 << 1 << 0 << 2;
+        QTest::newRow("many triggers during the fetch") << 1 << 5 << 0 << 2;
+        QTest::newRow("a later trigger is its own fetch") << 3 << 0 << 1 << 2;
+        QTest::newRow("during and later") << 2 << 2 << 2 << 3;
+    }
+    void coincidingTriggersAreOneFetch()
+    {
+        QFETCH(int, together);
+        QFETCH(int, during);
+        QFETCH(int, after);
+        QFETCH(int, fetches);
+        FakeApi api;
+        api.delayMs = 60;
+        auto p = prefs();
+        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        const std::function<void()> kinds[] = {
+            [&] { n.start(); },
+            [&] { n.onApplicationActive(); },
+            [&] { n.refresh(); }, // a fresh sign-in
+            [&] { n.onMaintenanceAnswer(QStringLiteral("/v1/me")); },
+        };
+        for (int i = 0; i < together; ++i)
+            kinds[i % 4]();
+        QVERIFY(n.isRefreshing());
+        QTRY_COMPARE(api.paths.size(), 1);
+        if (during > 0) {
+            // Changed after the running fetch was answered: only a follow-up can see it.
+            api.document = QJsonObject{{"version", 2}};
+            for (int i = 0; i < during; ++i)
+                kinds[1 + i % 3]();
+        }
+        QTRY_VERIFY(!n.isRefreshing());
+        for (int i = 0; i < after; ++i)
+            n.onApplicationActive();
+        QTRY_VERIFY(!n.isRefreshing());
+        QTest::qWait(100); // nothing further trails behind
+        QCOMPARE(api.paths.size(), fetches);
+        QCOMPARE(n.fetchCount(), fetches);
+        QCOMPARE(api.mostInFlight, 1);
+        QCOMPARE(n.config().version, during > 0 ? 2 : 1);
+    }
+
+    // The awaitable refresh ends with a fetch that began after it was asked for.
+    void awaitedRefreshEndsWithItsOwnFetch()
     {
         FakeApi api;
         api.delayMs = 60;
         auto p = prefs();
         RemoteConfigNotifier n(p.get(), api.get(), api.sync());
         n.refresh();
-        for (int i = 0; i < 3; ++i)
-            n.refresh();
-        QTRY_VERIFY(!n.isRefreshing());
-        QCOMPARE(n.fetchCount(), 2);
-        QCOMPARE(api.paths, (QStringList{"/app/config", "/app/config"}));
+        QTRY_COMPARE(api.paths.size(), 1);
+        api.document = QJsonObject{{"version", 2}};
+        bool done = false;
+        auto waiter = [&]() -> QCoro::Task<> {
+            co_await n.refreshRemoteConfig();
+            done = true;
+        };
+        waiter();
+        QTRY_VERIFY(done);
+        QCOMPARE(api.paths.size(), 2);
+        QCOMPARE(n.config().version, 2);
     }
 
     void queryNamesPlatformVersionAndAppLanguage_data()

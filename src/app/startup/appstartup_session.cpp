@@ -1,6 +1,8 @@
 #include "startup/appstartup.h"
 
 #include "config/remoteconfignotifier.h"
+#include "feedback/toastcontroller.h"
+#include "i18n/translator.h"
 #include "router/approuter.h"
 #include "session/authcontroller.h"
 #include "session/authnavigation.h"
@@ -26,6 +28,11 @@ void AppStartup::connectSession()
     AuthController *auth = m_container->authController();
     connect(auth, &AuthController::stateChanged, router,
             [nav](const AuthState &previous, const AuthState &next) { navigateOnAuthState(previous, next, nav); });
+    connect(auth, &AuthController::sessionNotRemembered, router,
+            [translator = QPointer<Translator>(m_translator.get())] {
+                if (translator)
+                    ToastController::instance()->show(translator->t(QStringLiteral("auth.notice.not_remembered")));
+            });
     if (auth->state().kind() != AuthState::Kind::restoring)
         navigateOnAuthState(std::nullopt, auth->state(), nav);
 }

@@ -468,17 +468,33 @@ QCoro::Task<bool> ApiClient::runRefresh()
 
 QCoro::Task<void> ApiClient::deleteRefreshToken()
 {
+    if (m_sessionInMemory) {
+        holdSessionInMemory(false);
+        co_return;
+    }
     co_await m_store->remove(kRefreshTokenKey);
 }
 
 QCoro::Task<std::optional<QString>> ApiClient::readRefreshToken()
 {
+    if (m_sessionInMemory)
+        co_return std::optional<QString>(m_heldRefreshToken);
     co_return co_await m_store->read(kRefreshTokenKey);
 }
 
 QCoro::Task<void> ApiClient::writeRefreshToken(QString token)
 {
+    if (m_sessionInMemory) {
+        m_heldRefreshToken = std::move(token);
+        co_return;
+    }
     co_await m_store->write(kRefreshTokenKey, token);
+}
+
+void ApiClient::holdSessionInMemory(bool held)
+{
+    m_sessionInMemory = held;
+    m_heldRefreshToken.reset();
 }
 
 QCoro::Task<QString> ApiClient::readOrCreateDeviceId()

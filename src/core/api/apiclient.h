@@ -111,6 +111,10 @@ public:
     QCoro::Task<void> deleteRefreshToken();
     QCoro::Task<std::optional<QString>> readRefreshToken();
     QCoro::Task<void> writeRefreshToken(QString token);
+    // After the keyring refused a sign-in's secrets: the refresh token then lives in memory for
+    // this run only, and the keyring is not asked for it until deleteRefreshToken ends that session.
+    void holdSessionInMemory(bool held);
+    bool sessionHeldInMemory() const { return m_sessionInMemory; }
     // Read once, created once even when several requests start together.
     QCoro::Task<QString> readOrCreateDeviceId();
 
@@ -156,6 +160,8 @@ private:
     QString m_language;
     QNetworkAccessManager *m_nam;
     std::optional<QString> m_accessToken;
+    bool m_sessionInMemory = false;
+    std::optional<QString> m_heldRefreshToken;
     std::optional<QString> m_deviceId;
     std::shared_ptr<SharedFlight<QString>> m_deviceFlight;
     std::shared_ptr<SharedFlight<bool>> m_refresh;

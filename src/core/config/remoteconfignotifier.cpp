@@ -4,6 +4,7 @@
 #include "i18n/textoverrides.h"
 #include "pelvo/buildconfig.h"
 
+#include <QCoroSignal>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -22,7 +23,10 @@ RemoteConfigNotifier::RemoteConfigNotifier(QSettings *preferences, JsonGet get, 
     , m_appVersion(QStringLiteral(PELVO_VERSION))
 {
     m_period.setInterval(kPeriodMs);
-    connect(&m_period, &QTimer::timeout, this, [this] { refreshRemoteConfig(); });
+    connect(&m_period, &QTimer::timeout, this, [this] { requestFetch(); });
+    m_kick.setSingleShot(true);
+    m_kick.setInterval(0);
+    connect(&m_kick, &QTimer::timeout, this, [this] { runFetches(); });
 }
 
 RemoteConfigNotifier::~RemoteConfigNotifier()
@@ -47,7 +51,7 @@ void RemoteConfigNotifier::start()
         return;
     m_period.start();
     restoreCache();
-    QTimer::singleShot(0, this, [this] { refreshRemoteConfig(); });
+    requestFetch();
 }
 
 void RemoteConfigNotifier::restoreCache()
@@ -70,12 +74,28 @@ void RemoteConfigNotifier::publish(const RemoteConfig &next)
     emit configChanged(previous, m_config);
 }
 
+int RemoteConfigNotifier::requestFetch()
+{
+    // A running fetch may have read the service before this trigger's change: one more follows it.
+    if (m_running)
+        m_rerun = true;
+    else if (!m_kick.isActive())
+        m_kick.start();
+    return m_fetches + 1;
+}
+
 QCoro::Task<> RemoteConfigNotifier::refreshRemoteConfig()
 {
-    if (m_running) {
-        m_rerun = true;
+    QPointer<RemoteConfigNotifier> self(this);
+    const int answering = requestFetch();
+    while (self && m_finishedFetches < answering)
+        co_await qCoro(this, &RemoteConfigNotifier::refreshed);
+}
+
+QCoro::Task<> RemoteConfigNotifier::runFetches()
+{
+    if (m_running)
         co_return;
-    }
     m_running = true;
     QPointer<RemoteConfigNotifier> self(this);
     do {
@@ -83,6 +103,7 @@ QCoro::Task<> RemoteConfigNotifier::refreshRemoteConfig()
         co_await fetchRemoteConfig();
         if (!self)
             co_return;
+        m_finishedFetches = m_fetches;
     } while (m_rerun);
     m_running = false;
     emit refreshed();
@@ -127,7 +148,7 @@ void RemoteConfigNotifier::onRealtimeEvent(const QString &type)
     connect(timer, &QTimer::timeout, this, [this, timer] {
         m_pendingChanges.removeAll(timer);
         timer->deleteLater();
-        refreshRemoteConfig();
+        requestFetch();
     });
     m_pendingChanges.append(timer);
     timer->start();
@@ -140,12 +161,12 @@ void RemoteConfigNotifier::onMaintenanceAnswer(const QString &path)
     if (m_sinceMaintenanceRefresh.isValid() && m_sinceMaintenanceRefresh.elapsed() < m_maintenanceSpacingMs)
         return;
     m_sinceMaintenanceRefresh.start();
-    refreshRemoteConfig();
+    requestFetch();
 }
 
 void RemoteConfigNotifier::onApplicationActive()
 {
-    refreshRemoteConfig();
+    requestFetch();
 }
 
 } // namespace pelvo

@@ -20,7 +20,8 @@ namespace pelvo {
 // Holds the service's configuration for the run: restored from the cache at start, then
 // refreshed at start, every 10 minutes, when the application becomes active again, a moment
 // after the service announces a change, after a maintenance answer, after a fresh sign-in and
-// from the maintenance page's retry. Refreshes are single-flight with at most one rerun.
+// from the maintenance page's retry. Triggers of one event-loop turn, or while a fetch waits to
+// start, are one fetch; a trigger while a fetch runs asks for exactly one more after it.
 class RemoteConfigNotifier : public QObject
 {
     Q_OBJECT
@@ -60,7 +61,8 @@ public:
     // The cached configuration alone, for a start that defers its first refresh.
     void restoreCache();
 
-    Q_INVOKABLE void refresh() { refreshRemoteConfig(); }
+    Q_INVOKABLE void refresh() { requestFetch(); }
+    // A refresh, awaited until a fetch that began after the call has ended.
     QCoro::Task<> refreshRemoteConfig();
 
     // Triggers.
@@ -71,13 +73,17 @@ public:
     void onApplicationActive();
 
     int fetchCount() const { return m_fetches; }
-    bool isRefreshing() const { return m_running; }
+    // A fetch runs or waits for the next turn to start.
+    bool isRefreshing() const { return m_running || m_kick.isActive(); }
 
 signals:
     void configChanged(const pelvo::RemoteConfig &previous, const pelvo::RemoteConfig &next);
     void refreshed();
 
 private:
+    // Asks for a fetch; gives the number of the fetch that will answer it.
+    int requestFetch();
+    QCoro::Task<> runFetches();
     QCoro::Task<> fetchRemoteConfig();
     void publish(const RemoteConfig &next);
 
@@ -86,6 +92,7 @@ private:
     TextSync m_sync;
     RemoteConfig m_config;
     QTimer m_period;
+    QTimer m_kick; // the next turn of the event loop: every trigger until then shares one fetch
     QList<QPointer<QTimer>> m_pendingChanges;
     std::function<int(int)> m_random;
     QElapsedTimer m_sinceMaintenanceRefresh;
@@ -96,6 +103,7 @@ private:
     bool m_running = false;
     bool m_rerun = false;
     int m_fetches = 0;
+    int m_finishedFetches = 0;
 };
 
 } // namespace pelvo

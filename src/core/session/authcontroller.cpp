@@ -71,6 +71,8 @@ void AuthController::setState(AuthState next)
         ++m_generation;
     if (next == m_state)
         return;
+    if (next.kind() == AuthState::Kind::signedOut)
+        m_toldNotRemembered = false;
     AuthState previous = std::exchange(m_state, std::move(next));
     qCInfo(lcSession) << "session" << kindName(previous.kind()) << "->" << kindName(m_state.kind());
     emit stateChanged(previous, m_state);
@@ -81,6 +83,10 @@ void AuthController::setSignedIn(AppUser user)
     setState(AuthState::signedIn(std::move(user)));
     if (m_realtime)
         m_realtime->startRealtime();
+    if (m_api && m_api->sessionHeldInMemory() && !m_toldNotRemembered) {
+        m_toldNotRemembered = true;
+        emit sessionNotRemembered();
+    }
 }
 
 void AuthController::applyOutcome(const LoginOutcome &outcome, bool fromTotpStep)

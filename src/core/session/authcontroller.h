@@ -70,6 +70,9 @@ public:
 
 signals:
     void stateChanged(const pelvo::AuthState &previous, const pelvo::AuthState &next);
+    // Once per session, when it signs in with its secrets in memory only: the keyring refused
+    // them, so the next start will not find it.
+    void sessionNotRemembered();
 
 private:
     struct StepMark {
@@ -92,6 +95,7 @@ private:
     quint64 m_generation = 0;
     // Sign-outs under way; a further automatic sign-out meanwhile has nothing to add.
     int m_endingSessions = 0;
+    bool m_toldNotRemembered = false;
 };
 
 } // namespace pelvo

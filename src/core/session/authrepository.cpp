@@ -24,6 +24,54 @@ T readOrThrow(ReadResult<T> read)
     return std::move(read).value();
 }
 
+const QString kRefreshTokenKey = QString::fromLatin1(SecureStore::kRefreshToken);
+
+// Keeps the tokens of a sign-in step the service accepted, and the company slug with a login.
+// A keyring that refuses them (locked, no unlocked collection) must not lose a session the
+// service already opened: the secrets then stay in memory for this run, and what the keyring
+// did take is removed again, so the next start finds no half-stored session.
+QCoro::Task<void> keepSignInSecrets(QPointer<ApiClient> api, QPointer<SecureStore> store, QJsonObject reply,
+                                    std::optional<QString> slug)
+{
+    // A session already held in memory (the code step after a refused login) stays there.
+    bool remembered = api && !api->sessionHeldInMemory();
+    if (remembered && slug && store) {
+        try {
+            co_await store->write(kTenantSlugKey, *slug);
+        } catch (const SecureStoreError &) {
+            remembered = false;
+        }
+    }
+    if (!api)
+        throw ApiError::networkError(QStringLiteral("cancel"));
+    if (remembered) {
+        try {
+            co_await api->storeSessionTokens(reply);
+            co_return;
+        } catch (const SecureStoreError &) {
+        }
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+    }
+    const bool alreadyHeld = api->sessionHeldInMemory();
+    if (!alreadyHeld) {
+        qCWarning(lcAuth) << "the keyring refused the sign-in; the session holds for this run only";
+        api->holdSessionInMemory(true);
+    }
+    co_await api->storeSessionTokens(reply);
+    if (alreadyHeld || !store)
+        co_return;
+    for (const QString &key : {kTenantSlugKey, kRefreshTokenKey}) {
+        try {
+            co_await store->remove(key);
+        } catch (const SecureStoreError &) {
+            qCWarning(lcAuth) << "a partly stored sign-in could not be removed from the keyring";
+        }
+        if (!store)
+            break;
+    }
+}
+
 } // namespace
 
 AuthRepository::AuthRepository(ApiClient *api, SecureStore *store) : m_api(api), m_store(store) {}
@@ -43,10 +91,9 @@ QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::login(QString tenant, QStri
         const QJsonObject reply = co_await api->postJson(path, body, false);
         if (!api || !store)
             throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await store->write(kTenantSlugKey, tenant);
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await api->storeSessionTokens(reply);
+        // A new sign-in asks the keyring again, even when an earlier one was refused.
+        api->holdSessionInMemory(false);
+        co_await keepSignInSecrets(api, store, reply, tenant);
         co_return readOrThrow(parseLoginOutcome(reply));
     };
     auto task = runApiCall(std::move(call));
@@ -56,8 +103,9 @@ QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::login(QString tenant, QStri
 QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::verifyTotp(QString code, QString totpToken)
 {
     QPointer<ApiClient> api = m_api;
+    QPointer<SecureStore> store = m_store;
     // Named first: g++ 12 mishandles a capturing lambda passed as a temporary inside co_await.
-    auto call = [api, code, totpToken]() -> QCoro::Task<LoginOutcome> {
+    auto call = [api, store, code, totpToken]() -> QCoro::Task<LoginOutcome> {
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
         // Built before the co_await: g++ 12 cannot keep literal temporaries across one.
@@ -66,7 +114,7 @@ QCoro::Task<ApiResult<LoginOutcome>> AuthRepository::verifyTotp(QString code, QS
         const QJsonObject reply = co_await api->postJson(path, body, false, totpToken);
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await api->storeSessionTokens(reply);
+        co_await keepSignInSecrets(api, store, reply, std::nullopt);
         co_return readOrThrow(parseLoginOutcome(reply));
     };
     auto task = runApiCall(std::move(call));
@@ -77,8 +125,9 @@ QCoro::Task<ApiResult<AppUser>> AuthRepository::changePassword(std::optional<QSt
                                                                QString currentPassword, QString newPassword)
 {
     QPointer<ApiClient> api = m_api;
+    QPointer<SecureStore> store = m_store;
     // Named first: g++ 12 mishandles a capturing lambda passed as a temporary inside co_await.
-    auto call = [api, changeToken, currentPassword, newPassword]() -> QCoro::Task<AppUser> {
+    auto call = [api, store, changeToken, currentPassword, newPassword]() -> QCoro::Task<AppUser> {
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
         const QJsonObject body{{QStringLiteral("current_password"), currentPassword},
@@ -91,7 +140,7 @@ QCoro::Task<ApiResult<AppUser>> AuthRepository::changePassword(std::optional<QSt
             reply = co_await api->postJson(path, body, true);
         if (!api)
             throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await api->storeSessionTokens(reply);
+        co_await keepSignInSecrets(api, store, reply, std::nullopt);
         co_return readOrThrow(parseAppUser(reply.value(QLatin1String("user")).toObject()));
     };
     auto task = runApiCall(std::move(call));

@@ -24,7 +24,8 @@ public:
     SecureStore *secureStore() const { return m_store; }
 
     // POST /auth/login. The slug is stored before the reply is read, so it stays offered even
-    // when the reply cannot be read.
+    // when the reply cannot be read. A keyring that refuses the slug or the tokens of this or a
+    // later step leaves the session in memory for this run (ApiClient::sessionHeldInMemory).
     QCoro::Task<ApiResult<LoginOutcome>> login(QString tenant, QString email, QString password);
     // POST /auth/totp with the step token as bearer.
     QCoro::Task<ApiResult<LoginOutcome>> verifyTotp(QString code, QString totpToken);

@@ -87,7 +87,7 @@ QCoro::Task<void> MemorySecureStore::write(const QString &key, const QString &va
 {
     ++m_writes[key];
     co_await yieldOnce();
-    if (m_failWrites)
+    if (m_failWrites || m_failWritesOf.contains(key))
         throw SecureStoreError("store locked");
     m_values.insert(key, value);
 }

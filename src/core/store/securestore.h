@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -76,6 +77,8 @@ public:
         m_failWrites = writes;
         m_failRemoves = removes;
     }
+    // Writes of these keys only fail (a keyring that takes one item and refuses the next).
+    void setFailingWrites(QStringList keys) { m_failWritesOf = std::move(keys); }
 
 private:
     QHash<QString, QString> m_values;
@@ -84,6 +87,7 @@ private:
     bool m_failReads = false;
     bool m_failWrites = false;
     bool m_failRemoves = false;
+    QStringList m_failWritesOf;
 };
 
 } // namespace pelvo
