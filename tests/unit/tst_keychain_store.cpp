@@ -41,7 +41,7 @@ private slots:
             daemon.write("\n"); // an empty password; an empty stdin makes it fail
             daemon.closeWriteChannel();
             daemon.waitForFinished(10000);
-            QTest::qWaitFor([&] { return bus.interface()->isServiceRegistered(secrets).value(); }, 5000);
+            (void)QTest::qWaitFor([&] { return bus.interface()->isServiceRegistered(secrets).value(); }, 5000);
         }
         if (!bus.interface()->isServiceRegistered(secrets).value())
             QSKIP("no Secret Service answered");
