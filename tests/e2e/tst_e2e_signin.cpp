@@ -132,6 +132,16 @@ class TestE2ESignIn : public QObject
     }
     static QQuickItem *shown(AppStartup &app, const QString &name) { return shown(currentPage(app), name); }
 
+    static void collect(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &out)
+    {
+        if (!at->isVisible())
+            return;
+        if (at->objectName().startsWith(prefix))
+            out.append(at);
+        for (QQuickItem *child : at->childItems())
+            collect(child, prefix, out);
+    }
+
     static void type(AppStartup &app, const QString &field, const QString &text)
     {
         QQuickItem *input = item(app, field + QStringLiteral("Input"));
@@ -327,6 +337,78 @@ private slots:
         QCOMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
         shot(*app, QStringLiteral("shell-offline"));
         QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0.0, 15000);
+    }
+
+    // A right anchor on the switcher, once dropped, left the full window width behind: the rail
+    // or sidebar then covered the sections until a restart.
+    void switcherKeepsItsWidthAfterANarrowWindow_data()
+    {
+        QTest::addColumn<int>("narrow");
+        QTest::addColumn<int>("wide");
+        QTest::addColumn<QString>("switcher");
+        QTest::addColumn<double>("switcherWidth");
+        QTest::newRow("599 to 600") << 599 << 600 << QStringLiteral("shellRail") << 108.0;
+        QTest::newRow("420 to 800") << 420 << 800 << QStringLiteral("shellRail") << 108.0;
+        QTest::newRow("420 to 1280") << 420 << 1280 << QStringLiteral("shellSidebar") << 256.0;
+    }
+    void switcherKeepsItsWidthAfterANarrowWindow()
+    {
+        QFETCH(int, narrow);
+        QFETCH(int, wide);
+        QFETCH(QString, switcher);
+        QFETCH(double, switcherWidth);
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        for (int width : {wide, narrow, wide}) {
+            app->window()->resize(width, 820);
+            QTRY_COMPARE(app->window()->width(), width);
+            QTRY_VERIFY(shown(*app, width < 600 ? QStringLiteral("shellBottomBar") : switcher));
+        }
+        QQuickItem *side = shown(*app, switcher);
+        QTRY_COMPARE(side->width(), switcherWidth);
+        QCOMPARE(shown(*app, QStringLiteral("shellSwitcher"))->width(), switcherWidth);
+        QQuickItem *content = shown(*app, QStringLiteral("shellContent"));
+        QCOMPARE(content->x(), switcherWidth);
+        QCOMPARE(content->width(), wide - switcherWidth);
+    }
+
+    // Labels of the rail wrap between words only, in two lines at most, and stay inside it.
+    void railLabelsBreakBetweenWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *l : {"de", "tr", "ar", "ru", "fr", "pt", "es"})
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void railLabelsBreakBetweenWords()
+    {
+        QFETCH(QString, language);
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        app->container()->translator()->setLanguage(language);
+        app->window()->resize(800, 820);
+        QTRY_VERIFY(shown(*app, QStringLiteral("shellRail")));
+        QTest::qWait(100);
+        QList<QQuickItem *> texts;
+        collect(shown(*app, QStringLiteral("shellRail")), QStringLiteral("navLabel_"), texts);
+        QVERIFY(texts.size() >= 4);
+        for (QQuickItem *t : texts) {
+            const QString text = t->property("text").toString();
+            const int lines = t->property("lineCount").toInt();
+            QVERIFY2(lines <= 2, qPrintable(text));
+            if (!text.contains(QLatin1Char(' ')))
+                QVERIFY2(lines == 1, qPrintable(text + QStringLiteral(" breaks inside the word")));
+            QVERIFY2(t->property("contentWidth").toDouble() <= t->width() + 0.5, qPrintable(text));
+        }
+        for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            Theme::instance()->setThemeMode(mode);
+            shot(*app, QStringLiteral("shell-%1-800-%2").arg(language, mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+        }
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        app->container()->translator()->setLanguage(QStringLiteral("en"));
     }
 
     void ownerCancelsAScheduledDeletionFromTheBanner()
