@@ -237,8 +237,10 @@ Item {
                                         // rather than breaking, and a third line ends in "…".
                                         wrapMode: Text.WordWrap
                                         maximumLineCount: 2
-                                        fontSizeMode: Text.HorizontalFit
+                                        height: Math.ceil(2 * style.size * style.lineHeight)
+                                        fontSizeMode: Text.Fit
                                         minimumPixelSize: 9
+                                        verticalAlignment: Text.AlignVCenter
                                         Accessible.ignored: true
                                         text: railItem.label
                                         color: railItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
