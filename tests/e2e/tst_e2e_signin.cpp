@@ -328,15 +328,20 @@ private slots:
         QVERIFY(profile->isVisible());
 
         // A dropped realtime channel shows the strip above the sections until it is back.
-        QQuickItem *strip = shown(*app, QStringLiteral("shellOfflineBanner"));
+        QQuickItem *strip = shown(*app, QStringLiteral("homeShellPage"))->findChild<QQuickItem *>(QStringLiteral("shellOfflineBanner"));
         QVERIFY(strip);
         QTRY_VERIFY_WITH_TIMEOUT(!m_http->send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
         QCOMPARE(strip->height(), 0.0);
+        QVERIFY(!strip->isVisible()); // nor exposed to assistive tools
         m_http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 1001}});
         QTRY_VERIFY_WITH_TIMEOUT(strip->height() > 20, 5000);
         QCOMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
-        shot(*app, QStringLiteral("shell-offline"));
+        for (auto mode : {ThemeModeNotifier::Dark, ThemeModeNotifier::Light}) {
+            Theme::instance()->setThemeMode(mode);
+            shot(*app, QStringLiteral("shell-offline-%1").arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0.0, 15000);
+        QTRY_VERIFY(!strip->isVisible());
     }
 
     // A right anchor on the switcher, once dropped, left the full window width behind: the rail
