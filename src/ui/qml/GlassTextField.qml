@@ -122,6 +122,8 @@ GlassPanel {
         validator: field.validator
         Accessible.role: Accessible.EditableText
         Accessible.name: field.label !== "" ? field.label : field.hint
+        // Qt keeps the name of a password field empty; the description carries what it is.
+        Accessible.description: field.obscure ? (field.label !== "" ? field.label : field.hint) : ""
         Accessible.editable: !readOnly
         Accessible.readOnly: readOnly
         Accessible.passwordEdit: field.obscure

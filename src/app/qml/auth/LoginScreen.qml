@@ -16,7 +16,12 @@ FocusScope {
     LoginViewModel {
         id: vm
         objectName: "loginViewModel"
-        Component.onCompleted: initFromState()
+        // Set once, not bound: a binding would pull the focus back on every keystroke.
+        Component.onCompleted: {
+            initFromState()
+            const first = editTenant ? tenantField : emailField
+            first.input.focus = true
+        }
     }
 
     SignInFrame {
@@ -88,7 +93,6 @@ FocusScope {
                     label: Tr.t("auth.login.tenant")
                     text: vm.tenant
                     readOnly: vm.busy
-                    input.focus: vm.editTenant
                     onEdited: t => vm.tenant = t
                     onSubmitted: emailField.input.forceActiveFocus()
                 }
@@ -102,7 +106,6 @@ FocusScope {
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     text: vm.email
                     readOnly: vm.busy
-                    input.focus: !vm.editTenant
                     onEdited: t => vm.email = t
                     onSubmitted: passwordField.input.forceActiveFocus()
                 }
