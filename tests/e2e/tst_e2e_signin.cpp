@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 using namespace pelvo;
 
 namespace {
@@ -159,6 +161,14 @@ class TestE2ESignIn : public QObject
         // Every key landed (the code field keeps only digits, so it is checked by its screen).
         if (!field.startsWith(QLatin1String("totp")))
             QTRY_COMPARE(input->property("text").toString(), before + text);
+    }
+
+    // True once the item stands where it stood at the last call: QTRY polls every 50 ms, which
+    // no running animation outlasts unmoved.
+    static bool settled(QQuickItem *at, QRectF &last)
+    {
+        const QRectF now = at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+        return std::exchange(last, now) == now;
     }
 
     static void click(AppStartup &app, const QString &name)
@@ -492,6 +502,9 @@ private slots:
         }
         // A click on the e-mail field edits it, and what is typed stays inside it.
         QQuickItem *email = item(*app, QStringLiteral("emailFieldInput"));
+        // The sandbox's announcement takes its room above the page; the form moves until it is in.
+        QRectF last;
+        QTRY_VERIFY_WITH_TIMEOUT(shown(app->window()->contentItem(), QStringLiteral("announcementBanner")) && settled(email, last), 10000);
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, email->mapToScene(QPointF(email->width() / 2, email->height() / 2)).toPoint());
         QTRY_VERIFY(email->hasActiveFocus());
         for (const QChar c : QStringLiteral("owner@demo.pelvo.test"))
@@ -639,6 +652,9 @@ private slots:
         QQuickItem *cancel = banner->findChild<QQuickItem *>(QStringLiteral("companyDeletionCancel"));
         QVERIFY(cancel);
         QTRY_VERIFY(cancel->property("interactive").toBool());
+        // The banner grows in; the button moves with it until it is fully in.
+        QRectF last;
+        QTRY_VERIFY(settled(cancel, last));
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(banner->height(), 0.0, 5000);
         QCOMPARE(m_http->send("GET", "/_sandbox/requests?path=/v1/me/company/restore").json.value("items").toArray().size(), 1);
