@@ -219,11 +219,17 @@ private slots:
         QCOMPARE(item(*app, "maintenancePage")->property("body").toString(), QStringLiteral("<b>14:00</b> gibi döneriz"));
         saveShots(*app, QStringLiteral("notices-maintenance"));
 
-        // Retry while still in maintenance: the page stays.
+        // Retry while still in maintenance: the button is busy while it asks, then the page stays.
+        m_host.http().sendJson("POST", "/_sandbox/faults", {{"path", "/v1/app/config"}, {"action", "delay"}, {"delay_ms", 600}});
         const int before = app->container()->remoteConfig()->fetchCount();
-        click(*app, item(*app, "maintenanceRetryButton"));
+        QQuickItem *retry = item(*app, "maintenanceRetryButton");
+        click(*app, retry);
+        QTRY_VERIFY(retry->property("busy").toBool());
+        QVERIFY(!retry->property("interactive").toBool());
         QTRY_VERIFY(app->container()->remoteConfig()->fetchCount() > before);
         QTRY_VERIFY(!app->container()->remoteConfig()->isRefreshing());
+        QTRY_VERIFY(!retry->property("busy").toBool());
+        QVERIFY(retry->property("interactive").toBool());
         QVERIFY(shown(*app, "maintenancePage"));
 
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/maintenance", {{"active", false}}).status, 200);

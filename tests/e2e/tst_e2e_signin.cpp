@@ -8,13 +8,18 @@
 #include "startup/appstartup.h"
 #include "store/securestore.h"
 #include "theme/theme.h"
+#include "theme/apppalette.h"
+#include "i18n/translator.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <utility>
 
 using namespace pelvo;
 
@@ -61,6 +66,16 @@ class TestE2ESignIn : public QObject
     static QQuickItem *shown(QQuickItem *at, const QString &name) { return e2e::shown(at, name); }
     static QQuickItem *shown(AppStartup &app, const QString &name) { return e2e::shown(currentPage(app), name); }
 
+    static void collect(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &out)
+    {
+        if (!at->isVisible())
+            return;
+        if (at->objectName().startsWith(prefix))
+            out.append(at);
+        for (QQuickItem *child : at->childItems())
+            collect(child, prefix, out);
+    }
+
     static void type(AppStartup &app, const QString &field, const QString &text)
     {
         QQuickItem *input = item(app, field + QStringLiteral("Input"));
@@ -73,6 +88,14 @@ class TestE2ESignIn : public QObject
         // Every key landed (the code field keeps only digits, so it is checked by its screen).
         if (!field.startsWith(QLatin1String("totp")))
             QTRY_COMPARE(input->property("text").toString(), before + text);
+    }
+
+    // True once the item stands where it stood at the last call: QTRY polls every 50 ms, which
+    // no running animation outlasts unmoved.
+    static bool settled(QQuickItem *at, QRectF &last)
+    {
+        const QRectF now = at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+        return std::exchange(last, now) == now;
     }
 
     static void click(AppStartup &app, const QString &name)
@@ -201,7 +224,17 @@ private slots:
         click(*app, QStringLiteral("loginSubmit"));
         QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("loginError"))->isVisible(), 15000);
         QCOMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        // Only the password goes; the company and the e-mail stay as typed.
         QCOMPARE(item(*app, QStringLiteral("passwordFieldInput"))->property("text").toString(), QString());
+        QCOMPARE(item(*app, QStringLiteral("tenantFieldInput"))->property("text").toString(), QStringLiteral("demo"));
+        QCOMPARE(item(*app, QStringLiteral("emailFieldInput"))->property("text").toString(), QStringLiteral("owner@demo.pelvo.test"));
+        // The error on screen follows a language switch.
+        Translator *tr = app->container()->translator();
+        QCOMPARE(item(*app, QStringLiteral("loginError"))->property("text").toString(), tr->t(QStringLiteral("errors.invalid_credentials")));
+        tr->setLanguage(QStringLiteral("de"));
+        QTRY_COMPARE(item(*app, QStringLiteral("loginError"))->property("text").toString(),
+                     QStringLiteral("Betriebscode, E-Mail oder Passwort ist falsch."));
+        tr->setLanguage(QStringLiteral("en"));
         for (int width : {1280, 800, 420}) {
             app->window()->resize(width, 820);
             for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
@@ -210,6 +243,193 @@ private slots:
             }
         }
         Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+    }
+
+    // While the step runs the fields are read-only and the button spins; afterwards they edit again.
+    void signInStepLocksTheForm()
+    {
+        auto app = start();
+        QVERIFY(app);
+        QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        m_host.http().sendJson("POST", "/_sandbox/faults", {{"path", "/v1/auth/login"}, {"action", "delay"}, {"delay_ms", 1500}});
+        type(*app, QStringLiteral("tenantField"), QStringLiteral("demo"));
+        type(*app, QStringLiteral("emailField"), QStringLiteral("owner@demo.pelvo.test"));
+        type(*app, QStringLiteral("passwordField"), QStringLiteral("nope-nope-nope"));
+        click(*app, QStringLiteral("loginSubmit"));
+        QTRY_VERIFY(item(*app, QStringLiteral("loginSubmitSpinner"))->isVisible());
+        for (const char *field : {"tenantFieldInput", "emailFieldInput", "passwordFieldInput"})
+            QVERIFY2(item(*app, QString::fromLatin1(field))->property("readOnly").toBool(), field);
+        QVERIFY(!item(*app, QStringLiteral("loginSubmit"))->property("interactive").toBool());
+        shot(*app, QStringLiteral("signin-busy"));
+        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("loginError"))->isVisible(), 15000);
+        QVERIFY(!item(*app, QStringLiteral("loginSubmitSpinner"))->isVisible());
+        QVERIFY(!item(*app, QStringLiteral("emailFieldInput"))->property("readOnly").toBool());
+    }
+
+    // A refused temporary password is named as such; the new password stays typed.
+    void wrongTemporaryPasswordIsNamed()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("newhire@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("changePasswordScreen"), 15000);
+        type(*app, QStringLiteral("currentPasswordField"), QStringLiteral("not-the-temporary-one"));
+        type(*app, QStringLiteral("newPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
+        type(*app, QStringLiteral("repeatPasswordField"), QStringLiteral("Bahar-Sabahi-77"));
+        click(*app, QStringLiteral("changeSubmit"));
+        QTRY_VERIFY_WITH_TIMEOUT(item(*app, QStringLiteral("changeError"))->isVisible(), 15000);
+        Translator *tr = app->container()->translator();
+        QCOMPARE(item(*app, QStringLiteral("changeError"))->property("text").toString(), tr->t(QStringLiteral("auth.change.wrong_temporary")));
+        QVERIFY(tr->t(QStringLiteral("auth.change.wrong_temporary")) != tr->t(QStringLiteral("errors.invalid_credentials")));
+        QCOMPARE(pageName(*app), QStringLiteral("changePasswordScreen"));
+        QCOMPARE(item(*app, QStringLiteral("currentPasswordFieldInput"))->property("text").toString(), QString());
+        QCOMPARE(item(*app, QStringLiteral("newPasswordFieldInput"))->property("text").toString(), QStringLiteral("Bahar-Sabahi-77"));
+        QCOMPARE(item(*app, QStringLiteral("repeatPasswordFieldInput"))->property("text").toString(), QStringLiteral("Bahar-Sabahi-77"));
+        shot(*app, QStringLiteral("signin-change-wrong"));
+        tr->setLanguage(QStringLiteral("de"));
+        QTRY_COMPARE(item(*app, QStringLiteral("changeError"))->property("text").toString(), QStringLiteral("Das vorläufige Passwort ist falsch."));
+        tr->setLanguage(QStringLiteral("en"));
+    }
+
+    // The first field has the focus and its ring; Tab goes on from there. Fields are editable
+    // text to assistive tools, the password one marked as such, under its label.
+    void signInFocusAndAccessibility()
+    {
+        auto app = start();
+        QVERIFY(app);
+        QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        QQuickItem *tenant = item(*app, QStringLiteral("tenantFieldInput"));
+        QTRY_VERIFY(tenant->hasActiveFocus());
+        for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            Theme::instance()->setThemeMode(mode);
+            QTRY_VERIFY(Theme::instance()->palette() == Theme::instance()->targetPalette());
+            QQuickItem *ring = item(*app, QStringLiteral("tenantFieldFocusRing"));
+            QVERIFY(ring && ring->isVisible());
+            QObject *border = ring->property("border").value<QObject *>();
+            QVERIFY(border);
+            QTRY_COMPARE(border->property("color").value<QColor>(), Theme::instance()->palette().accentText);
+            const QColor ringColour = border->property("color").value<QColor>();
+            QVERIFY2(contrastRatio(ringColour, Theme::instance()->effectiveSurfaceColor()) >= 3.0, qPrintable(ringColour.name()));
+        }
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        QTest::keyClick(app->window(), Qt::Key_Tab);
+        QTRY_VERIFY(item(*app, QStringLiteral("emailFieldInput"))->hasActiveFocus());
+        QVERIFY(!item(*app, QStringLiteral("tenantFieldFocusRing"))->isVisible());
+        QTest::keyClick(app->window(), Qt::Key_Tab);
+        QTRY_VERIFY(item(*app, QStringLiteral("passwordFieldInput"))->hasActiveFocus());
+        type(*app, QStringLiteral("passwordField"), QStringLiteral("abc"));
+        // A filled password field still says what it is.
+        QVERIFY(item(*app, QStringLiteral("passwordFieldLabel"))->isVisible());
+
+        Translator *tr = app->container()->translator();
+        QAccessibleInterface *password = QAccessible::queryAccessibleInterface(item(*app, QStringLiteral("passwordFieldInput")));
+        QVERIFY(password);
+        QCOMPARE(password->role(), QAccessible::EditableText);
+        // Qt blanks the name of any password field, so its label goes in the description.
+        QCOMPARE(password->text(QAccessible::Description), tr->t(QStringLiteral("auth.login.password")));
+        QVERIFY(password->state().passwordEdit);
+        QVERIFY(password->state().editable);
+        QAccessibleInterface *email = QAccessible::queryAccessibleInterface(item(*app, QStringLiteral("emailFieldInput")));
+        QCOMPARE(email->role(), QAccessible::EditableText);
+        QCOMPARE(email->text(QAccessible::Name), tr->t(QStringLiteral("auth.login.email")));
+        QVERIFY(email->state().editable);
+        QVERIFY(!email->state().passwordEdit);
+    }
+
+    // A section tab offers a press action, and pressing it opens the section.
+    void sectionTabsArePressable()
+    {
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        for (int width : {420, 800, 1280}) {
+            app->window()->resize(width, 820);
+            QQuickItem *tab = nullptr;
+            QTRY_VERIFY((tab = shown(*app, QStringLiteral("navItem_ProfileRoute"))));
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tab);
+            QVERIFY(iface);
+            QCOMPARE(iface->role(), QAccessible::PageTab);
+            QVERIFY(iface->actionInterface());
+            QVERIFY2(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                     qPrintable(iface->actionInterface()->actionNames().join(',')));
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(shown(*app, QStringLiteral("sectionPage_ProfileRoute")));
+            QQuickItem *first = shown(*app, QStringLiteral("navItem_FloorRoute"));
+            QVERIFY(first);
+            QAccessible::queryAccessibleInterface(first)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(!shown(*app, QStringLiteral("sectionPage_ProfileRoute")));
+        }
+    }
+
+    // Right to left the field's parts mirror: icon at the right, the eye at the left, the text
+    // between them, and a click on it edits. The logo stays clear of the language button.
+    void signInInEachDirection_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << QStringLiteral("ar");
+        QTest::newRow("tr") << QStringLiteral("tr");
+        QTest::newRow("de") << QStringLiteral("de");
+    }
+    void signInInEachDirection()
+    {
+        QFETCH(QString, language);
+        const bool rtl = language == QLatin1String("ar");
+        auto app = start();
+        QVERIFY(app);
+        QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        app->container()->translator()->setLanguage(language);
+        for (int width : {420, 800, 1280}) {
+            app->window()->resize(width, 820);
+            QTRY_COMPARE(app->window()->width(), width);
+            QQuickItem *field = item(*app, QStringLiteral("passwordField"));
+            QQuickItem *input = item(*app, QStringLiteral("passwordFieldInput"));
+            QQuickItem *eye = item(*app, QStringLiteral("togglePasswordButton"));
+            QQuickItem *logo = item(*app, QStringLiteral("loginLogo"));
+            QQuickItem *button = shown(app->window()->contentItem(), QStringLiteral("languageButton"));
+            QVERIFY(field && input && eye && logo && button);
+            const auto scene = [](QQuickItem *at) { return at->mapRectToScene(QRectF(0, 0, at->width(), at->height())); };
+            // Positioners lay out on the next frame, so the whole picture is waited for.
+            QString fault;
+            const auto laidOut = [&] {
+                const QRectF f = scene(field), i = scene(input), e = scene(eye), l = scene(logo), b = scene(button);
+                if (f.width() > width)
+                    fault = QStringLiteral("field wider than the window");
+                else if (i.width() <= f.width() / 2)
+                    fault = QStringLiteral("text area only %1 of %2").arg(i.width()).arg(f.width());
+                else if (!f.contains(i))
+                    fault = QStringLiteral("text area outside its field");
+                else if (i.intersects(e) || (rtl ? e.right() > i.left() : e.left() < i.right()))
+                    fault = QStringLiteral("eye on the wrong side of the text");
+                else if (l.intersects(b))
+                    fault = QStringLiteral("logo under the language button");
+                else if (rtl ? l.right() < f.right() - 1 : l.left() > f.left() + 1)
+                    fault = QStringLiteral("logo away from the start edge");
+                else
+                    return true;
+                return false;
+            };
+            QTRY_VERIFY2(laidOut(), qPrintable(QStringLiteral("%1 at %2: %3").arg(language).arg(width).arg(fault)));
+            for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                Theme::instance()->setThemeMode(mode);
+                shot(*app, QStringLiteral("signin-%1-%2-%3").arg(language).arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+            }
+            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        }
+        // A click on the e-mail field edits it, and what is typed stays inside it.
+        QQuickItem *email = item(*app, QStringLiteral("emailFieldInput"));
+        // The sandbox's announcement takes its room above the page; the form moves until it is in.
+        QRectF last;
+        QTRY_VERIFY_WITH_TIMEOUT(shown(app->window()->contentItem(), QStringLiteral("announcementBanner")) && settled(email, last), 10000);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, email->mapToScene(QPointF(email->width() / 2, email->height() / 2)).toPoint());
+        QTRY_VERIFY(email->hasActiveFocus());
+        for (const QChar c : QStringLiteral("owner@demo.pelvo.test"))
+            QTest::keyClick(app->window(), c.toLatin1());
+        QTRY_COMPARE(email->property("text").toString(), QStringLiteral("owner@demo.pelvo.test"));
+        QVERIFY(email->property("contentWidth").toDouble() <= email->width());
+        type(*app, QStringLiteral("passwordField"), QStringLiteral("abc"));
+        shot(*app, QStringLiteral("signin-%1-typed").arg(language));
+        app->container()->translator()->setLanguage(QStringLiteral("en"));
     }
 
     void shellKeepsItsPagesAndShowsTheOfflineStrip()
@@ -236,15 +456,92 @@ private slots:
         QVERIFY(profile->isVisible());
 
         // A dropped realtime channel shows the strip above the sections until it is back.
-        QQuickItem *strip = shown(*app, QStringLiteral("shellOfflineBanner"));
+        QQuickItem *strip = shown(*app, QStringLiteral("homeShellPage"))->findChild<QQuickItem *>(QStringLiteral("shellOfflineBanner"));
         QVERIFY(strip);
         QTRY_VERIFY_WITH_TIMEOUT(!m_host.http().send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 15000);
         QCOMPARE(strip->height(), 0.0);
+        QVERIFY(!strip->isVisible()); // nor exposed to assistive tools
         m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 1001}});
         QTRY_VERIFY_WITH_TIMEOUT(strip->height() > 20, 5000);
-        QCOMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
-        shot(*app, QStringLiteral("shell-offline"));
+        QTRY_COMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
+        for (auto mode : {ThemeModeNotifier::Dark, ThemeModeNotifier::Light}) {
+            Theme::instance()->setThemeMode(mode);
+            shot(*app, QStringLiteral("shell-offline-%1").arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0.0, 15000);
+        QTRY_VERIFY(!strip->isVisible());
+    }
+
+    // A right anchor on the switcher, once dropped, left the full window width behind: the rail
+    // or sidebar then covered the sections until a restart.
+    void switcherKeepsItsWidthAfterANarrowWindow_data()
+    {
+        QTest::addColumn<int>("narrow");
+        QTest::addColumn<int>("wide");
+        QTest::addColumn<QString>("switcher");
+        QTest::addColumn<double>("switcherWidth");
+        QTest::newRow("599 to 600") << 599 << 600 << QStringLiteral("shellRail") << 108.0;
+        QTest::newRow("420 to 800") << 420 << 800 << QStringLiteral("shellRail") << 108.0;
+        QTest::newRow("420 to 1280") << 420 << 1280 << QStringLiteral("shellSidebar") << 256.0;
+    }
+    void switcherKeepsItsWidthAfterANarrowWindow()
+    {
+        QFETCH(int, narrow);
+        QFETCH(int, wide);
+        QFETCH(QString, switcher);
+        QFETCH(double, switcherWidth);
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        for (int width : {wide, narrow, wide}) {
+            app->window()->resize(width, 820);
+            QTRY_COMPARE(app->window()->width(), width);
+            QTRY_VERIFY(shown(*app, width < 600 ? QStringLiteral("shellBottomBar") : switcher));
+        }
+        QQuickItem *side = shown(*app, switcher);
+        QTRY_COMPARE(side->width(), switcherWidth);
+        QCOMPARE(shown(*app, QStringLiteral("shellSwitcher"))->width(), switcherWidth);
+        QQuickItem *content = shown(*app, QStringLiteral("shellContent"));
+        QCOMPARE(content->x(), switcherWidth);
+        QCOMPARE(content->width(), wide - switcherWidth);
+    }
+
+    // Labels of the rail wrap between words only, in two lines at most, and stay inside it.
+    void railLabelsBreakBetweenWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *l : {"de", "tr", "ar", "ru", "fr", "pt", "es"})
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void railLabelsBreakBetweenWords()
+    {
+        QFETCH(QString, language);
+        auto app = start();
+        QVERIFY(app);
+        signInWithPassword(*app, QStringLiteral("owner@demo.pelvo.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        app->container()->translator()->setLanguage(language);
+        app->window()->resize(800, 820);
+        QTRY_VERIFY(shown(*app, QStringLiteral("shellRail")));
+        QVERIFY(e2e::waitSettled(shown(*app, QStringLiteral("shellRail"))));
+        QList<QQuickItem *> texts;
+        collect(shown(*app, QStringLiteral("shellRail")), QStringLiteral("navLabel_"), texts);
+        QVERIFY(texts.size() >= 4);
+        for (QQuickItem *t : texts) {
+            const QString text = t->property("text").toString();
+            const int lines = t->property("lineCount").toInt();
+            QVERIFY2(lines <= 2, qPrintable(text));
+            if (!text.contains(QLatin1Char(' ')))
+                QVERIFY2(lines == 1, qPrintable(text + QStringLiteral(" breaks inside the word")));
+            QVERIFY2(t->property("contentWidth").toDouble() <= t->width() + 0.5, qPrintable(text));
+        }
+        for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            Theme::instance()->setThemeMode(mode);
+            shot(*app, QStringLiteral("shell-%1-800-%2").arg(language, mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+        }
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        app->container()->translator()->setLanguage(QStringLiteral("en"));
     }
 
     void ownerCancelsAScheduledDeletionFromTheBanner()

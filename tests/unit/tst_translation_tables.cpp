@@ -105,6 +105,31 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
+
+    // One register per language: German speaks formally throughout, Portuguese is European.
+    void oneRegisterPerLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("foreign");
+        QTest::newRow("de informal") << QStringLiteral("de")
+                                     << QStringLiteral("\\b(du|dich|dir|dein|deine|deinen|deinem|deiner|deines)\\b");
+        QTest::newRow("pt Brazilian") << QStringLiteral("pt")
+                                      << QStringLiteral("\\b(você|senha|exclu[ií]\\w*|exclusão|usuário|tela|arquivo|equipe|cardápio)\\b|^Seu\\b");
+    }
+    void oneRegisterPerLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, foreign);
+        const QRegularExpression re(foreign, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        QVERIFY(re.isValid());
+        QStringList faults;
+        const auto &table = m_tables[code];
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            if (re.match(*it).hasMatch())
+                faults << it.key() + ": " + *it;
+        faults.sort();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTranslationTables)

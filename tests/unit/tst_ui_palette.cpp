@@ -158,6 +158,31 @@ private slots:
         QVERIFY(contrastRatio(out, p.background) >= 6.0);
     }
 
+    // The offline strip once kept the light wash in dark mode, where it all but vanished.
+    void offlineStripTable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("accent");
+        QTest::newRow("light") << false << QColor::fromRgba(kDefaultAccent);
+        QTest::newRow("dark") << true << QColor::fromRgba(kDefaultAccent);
+        QTest::newRow("dark, white accent") << true << QColor(Qt::white);
+    }
+    void offlineStripTable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, accent);
+        const AppPalette light = buildAppPalette(false);
+        const double measure = contrastRatio(light.offlineFill(), light.background);
+        QVERIFY(measure > 1.1);
+        const AppPalette p = buildAppPalette(dark, accent);
+        const QColor fill = p.offlineFill();
+        QCOMPARE(fill.alpha(), 255);
+        QVERIFY2(contrastRatio(fill, p.background) >= measure - 0.01, qPrintable(fill.name()));
+        QVERIFY2(contrastRatio(p.offlineText(), fill) >= 7.0, qPrintable(p.offlineText().name()));
+        // Still amber, not a grey band.
+        QVERIFY(qAbs(fill.toHsl().hslHueF() - QColor::fromRgba(kWarningAmber).toHsl().hslHueF()) < 0.03);
+    }
+
     void surfacesUnchangedWhenReadable()
     {
         const AppPalette p = buildAppPalette(false);

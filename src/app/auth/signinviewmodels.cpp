@@ -26,8 +26,39 @@ Translator *defaultTranslator()
 SignInFormModel::SignInFormModel(QObject *parent)
     : QObject(parent)
     , m_controller(defaultController())
-    , m_translator(defaultTranslator())
 {
+    setTranslator(defaultTranslator());
+}
+
+void SignInFormModel::setTranslator(Translator *translator)
+{
+    disconnect(m_translatorConnection);
+    m_translator = translator;
+    if (translator)
+        m_translatorConnection = connect(translator, &Translator::revisionChanged, this, &SignInFormModel::changed);
+    emit changed();
+}
+
+QString SignInFormModel::text(const QString &key) const
+{
+    if (key.isEmpty())
+        return {};
+    return m_translator ? m_translator->t(key) : key;
+}
+
+QString SignInFormModel::errorText() const
+{
+    if (!m_errorKey.isEmpty())
+        return text(m_errorKey);
+    if (!m_error)
+        return {};
+    return m_translator ? errorMessage(*m_error, *m_translator) : m_error->code();
+}
+
+void SignInFormModel::showErrorKey(const QString &key)
+{
+    m_error.reset();
+    m_errorKey = key;
 }
 
 void SignInFormModel::setController(AuthController *controller)
@@ -39,15 +70,19 @@ void SignInFormModel::setController(AuthController *controller)
 void SignInFormModel::beginStep()
 {
     m_busy = true;
-    m_error.clear();
+    m_error.reset();
+    m_errorKey.clear();
     emit changed();
 }
 
 void SignInFormModel::endStep(const std::optional<ApiError> &error)
 {
     m_busy = false;
-    if (error)
-        m_error = m_translator ? errorMessage(*error, *m_translator) : error->code();
+    if (error) {
+        m_errorKey = errorKeyFor(*error);
+        if (m_errorKey.isEmpty())
+            m_error = *error;
+    }
     emit changed();
 }
 
@@ -79,12 +114,12 @@ void LoginViewModel::initFromState()
         m_tenant = *slug;
         m_editTenant = false;
     }
-    if (const auto notice = state.notice(); notice && !notice->isEmpty() && m_translator) {
-        const QString text = m_translator->t(QStringLiteral("auth.notice.") + *notice);
+    if (const auto notice = state.notice(); notice && !notice->isEmpty()) {
+        const QString key = QStringLiteral("auth.notice.") + *notice;
         if (*notice == QLatin1String(AuthController::kNoticeAccountDeleted))
-            m_notice = text;
+            m_noticeKey = key;
         else
-            m_error = text;
+            showErrorKey(key);
     }
     emit changed();
 }
@@ -110,7 +145,7 @@ QCoro::Task<> LoginViewModel::submitTask()
 {
     if (m_busy || !m_controller)
         co_return;
-    m_notice.clear();
+    m_noticeKey.clear();
     beginStep();
     QPointer<LoginViewModel> self(this);
     const std::optional<ApiError> error = co_await m_controller->login(m_email, m_password, m_tenant);
@@ -214,6 +249,13 @@ bool ChangePasswordViewModel::emailRule() const
     return PasswordPolicy(m_next, userEmail()).emailRuleOk();
 }
 
+QString ChangePasswordViewModel::errorKeyFor(const ApiError &error) const
+{
+    if (error.kind() != ApiError::Kind::ServerError || error.code() != QLatin1String("invalid_credentials"))
+        return {};
+    return firstLogin() ? QStringLiteral("auth.change.wrong_temporary") : QStringLiteral("auth.change.wrong_current");
+}
+
 bool ChangePasswordViewModel::canSubmit() const
 {
     return !m_busy && PasswordPolicy(m_next, userEmail()).passes() && matchRule() && !m_current.isEmpty();
@@ -233,6 +275,9 @@ QCoro::Task<> ChangePasswordViewModel::submitTask()
     const std::optional<ApiError> error = co_await m_controller->changePassword(m_current, m_next);
     if (!self)
         co_return;
+    // A refused current password is typed again; the new one stays.
+    if (error && !errorKeyFor(*error).isEmpty())
+        m_current.clear();
     endStep(error);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/apierror.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -10,12 +12,12 @@
 
 namespace pelvo {
 
-class ApiError;
 class AuthController;
 class Translator;
 
 // What the three sign-in forms share: the session controller they drive, the translator of their
-// error texts, the busy flag while a step runs and the error of the last step.
+// error texts, the busy flag while a step runs and the error of the last step. The error is kept
+// as the failure or a key, and its text made when read, so a language switch re-translates it.
 class SignInFormModel : public QObject
 {
     Q_OBJECT
@@ -26,9 +28,9 @@ class SignInFormModel : public QObject
 public:
     // Tests hand in their own; by default the container's.
     void setController(AuthController *controller);
-    void setTranslator(Translator *translator) { m_translator = translator; }
+    void setTranslator(Translator *translator);
     bool busy() const { return m_busy; }
-    QString errorText() const { return m_error; }
+    QString errorText() const;
 
 signals:
     void changed();
@@ -39,13 +41,19 @@ protected:
     void beginStep();
     // Not busy; the step's error (if any) shown in the current language.
     void endStep(const std::optional<ApiError> &error);
+    // A form's own text for some failures; empty for the common one.
+    virtual QString errorKeyFor(const ApiError &) const { return {}; }
+    void showErrorKey(const QString &key);
+    QString text(const QString &key) const;
     // Leaves a later step for the sign-in form, unless a step is running.
     void backToLogin();
 
     QPointer<AuthController> m_controller;
     QPointer<Translator> m_translator;
+    QMetaObject::Connection m_translatorConnection;
     bool m_busy = false;
-    QString m_error;
+    std::optional<ApiError> m_error;
+    QString m_errorKey;
 };
 
 // The state and rules of the sign-in form. The next page follows from the session state; the
@@ -72,7 +80,7 @@ public:
     void setPassword(const QString &v);
     bool editTenant() const { return m_editTenant; }
     bool obscurePassword() const { return m_obscure; }
-    QString noticeText() const { return m_notice; }
+    QString noticeText() const { return text(m_noticeKey); }
 
     // Takes the stored slug and the notice of the signed-out state.
     Q_INVOKABLE void initFromState();
@@ -85,7 +93,7 @@ private:
     QString m_tenant, m_email, m_password;
     bool m_editTenant = true;
     bool m_obscure = true;
-    QString m_notice;
+    QString m_noticeKey;
 };
 
 // The one-time code form: digits only, at most six, submitted by itself on the sixth.
@@ -150,6 +158,10 @@ public:
     Q_INVOKABLE void submit();
     Q_INVOKABLE void back() { backToLogin(); }
     QCoro::Task<> submitTask();
+
+protected:
+    // A refused current password is named as such, not as a wrong sign-in.
+    QString errorKeyFor(const ApiError &error) const override;
 
 private:
     QString userEmail() const;

@@ -17,6 +17,12 @@ AppNotices::AppNotices(NoticeCenter *center, RemoteConfigNotifier *config, Realt
     , m_config(config)
     , m_realtime(realtime)
 {
+    if (m_config) {
+        connect(m_config, &RemoteConfigNotifier::refreshed, this, [this] {
+            if (std::exchange(m_retrying, false))
+                emit retryingChanged();
+        });
+    }
     if (m_realtime) {
         connect(m_realtime, &RealtimeService::statusChanged, this, &AppNotices::followRealtime);
         followRealtime();
@@ -34,8 +40,11 @@ AppNotices *AppNotices::create(QQmlEngine *engine, QJSEngine *)
 
 void AppNotices::refresh()
 {
-    if (m_config)
-        m_config->refresh();
+    if (!m_config || m_retrying)
+        return;
+    m_retrying = true;
+    emit retryingChanged();
+    m_config->refresh();
 }
 
 void AppNotices::followRealtime()

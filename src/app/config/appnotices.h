@@ -22,6 +22,7 @@ class AppNotices : public QObject
     QML_SINGLETON
     Q_PROPERTY(pelvo::NoticeCenter *center READ center CONSTANT)
     Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
+    Q_PROPERTY(bool retrying READ retrying NOTIFY retryingChanged)
 
 public:
     AppNotices(NoticeCenter *center, RemoteConfigNotifier *config, RealtimeService *realtime,
@@ -33,11 +34,13 @@ public:
     // Only a reported offline status counts: before the first status the strip stays hidden.
     bool offline() const { return m_offline; }
 
-    // The maintenance page's retry.
+    // The maintenance page's retry; retrying until that fetch has answered.
     Q_INVOKABLE void refresh();
+    bool retrying() const { return m_retrying; }
 
 signals:
     void offlineChanged();
+    void retryingChanged();
 
 private:
     void followRealtime();
@@ -46,6 +49,7 @@ private:
     QPointer<RemoteConfigNotifier> m_config;
     QPointer<RealtimeService> m_realtime;
     bool m_offline = false;
+    bool m_retrying = false;
 };
 
 } // namespace pelvo

@@ -75,6 +75,7 @@ Item {
                     id: pages
                     objectName: "pageStack"
                     anchors.fill: parent
+                    focus: true
                     pushEnter: PageIn {}
                     pushExit: PageOut {}
                     popEnter: PageBackIn {}

@@ -14,6 +14,8 @@ Window {
         id: rootLoader
         objectName: "appRootLoader"
         anchors.fill: parent
+        // Keys reach the pages from the start: a page's first field has the focus when it opens.
+        focus: true
         active: false
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Pelvo.Ui
 
 // The kit's text button: primary, glass, ghost or danger; a pill on a pressable surface.
@@ -10,6 +11,8 @@ PressableSurface {
     property int variant: GlassButton.Primary
     property bool expand: false
     property bool large: false
+    // A step runs: a spinner in place of the icon; the caller also takes the action away.
+    property bool busy: false
     readonly property bool onGlass: KitScope.onGlass
     readonly property color dangerBase: Theme.ensureContrast(Theme.errorRed, "#ffffff", 4.6)
     readonly property color baseColor: variant === GlassButton.Danger ? dangerBase : Theme.palette.accentFilled
@@ -22,7 +25,7 @@ PressableSurface {
     pressedScale: 0.96
     implicitHeight: large ? 56 : 48
     readonly property real pad: large ? 24 : 18
-    readonly property real iconRoom: icon !== "" ? 28 : 0
+    readonly property real iconRoom: icon !== "" || busy ? 28 : 0
     implicitWidth: labelText.implicitWidth + iconRoom + 2 * pad
 
     // Filled variants: the gradient pill with its coloured shadow.
@@ -62,11 +65,22 @@ PressableSurface {
         anchors.centerIn: parent
         spacing: 8
         Icon {
-            visible: button.icon !== ""
+            visible: button.icon !== "" && !button.busy
             name: button.icon
             size: 20
             color: button.contentColor
             anchors.verticalCenter: parent.verticalCenter
+        }
+        BusyIndicator {
+            objectName: button.objectName !== "" ? button.objectName + "Spinner" : "glassButtonSpinner"
+            visible: button.busy
+            running: button.busy
+            width: 20
+            height: 20
+            padding: 0
+            palette.dark: button.contentColor
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.name: button.text
         }
         KitText {
             id: labelText

@@ -14,6 +14,8 @@ GlassPanel {
     readonly property bool labelRaised: label !== "" && (input.activeFocus || input.text !== "")
     property string icon
     property bool obscure: false
+    // While a step runs: the text stays, selectable but not editable.
+    property alias readOnly: input.readOnly
     property int inputMethodHints: Qt.ImhNone
     property var validator: null
     property Item suffix: null
@@ -24,9 +26,28 @@ GlassPanel {
     implicitHeight: 52
     implicitWidth: 320
 
+    // A press anywhere on the panel (icon, label) edits the field.
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.IBeamCursor
+        onPressed: input.forceActiveFocus()
+    }
+    // The focus ring, as on the kit's pressable surfaces.
+    Rectangle {
+        objectName: field.objectName !== "" ? field.objectName + "FocusRing" : "glassTextFieldFocusRing"
+        z: 100
+        anchors.fill: parent
+        radius: field.radius
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.palette.accentText
+        visible: input.activeFocus
+    }
     Icon {
         id: leading
-        x: 16
+        // Anchored rather than placed by x, so that a right-to-left layout mirrors the field.
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         visible: field.icon !== ""
         width: visible ? implicitWidth : 0
@@ -99,7 +120,14 @@ GlassPanel {
         passwordCharacter: "•"
         inputMethodHints: field.inputMethodHints | (field.obscure ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
         validator: field.validator
+        Accessible.role: Accessible.EditableText
         Accessible.name: field.label !== "" ? field.label : field.hint
+        // Qt keeps the name of a password field empty; the description carries what it is.
+        Accessible.description: field.obscure ? (field.label !== "" ? field.label : field.hint) : ""
+        Accessible.editable: !readOnly
+        Accessible.readOnly: readOnly
+        Accessible.passwordEdit: field.obscure
+        Accessible.focusable: true
         onTextEdited: field.edited(text)
         onAccepted: field.submitted(text)
     }

@@ -21,7 +21,8 @@ PressableSurface {
 
     Rectangle {
         id: tile
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         width: 30; height: 30; radius: 8
         color: row.danger ? Theme.errorRed : (row.tileColor.a > 0 ? row.tileColor : Theme.palette.accentFilled)

@@ -24,8 +24,9 @@ Item {
                 width: column.width
                 Rectangle {
                     visible: index > 0
-                    x: 16
-                    width: parent.width - 16
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.right: parent.right
                     height: 1
                     color: Theme.palette.divider
                 }

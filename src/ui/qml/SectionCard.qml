@@ -35,9 +35,10 @@ Column {
             model: Math.max(0, rowsColumn.visibleChildren.length - 1)
             Rectangle {
                 required property int index
-                x: 60
+                anchors.left: parent.left
+                anchors.leftMargin: 60
+                anchors.right: parent.right
                 y: rowsColumn.visibleChildren[index + 1] ? rowsColumn.visibleChildren[index + 1].y : 0
-                width: parent.width - 60
                 height: 1
                 color: Theme.palette.divider
             }

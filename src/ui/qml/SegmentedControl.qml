@@ -31,7 +31,9 @@ GlassPanel {
             id: thumbItem
             objectName: "segmentedThumb"
             visible: control.selectedIndex >= 0 && control.options.length > 0
-            x: control.selectedIndex * control.segmentWidth
+            // The segments' row mirrors by itself; the thumb is placed by x and follows it.
+            x: (LayoutMirroring.enabled ? control.options.length - 1 - control.selectedIndex : control.selectedIndex)
+               * control.segmentWidth
             width: control.segmentWidth
             height: parent.height
             radius: height / 2

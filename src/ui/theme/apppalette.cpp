@@ -95,6 +95,20 @@ QColor AppPalette::onGlassTint() const
     return withAlphaF(accentFilled, 0.14);
 }
 
+QColor AppPalette::offlineFill() const
+{
+    const QColor wash = withAlphaF(QColor::fromRgba(kWarningAmber), 0.18);
+    // The light strip sets the measure: a thin wash over a dark page would all but vanish.
+    const QColor lightBackground = QColor::fromRgba(kLightBackground);
+    const double measure = contrastRatio(compositeOver(wash, lightBackground), lightBackground);
+    return ensureContrast(compositeOver(wash, background), background, measure);
+}
+
+QColor AppPalette::offlineText() const
+{
+    return ensureContrast(text, offlineFill(), 7.0);
+}
+
 QColor AppPalette::ensureContrastOnSurfaces(const QColor &colour) const
 {
     const QColor onGlass = ensureContrast(colour, effectiveSurfaceColor(), 6.0);
@@ -112,7 +126,7 @@ AppPalette buildAppPalette(bool dark, const QColor &accentIn)
     AppPalette p;
     p.dark = dark;
     p.accent = accent;
-    p.background = dark ? argb(0xFF0D0E12) : argb(0xFFF5F1EB);
+    p.background = dark ? argb(kDarkBackground) : argb(kLightBackground);
     const double la = relativeLuminance(accent);
     const bool lightAccent = la > 0.55;
     p.accentFilled = lightAccent ? accent : ensureContrast(accent, argb(0xFFFFFFFF), 5.0);

@@ -10,6 +10,9 @@ namespace pelvo {
 inline constexpr QRgb kDefaultAccent = 0xFFD9733B;
 inline constexpr QRgb kErrorRed = 0xFFE5484D;
 inline constexpr QRgb kSuccessGreen = 0xFF2FB67C;
+inline constexpr QRgb kWarningAmber = 0xFFF2A93B;
+inline constexpr QRgb kLightBackground = 0xFFF5F1EB;
+inline constexpr QRgb kDarkBackground = 0xFF0D0E12;
 
 // The app's colour set, derived from the brightness and the accent only.
 struct AppPalette
@@ -57,6 +60,10 @@ public:
     [[nodiscard]] QColor effectiveSurfaceColor() const;
     // The flat fill of controls that already stand on a glass bar.
     [[nodiscard]] QColor onGlassTint() const;
+    // The offline strip: an amber wash that stands out from the page as much in dark as in light,
+    // and its text.
+    [[nodiscard]] QColor offlineFill() const;
+    [[nodiscard]] QColor offlineText() const;
     // Readable as text or icon colour on the kit's glass panels (and on the bare page).
     [[nodiscard]] QColor ensureContrastOnSurfaces(const QColor &colour) const;
     [[nodiscard]] QColor ensureContrastOnSurfaces(const QColor &colour, const QColor &background) const;

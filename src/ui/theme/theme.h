@@ -45,6 +45,8 @@ class Theme : public QObject
     Q_PROPERTY(QColor successOnSurfaces READ successOnSurfaces NOTIFY paletteChanged)
     Q_PROPERTY(QColor glassTint READ onGlassTint NOTIFY paletteChanged)
     Q_PROPERTY(QColor surfaceColor READ effectiveSurfaceColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor offlineFill READ offlineFill NOTIFY paletteChanged)
+    Q_PROPERTY(QColor offlineText READ offlineText NOTIFY paletteChanged)
 
 public:
     explicit Theme(ThemeModeNotifier *modeHolder, DesktopSettings *desktop, QObject *parent = nullptr);
@@ -89,6 +91,8 @@ public:
     Q_INVOKABLE QColor over(const QColor &top, const QColor &bottom) const;
     Q_INVOKABLE QColor effectiveSurfaceColor() const { return m_shown.effectiveSurfaceColor(); }
     Q_INVOKABLE QColor onGlassTint() const { return m_shown.onGlassTint(); }
+    QColor offlineFill() const { return m_shown.offlineFill(); }
+    QColor offlineText() const { return m_shown.offlineText(); }
     Q_INVOKABLE pelvo::AppPalette buildPalette(bool dark, const QColor &accent) const;
     Q_INVOKABLE pelvo::TextStyle textStyle(int step) const;
 

@@ -3,8 +3,9 @@ import Pelvo.Core
 import Pelvo.Ui
 import Pelvo.App
 
-// A new password: forced on first sign-in or after expiry, or chosen by a signed-in user.
-Item {
+// A new password: forced on first sign-in or after expiry, or chosen by a signed-in user. The
+// first field has the focus when the page opens.
+FocusScope {
     id: screen
     objectName: "changePasswordScreen"
     property var routeArgs: ({})
@@ -19,7 +20,11 @@ Item {
         anchors.fill: parent
         maxWidth: 440
 
-        BackButton { objectName: "changeBack"; visible: vm.forced; action: vm.busy ? null : () => vm.back() }
+        Item {
+            width: parent.width
+            height: vm.forced ? back.height : 0
+            BackButton { id: back; objectName: "changeBack"; anchors.left: parent.left; visible: vm.forced; action: vm.busy ? null : () => vm.back() }
+        }
         Item { width: 1; height: vm.forced ? 16 : 0 }
         KitText { width: parent.width; step: 4; font.weight: Font.Bold; text: Tr.t("auth.change.title") }
         Item { width: 1; height: 8 }
@@ -50,7 +55,10 @@ Item {
                     width: parent.width
                     icon: "key"
                     obscure: true
-                    hint: vm.firstLogin ? Tr.t("auth.change.temporary") : Tr.t("auth.change.current")
+                    label: vm.firstLogin ? Tr.t("auth.change.temporary") : Tr.t("auth.change.current")
+                    text: vm.current
+                    readOnly: vm.busy
+                    input.focus: true
                     onEdited: t => vm.current = t
                 }
                 Item { width: 1; height: 12 }
@@ -59,7 +67,9 @@ Item {
                     width: parent.width
                     icon: "lock"
                     obscure: true
-                    hint: Tr.t("auth.change.new")
+                    label: Tr.t("auth.change.new")
+                    text: vm.next
+                    readOnly: vm.busy
                     onEdited: t => vm.next = t
                 }
                 Item { width: 1; height: 12 }
@@ -68,7 +78,9 @@ Item {
                     width: parent.width
                     icon: "lock_reset"
                     obscure: true
-                    hint: Tr.t("auth.change.repeat")
+                    label: Tr.t("auth.change.repeat")
+                    text: vm.repeat
+                    readOnly: vm.busy
                     onEdited: t => vm.repeat = t
                     onSubmitted: if (vm.canSubmit) vm.submit()
                 }
@@ -98,6 +110,7 @@ Item {
                     expand: true
                     large: true
                     icon: "check"
+                    busy: vm.busy
                     text: Tr.t("auth.change.submit")
                     action: vm.canSubmit ? () => vm.submit() : null
                 }

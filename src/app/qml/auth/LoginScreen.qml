@@ -3,8 +3,9 @@ import Pelvo.Core
 import Pelvo.Ui
 import Pelvo.App
 
-// Company, e-mail and password. The next page follows from the session state.
-Item {
+// Company, e-mail and password. The next page follows from the session state. A focus scope
+// whose focus is the first field to fill, so typing and Tab start there.
+FocusScope {
     id: screen
     objectName: "loginScreen"
     property var routeArgs: ({})
@@ -15,7 +16,12 @@ Item {
     LoginViewModel {
         id: vm
         objectName: "loginViewModel"
-        Component.onCompleted: initFromState()
+        // Set once, not bound: a binding would pull the focus back on every keystroke.
+        Component.onCompleted: {
+            initFromState()
+            const first = editTenant ? tenantField : emailField
+            first.input.focus = true
+        }
     }
 
     SignInFrame {
@@ -25,7 +31,12 @@ Item {
 
         topRight: LanguageButton { action: () => frame.pickLanguage() }
 
-        BrandMark { size: 56 }
+        // Held at the start edge: a column places its children by x, which does not mirror.
+        Item {
+            width: parent.width
+            height: logo.height
+            BrandMark { id: logo; objectName: "loginLogo"; anchors.left: parent.left; size: 56 }
+        }
         Item { width: 1; height: 24 }
         KitText { objectName: "loginTitle"; width: parent.width; step: 4; font.weight: Font.Bold; text: Tr.t("auth.login.title") }
         Item { width: 1; height: 8 }
@@ -69,7 +80,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         variant: GlassButton.Ghost
                         text: Tr.t("auth.login.change_tenant")
-                        action: () => { vm.changeTenant(); tenantField.input.forceActiveFocus() }
+                        action: vm.busy ? null : () => { vm.changeTenant(); tenantField.input.forceActiveFocus() }
                     }
                 }
                 GlassTextField {
@@ -79,8 +90,9 @@ Item {
                     width: parent.width
                     height: visible ? implicitHeight : 0
                     icon: "storefront"
-                    hint: Tr.t("auth.login.tenant")
+                    label: Tr.t("auth.login.tenant")
                     text: vm.tenant
+                    readOnly: vm.busy
                     onEdited: t => vm.tenant = t
                     onSubmitted: emailField.input.forceActiveFocus()
                 }
@@ -90,9 +102,10 @@ Item {
                     objectName: "emailField"
                     width: parent.width
                     icon: "alternate_email"
-                    hint: Tr.t("auth.login.email")
+                    label: Tr.t("auth.login.email")
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     text: vm.email
+                    readOnly: vm.busy
                     onEdited: t => vm.email = t
                     onSubmitted: passwordField.input.forceActiveFocus()
                 }
@@ -102,11 +115,12 @@ Item {
                     objectName: "passwordField"
                     width: parent.width
                     icon: "lock"
-                    hint: Tr.t("auth.login.password")
+                    label: Tr.t("auth.login.password")
                     obscure: vm.obscurePassword
                     text: vm.password
+                    readOnly: vm.busy
                     onEdited: t => vm.password = t
-                    onSubmitted: vm.submit()
+                    onSubmitted: if (!vm.busy) vm.submit()
                     suffix: IconSquareButton {
                         objectName: "togglePasswordButton"
                         size: 36
@@ -147,7 +161,9 @@ Item {
                     expand: true
                     large: true
                     variant: GlassButton.Primary
-                    icon: "arrow_forward"
+                    // The arrow points the way the form reads.
+                    icon: LayoutMirroring.enabled ? "arrow_back" : "arrow_forward"
+                    busy: vm.busy
                     text: vm.busy ? Tr.t("auth.login.signing_in") : Tr.t("auth.login.submit")
                     action: vm.busy ? null : () => vm.submit()
                 }

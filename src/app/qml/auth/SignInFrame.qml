@@ -14,7 +14,7 @@ Item {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 48)
+        contentHeight: Math.max(height, column.y + column.implicitHeight + 24)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -23,7 +23,8 @@ Item {
             id: column
             width: Math.min(frame.maxWidth, flick.width - 48)
             x: (flick.width - width) / 2
-            y: Math.max(24, (flick.height - implicitHeight) / 2)
+            // Starts below the corner's button, which would otherwise cover the top of a narrow form.
+            y: Math.max(corner.height > 0 ? corner.height + 24 : 24, (flick.height - implicitHeight) / 2)
             spacing: 0
         }
     }

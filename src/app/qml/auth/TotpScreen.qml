@@ -20,7 +20,11 @@ FocusScope {
         anchors.fill: parent
         maxWidth: 440
 
-        BackButton { objectName: "totpBack"; action: vm.busy ? null : () => vm.back() }
+        Item {
+            width: parent.width
+            height: back.height
+            BackButton { id: back; objectName: "totpBack"; anchors.left: parent.left; action: vm.busy ? null : () => vm.back() }
+        }
         Item { width: 1; height: 16 }
         KitText { width: parent.width; step: 4; font.weight: Font.Bold; text: Tr.t("auth.totp.title") }
         Item { width: 1; height: 8 }
@@ -49,6 +53,7 @@ FocusScope {
                     icon: "pin"
                     inputMethodHints: Qt.ImhDigitsOnly
                     text: vm.code
+                    readOnly: vm.busy
                     input.horizontalAlignment: TextInput.AlignHCenter
                     input.font.letterSpacing: 10
                     input.focus: true
@@ -74,6 +79,7 @@ FocusScope {
                     expand: true
                     large: true
                     icon: "verified_user"
+                    busy: vm.busy
                     text: Tr.t("auth.totp.verify")
                     action: vm.canSubmit ? () => vm.submit() : null
                 }

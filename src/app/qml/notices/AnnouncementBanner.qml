@@ -39,6 +39,7 @@ GlassPanel {
         Icon {
             id: icon
             objectName: "announcementLevelIcon"
+            anchors.left: parent.left
             y: 2
             name: card.levelIcon
             size: 22
@@ -46,8 +47,11 @@ GlassPanel {
         }
         Column {
             id: texts
-            x: icon.width + 8
-            width: body.width - x - (close.visible ? close.width : 0)
+            // Anchored, not placed by x, so that a right-to-left layout mirrors it.
+            anchors.left: icon.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: close.visible ? close.width : 0
             spacing: 0
             KitText {
                 id: titleText

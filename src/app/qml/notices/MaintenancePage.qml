@@ -21,6 +21,7 @@ FullPageNotice {
         variant: GlassButton.Glass
         icon: "refresh"
         text: Tr.t("remote.retry")
-        action: () => AppNotices.refresh()
+        busy: AppNotices.retrying
+        action: AppNotices.retrying ? null : () => AppNotices.refresh()
     }
 }

@@ -14,6 +14,8 @@ Item {
     implicitHeight: offline ? label.implicitHeight + 12 : 0
     Behavior on implicitHeight { NumberAnimation { duration: Theme.fadeDuration; easing.type: Easing.OutCubic } }
     height: implicitHeight
+    // Collapsed, the strip is gone for assistive tools too, its text included.
+    visible: height > 0
     clip: true
     Accessible.role: Accessible.AlertMessage
     Accessible.name: offline ? label.text : ""
@@ -21,7 +23,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.alpha("#F2A93B", 0.18)
+        color: Theme.offlineFill
     }
     KitText {
         id: label
@@ -33,9 +35,10 @@ Item {
         topPadding: 0
         horizontalAlignment: Text.AlignHCenter
         step: 13
-        color: Theme.palette.text
+        color: Theme.offlineText
         text: Tr.t("common.offline")
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: !banner.offline
     }
 }

@@ -34,6 +34,7 @@ GlassPanel {
 
         Icon {
             id: icon
+            anchors.left: parent.left
             y: 2
             name: "system_update"
             size: 22
@@ -41,8 +42,9 @@ GlassPanel {
         }
         Column {
             id: column
-            x: icon.width + 8
-            width: body.width - x
+            anchors.left: icon.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
             spacing: 0
             KitText {
                 id: titleText

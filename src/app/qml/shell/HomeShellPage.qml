@@ -67,10 +67,12 @@ Item {
                 objectName: "shellSwitcher"
                 sourceComponent: page.windowClass === WindowClass.Compact ? bottomBar
                                  : page.windowClass === WindowClass.Medium ? rail : sidebar
+                // A width binding, not a right anchor: an anchor once dropped leaves the last full
+                // width behind as the loader's own, and the rail or sidebar then spans the window.
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                anchors.right: page.windowClass === WindowClass.Compact ? parent.right : undefined
+                width: page.windowClass === WindowClass.Compact ? parent.width : implicitWidth
                 z: 2
             }
 
@@ -173,7 +175,7 @@ Item {
         id: rail
         Item {
             objectName: "shellRail"
-            width: 84 + 24
+            implicitWidth: 84 + 24
             GlassPanel {
                 anchors.fill: parent
                 anchors.margins: 12
@@ -226,11 +228,20 @@ Item {
                                         color: railItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
                                     }
                                     KitText {
+                                        objectName: "navLabel_" + modelData.route
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
                                         step: 12
                                         font.weight: Font.DemiBold
+                                        // Whole words only; a word longer than the rail shrinks
+                                        // rather than breaking, and a third line ends in "…".
+                                        wrapMode: Text.WordWrap
                                         maximumLineCount: 2
+                                        height: Math.ceil(2 * style.size * style.lineHeight)
+                                        fontSizeMode: Text.Fit
+                                        minimumPixelSize: 9
+                                        verticalAlignment: Text.AlignVCenter
+                                        Accessible.ignored: true
                                         text: railItem.label
                                         color: railItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
                                     }
@@ -247,7 +258,7 @@ Item {
         id: sidebar
         Item {
             objectName: "shellSidebar"
-            width: 232 + 24
+            implicitWidth: 232 + 24
             GlassPanel {
                 anchors.fill: parent
                 anchors.margins: 12
