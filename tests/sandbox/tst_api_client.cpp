@@ -359,6 +359,27 @@ private slots:
         QVERIFY2(clock.elapsed() < 1400, "the request waited for the server instead of timing out");
     }
 
+    // Fault: a request still waiting for its reply when the client was deleted never ended, so
+    // its caller stayed suspended for good.
+    void deletedClientEndsItsRequests()
+    {
+        f.fault({{"path", "/v1/health"}, {"action", "delay"}, {"delay_ms", 1500}});
+        std::optional<ApiResult<QJsonObject>> result;
+        ApiClient *api = f.api.get();
+        auto runner = [&result, api]() -> QCoro::Task<void> {
+            auto call = [api] { return api->getJson(QStringLiteral("/health")); };
+            auto task = runApiCall(std::move(call));
+            result.emplace(co_await std::move(task));
+        };
+        auto running = runner();
+        QTest::qWait(100);
+        QVERIFY(!result);
+        f.api.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 1000);
+        QVERIFY(result->isErr());
+        QVERIFY(result->error().isNetworkError());
+    }
+
     // Fault: a POST without a body on a new connection was cut at the connect limit while the
     // server was still working on it.
     void phaseLimitsPerRequestShape_data()

@@ -8,8 +8,11 @@
 #include <QList>
 #include <QObject>
 #include <memory>
+#include <utility>
 
-// A load that finishes when the test says so, in any order the test chooses.
+// A load that finishes when the test says so, in any order the test chooses. Loads still open
+// when the last copy of their loader goes are finished then, so no coroutine stays suspended on a
+// gate for good; settleLoads() (a test's cleanup()) lets them run out once their holders are gone.
 class LoadGate : public QObject
 {
     Q_OBJECT
@@ -33,16 +36,16 @@ public:
     QCoro::Task<pelvo::ApiResult<T>> next()
     {
         Pending p;
-        m_pending.append(p);
+        m_pending->list.append(p);
         return wait(p.gate, p.result);
     }
 
-    int started() const { return int(m_pending.size()); }
+    int started() const { return int(m_pending->list.size()); }
     // The index of the newest load that has not finished, or -1.
     int newestOpen() const
     {
-        for (int i = int(m_pending.size()) - 1; i >= 0; --i)
-            if (!m_pending[i].gate->open)
+        for (int i = int(m_pending->list.size()) - 1; i >= 0; --i)
+            if (!m_pending->list[i].gate->open)
                 return i;
         return -1;
     }
@@ -57,12 +60,30 @@ private:
     }
     void resolve(int index, pelvo::ApiResult<T> result)
     {
-        Pending &p = m_pending[index];
+        Pending &p = m_pending->list[index];
         *p.result = std::move(result);
         p.gate->finish();
         // The awaiting side resumes through a queued call.
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    QList<Pending> m_pending;
+    // Shared by the copies, so a copy keeps the loads of a holder that was deleted.
+    struct Pendings {
+        QList<Pending> list;
+        ~Pendings()
+        {
+            // Only queues the resumption: the holder may be in the middle of its destruction.
+            for (const Pending &p : std::as_const(list))
+                if (!p.gate->open)
+                    p.gate->finish();
+        }
+    };
+    std::shared_ptr<Pendings> m_pending = std::make_shared<Pendings>();
 };
+
+// Runs the resumptions queued by loads finished when their loader went.
+inline void settleLoads()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}

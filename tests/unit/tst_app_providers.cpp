@@ -53,6 +53,8 @@ class TestAppProviders : public QObject
 
 private slots:
     void init() { QFile::remove(iniPath()); }
+    // Loads a test left open end here, after the holders that awaited them.
+    void cleanup() { settleLoads(); }
 
     // Steps, one a ';': "list a,b" / "empty" / "fail" finish the newest running load; "invalidate",
     // "reload" start one; "pick x" is the picker; "user" signs another user in. `expected` is the

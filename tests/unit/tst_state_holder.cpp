@@ -57,6 +57,9 @@ class TestStateHolder : public QObject
     Q_OBJECT
 
 private slots:
+    // Loads a test left open end here, after the holders that awaited them.
+    void cleanup() { settleLoads(); }
+
     void sequences_data()
     {
         QTest::addColumn<QString>("steps");

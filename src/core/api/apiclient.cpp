@@ -4,7 +4,7 @@
 #include "pelvo/buildconfig.h"
 #include "store/securestore.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroTask>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
+
+#include <coroutine>
 
 Q_LOGGING_CATEGORY(lcApi, "pelvo.api")
 
@@ -39,6 +41,32 @@ bool isRefreshCode(const std::optional<QString> &code)
 {
     return code && (*code == QLatin1String("unauthorized") || *code == QLatin1String("invalid_session"));
 }
+
+// Resumes once the reply has finished, or at once when it is destroyed first (its manager went
+// away with the client): QCoro's wait for a reply never resumes then, and the coroutines above it
+// would stay suspended for good.
+struct ReplyEnd {
+    explicit ReplyEnd(QNetworkReply *reply) : reply(reply) {}
+
+    QNetworkReply *reply;
+    QMetaObject::Connection finished;
+    QMetaObject::Connection destroyed;
+
+    bool await_ready() const noexcept { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto resume = [this, awaiting] {
+            QObject::disconnect(finished);
+            QObject::disconnect(destroyed);
+            awaiting.resume();
+        };
+        // Queued like QCoro's own wait, so the coroutine never runs inside the reply's signal.
+        // A queued call still pending when the reply is deleted is dropped; destroyed covers it.
+        finished = QObject::connect(reply, &QNetworkReply::finished, reply, resume, Qt::QueuedConnection);
+        destroyed = QObject::connect(reply, &QObject::destroyed, resume);
+    }
+    void await_resume() const noexcept {}
+};
 
 } // namespace
 
@@ -278,7 +306,16 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     }
     if (request.multipart)
         request.multipart->setParent(reply);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // The manager deletes its replies when the client goes away, so the reply may be gone when
+    // the wait below ends.
+    struct ReplyOwner {
+        QPointer<QNetworkReply> reply;
+        ~ReplyOwner()
+        {
+            if (reply)
+                reply->deleteLater();
+        }
+    } owner{reply};
 
     const QString host = networkRequest.url().host();
     connect(reply, &QNetworkReply::sslErrors, reply, [this, reply, host](const QList<QSslError> &) {
@@ -362,11 +399,15 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     }
     arm(m_timeouts.connect);
 
-    co_await qCoro(reply).waitForFinished();
+    co_await ReplyEnd(reply);
     timer.stop();
     deadline.stop();
 
     Outcome out;
+    if (!owner.reply) {
+        out.failure.kind = QStringLiteral("cancel");
+        co_return out;
+    }
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (cut.isEmpty())
