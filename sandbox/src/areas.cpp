@@ -1,8 +1,11 @@
 #include "routes.h"
+#include "routes_audit.h"
 #include "routes_auth.h"
 #include "routes_branches.h"
 #include "routes_config.h"
 #include "routes_frame.h"
+#include "routes_history.h"
+#include "routes_settings.h"
 
 namespace sandbox {
 
@@ -13,6 +16,9 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<AuthRoutes>(server));
     areas.push_back(std::make_unique<BranchRoutes>(server));
     areas.push_back(std::make_unique<ConfigRoutes>(server));
+    areas.push_back(std::make_unique<HistoryRoutes>(server));
+    areas.push_back(std::make_unique<AuditRoutes>(server));
+    areas.push_back(std::make_unique<SettingsRoutes>(server));
     return areas;
 }
 
