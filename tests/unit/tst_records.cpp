@@ -43,6 +43,7 @@ QString readWith(const QString &reader, const QJsonObject &json)
         {"Adjustment", [](auto &j) { return show(Adjustment::fromJson(j)); }},
         {"ClosedBillEntry", [](auto &j) { return show(ClosedBillEntry::fromJson(j)); }},
         {"PlacedOrder", [](auto &j) { return show(PlacedOrder::fromJson(j)); }},
+        {"ActivityEntry", [](auto &j) { return show(ActivityEntry::fromJson(j)); }},
         {"Product", [](auto &j) { return show(Product::fromJson(j)); }},
         {"Category", [](auto &j) { return show(Category::fromJson(j)); }},
         {"DailyReport", [](auto &j) { return show(DailyReport::fromJson(j)); }},
@@ -159,6 +160,12 @@ void TestRecords::readers_data()
            "openedAt: 2025-03-01T18:00:00.000Z, items: [], payments: [], guestCount: null, subtotal: null, compTotal: 0, "
            "discountTotal: 0, serviceCharge: 0, servicePct: 0, serviceWaived: false, writeoff: 0, tip: 0, adjustments: []), "
            "openedBy: , closedBy: null, closedAt: 2025-03-01T19:00:00.000Z)";
+    QTest::newRow("audit entry by the system, offset time") << "ActivityEntry"
+        << QByteArray(R"({"id":"al_1","created_at":"2025-03-01T21:04:05.120+03:00","before":null,"entity":"user"})")
+        << "ActivityEntry(id: al_1, action: , createdAt: 2025-03-01T18:04:05.120Z, actorId: null, actorRole: , branchId: null, ip: )";
+    QTest::newRow("audit entry, every key") << "ActivityEntry"
+        << QByteArray(R"({"id":"al_2","action":"table.updated","created_at":"2025-03-01T18:00:00Z","actor_id":"us_2","actor_role":"manager","branch_id":"br_1","before":{"name":"A"},"after":{"name":"B"},"ip":"10.0.0.5","entity":"table","entity_id":"tb_1"})")
+        << "ActivityEntry(id: al_2, action: table.updated, createdAt: 2025-03-01T18:00:00.000Z, actorId: us_2, actorRole: manager, branchId: br_1, ip: 10.0.0.5)";
     QTest::newRow("product defaults, empty image") << "Product"
         << QByteArray(R"({"id":"pr_1","category_id":"ca_1","name":"Tea","price":450.9,"image_url":""})")
         << "Product(id: pr_1, categoryId: ca_1, name: Tea, description: , price: 450, isActive: true, allergens: [], "
@@ -239,6 +246,11 @@ void TestRecords::readFailures_data()
         << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","total":0,"opened_at":"2025-03-01T18:00:00Z"})") << "\"status\"";
     QTest::newRow("closed entry: bad closing time") << "ClosedBillEntry"
         << QByteArray(R"({"id":"s","branch_id":"b","table_id":"t","table_name":"n","status":"closed","total":0,"opened_at":"2025-03-01T18:00:00Z","closed_at":"yesterday"})") << "\"closed_at\"";
+    QTest::newRow("audit entry: time missing") << "ActivityEntry" << QByteArray(R"({"id":"al_1"})") << "\"created_at\"";
+    QTest::newRow("audit entry: after a text") << "ActivityEntry"
+        << QByteArray(R"({"id":"al_1","created_at":"2025-03-01T18:00:00Z","after":"x"})") << "\"after\"";
+    QTest::newRow("audit entry: entity null") << "ActivityEntry"
+        << QByteArray(R"({"id":"al_1","created_at":"2025-03-01T18:00:00Z","entity_id":null})") << "\"entity_id\"";
     QTest::newRow("order: session missing") << "PlacedOrder" << QByteArray(R"({"order_id":"or_1","replayed":null})") << "\"session\"";
     QTest::newRow("product: price missing") << "Product" << QByteArray(R"({"id":"p","category_id":"c","name":"n"})") << "\"price\"";
     QTest::newRow("report: text in a number key") << "DailyReport" << QByteArray(R"({"revenue":"12"})") << "\"revenue\"";

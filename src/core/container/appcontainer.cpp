@@ -9,6 +9,7 @@
 #include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/branches/branchrepository.h"
+#include "repositories/settings/settingsrepository.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
 #include "session/companydeletion.h"
@@ -209,6 +210,13 @@ BranchRepository *AppContainer::branchRepository()
     if (!m_branchRepository)
         m_branchRepository = new BranchRepository(apiClient(), this);
     return m_branchRepository;
+}
+
+SettingsRepository *AppContainer::settingsRepository()
+{
+    if (!m_settingsRepository)
+        m_settingsRepository = new SettingsRepository(apiClient(), this);
+    return m_settingsRepository;
 }
 
 BranchListHolder *AppContainer::branchList()

@@ -34,6 +34,7 @@ class MuteFlagNotifier;
 class RealtimeService;
 class SecureStore;
 class SelectedBranchNotifier;
+class SettingsRepository;
 
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
@@ -106,6 +107,8 @@ public:
 
     // The repositories of the core areas, each made on first use.
     BranchRepository *branchRepository();
+    // The business settings: the bill screens and the settings screen share it.
+    SettingsRepository *settingsRepository();
 
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
@@ -170,6 +173,7 @@ private:
     QPointer<CompanyDeletionController> m_companyDeletion;
     QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
     QPointer<BranchRepository> m_branchRepository;
+    QPointer<SettingsRepository> m_settingsRepository;
     QPointer<BranchListHolder> m_branchList;
     QPointer<SelectedBranchNotifier> m_selectedBranch;
     QPointer<HolderFamily> m_branchHolders;

@@ -123,6 +123,14 @@ public:
 protected:
     virtual QCoro::Task<ApiResult<T>> load() = 0;
 
+    // A change of the loaded value between loads, such as a page appended; the generation and
+    // the status stay as they are.
+    void replaceData(T value)
+    {
+        m_data = std::move(value);
+        emit dataChanged();
+    }
+
     void clearData() override
     {
         if (!m_data)

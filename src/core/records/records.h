@@ -1,6 +1,7 @@
 #pragma once
 
 // Every record and enumeration of the data core.
+#include "activity.h"
 #include "catalogue.h"
 #include "enums.h"
 #include "filters.h"

@@ -1,18 +1,32 @@
 #include "activityservices.h"
 
-#include "container/appcontainer.h"
 #include "activityactorfilter.h"
+#include "activitylogcontroller.h"
+#include "container/appcontainer.h"
+#include "feedback/toastcontroller.h"
+#include "i18n/translator.h"
+#include "repositories/activity/activityrepository.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 namespace pelvo {
 
+namespace {
+std::optional<QString> userIdOf(AppContainer *container)
+{
+    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
+    return user ? std::optional<QString>(user->id()) : std::nullopt;
+}
+} // namespace
+
 ActivityServices::ActivityServices(AppContainer *container)
     : QObject(container)
+    , m_container(container)
     , m_actorFilter(new ActivityActorFilter(this))
+    , m_repository(new ActivityRepository(container->apiClient(), this))
 {
-    Q_UNUSED(container);
 }
 
 ActivityServices *ActivityServices::of(AppContainer *container)
@@ -25,6 +39,55 @@ ActivityServices *ActivityServices::create(QQmlEngine *engine, QJSEngine *)
     auto *services = of(AppContainer::of(engine));
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
+}
+
+ActivityLogController *ActivityServices::activityLog()
+{
+    if (m_log)
+        return m_log;
+    QPointer<ActivityRepository> repository(m_repository);
+    auto fetch = [repository](std::optional<QString> actorId, std::optional<QDateTime> before,
+                              int limit) -> QCoro::Task<ApiResult<QList<ActivityEntry>>> {
+        if (!repository)
+            co_return ApiResult<QList<ActivityEntry>>::err(ApiError::networkError(QStringLiteral("cancel")));
+        auto task = repository->requestAuditLogs(std::move(actorId), std::move(before), limit);
+        co_return co_await std::move(task);
+    };
+    m_log = new ActivityLogController(std::move(fetch), m_actorFilter->actorId(), userIdOf(m_container), this);
+    if (m_container) {
+        m_log->setTranslator(m_container->translator());
+        connect(m_container, &AppContainer::currentUserChanged, m_log,
+                [this] { m_log->setUserId(userIdOf(m_container)); });
+    }
+    connect(m_actorFilter, &ActivityActorFilter::actorIdChanged, m_log,
+            [this] { m_log->setActorId(m_actorFilter->actorId()); });
+    return m_log;
+}
+
+void ActivityServices::onLoadMoreActivity(QQuickItem *view)
+{
+    loadMoreFrom(QPointer<QQuickItem>(view));
+}
+
+QCoro::Task<void> ActivityServices::loadMoreFrom(QPointer<QQuickItem> view)
+{
+    QPointer<ActivityServices> self(this);
+    auto task = activityLog()->loadMoreActivity();
+    const bool ok = co_await std::move(task);
+    // Only a page that failed is reported, and only to a screen that is still there.
+    if (ok || !self || !view || !view->window())
+        co_return;
+    const QString text = m_container && m_container->translator()
+                             ? m_container->translator()->t(QStringLiteral("errors.generic"))
+                             : QStringLiteral("errors.generic");
+    showToast(view, text, true);
+}
+
+void ActivityServices::refreshActivityLog()
+{
+    // The people of the filter come from the staff list; once the staff feature keeps that
+    // list in a holder, it is invalidated here as well.
+    activityLog()->reload();
 }
 
 } // namespace pelvo

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 namespace pelvo {
 
 class AppContainer;
 class ActivityActorFilter;
+class ActivityLogController;
+class ActivityRepository;
 
 // The activity log's holders, one set per container: made from the container's core services on first
 // use and owned by it. QML reaches them as the ActivityServices singleton of Pelvo.Activity.
@@ -19,7 +25,10 @@ class ActivityServices : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(pelvo::ActivityActorFilter *actorFilter READ actorFilter CONSTANT)
+    Q_PROPERTY(pelvo::ActivityLogController *log READ activityLog CONSTANT)
     Q_MOC_INCLUDE("activityactorfilter.h")
+    Q_MOC_INCLUDE("activitylogcontroller.h")
+    Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
     explicit ActivityServices(AppContainer *container);
@@ -30,9 +39,23 @@ public:
 
     // Whose actions the log lists, in memory only.
     ActivityActorFilter *actorFilter() const { return m_actorFilter; }
+    ActivityRepository *repository() const { return m_repository; }
+    // The audit log; made, and its first page asked for, on first use.
+    ActivityLogController *activityLog();
+
+    // The screen's "load more": on a failure, while `view` is still shown, the generic error toast.
+    Q_INVOKABLE void onLoadMoreActivity(QQuickItem *view);
+    // The screen's pull to refresh: the list shown stays when the reload fails.
+    Q_INVOKABLE void refreshActivityLog();
+
+    // onLoadMoreActivity as a task, for callers that wait for it.
+    QCoro::Task<void> loadMoreFrom(QPointer<QQuickItem> view);
 
 private:
+    QPointer<AppContainer> m_container;
     ActivityActorFilter *m_actorFilter;
+    ActivityRepository *m_repository;
+    ActivityLogController *m_log = nullptr;
 };
 
 } // namespace pelvo

@@ -3,6 +3,7 @@
 #include "container/appcontainer.h"
 #include "historyfilternotifier.h"
 #include "providers/clockholder.h"
+#include "repositories/history/historyrepository.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -13,8 +14,8 @@ HistoryServices::HistoryServices(AppContainer *container)
     : QObject(container)
     , m_filter(new HistoryFilterNotifier(this))
     , m_clock(new ClockHolder(this))
+    , m_repository(new HistoryRepository(container->apiClient(), this))
 {
-    Q_UNUSED(container);
 }
 
 HistoryServices *HistoryServices::of(AppContainer *container)

@@ -11,6 +11,7 @@ namespace pelvo {
 class AppContainer;
 class HistoryFilterNotifier;
 class ClockHolder;
+class HistoryRepository;
 
 // The closed-bill history's holders, one set per container: made from the container's core services on first
 // use and owned by it. QML reaches them as the HistoryServices singleton of Pelvo.History.
@@ -35,10 +36,13 @@ public:
     HistoryFilterNotifier *filter() const { return m_filter; }
     // Where the history reads the present time; its own, so pinning the reports' leaves it alone.
     ClockHolder *clock() const { return m_clock; }
+    // The closed-bill calls, over the container's API client.
+    HistoryRepository *repository() const { return m_repository; }
 
 private:
     HistoryFilterNotifier *m_filter;
     ClockHolder *m_clock;
+    HistoryRepository *m_repository;
 };
 
 } // namespace pelvo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "api/apiresult.h"
+#include "records/activity.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <optional>
+
+namespace pelvo {
+
+class ApiClient;
+
+// The tenant's audit log, newest first, in pages.
+class ActivityRepository : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActivityRepository(ApiClient *api, QObject *parent = nullptr);
+
+    // "limit", then "actor_id" and "before" when given ("before" in UTC with milliseconds).
+    [[nodiscard]] static QUrlQuery auditLogsQuery(const std::optional<QString> &actorId,
+                                                  const std::optional<QDateTime> &before, int limit);
+
+    // GET "/audit-logs"; throws its failure as an ApiError. Callers go through requestAuditLogs.
+    [[nodiscard]] QCoro::Task<QList<ActivityEntry>> fetchAuditLogs(std::optional<QString> actorId,
+                                                                  std::optional<QDateTime> before, int limit);
+    // fetchAuditLogs inside runApiCall: the failure comes back as a value.
+    [[nodiscard]] QCoro::Task<ApiResult<QList<ActivityEntry>>> requestAuditLogs(std::optional<QString> actorId,
+                                                                               std::optional<QDateTime> before, int limit);
+
+private:
+    QPointer<ApiClient> m_api;
+};
+
+} // namespace pelvo
