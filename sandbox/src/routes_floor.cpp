@@ -301,6 +301,8 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
             if (text(p, "branch_id") == branchId)
                 prices.insert(text(p, "product_id"), p);
         const QString now = state().stamp();
+        // One id for the order, on each of its items, so the kitchen can show it as one ticket.
+        const QString orderId = state().nextId(QStringLiteral("or"));
         QJsonArray newItems;
         for (const auto &v : r.body.value(QStringLiteral("items")).toArray()) {
             const QJsonObject line = v.toObject();
@@ -322,7 +324,8 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
                 {QStringLiteral("status"), QStringLiteral("active")},
                 {QStringLiteral("waiter_id"), waiterId},
                 {QStringLiteral("prep_status"), text(category, "station") == QLatin1String("none") ? QStringLiteral("served") : QStringLiteral("queued")},
-                {QStringLiteral("created_at"), now}});
+                {QStringLiteral("created_at"), now},
+                {QStringLiteral("order_id"), orderId}});
         }
 
         auto open = openSessionOf(state(), tableId);
@@ -349,7 +352,6 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         QJsonObject out{{QStringLiteral("session"), billJson(state(), session)}};
         const int status = opened ? 201 : 200;
         if (!newItems.isEmpty()) {
-            const QString orderId = state().nextId(QStringLiteral("or"));
             out.insert(QStringLiteral("order_id"), orderId);
             QJsonObject data = sessionEvent(session);
             data.insert(QStringLiteral("order_id"), orderId);

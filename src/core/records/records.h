@@ -6,6 +6,7 @@
 #include "enums.h"
 #include "filters.h"
 #include "floor.h"
+#include "kitchen.h"
 #include "jsonreader.h"
 #include "readresult.h"
 #include "report.h"

@@ -1,11 +1,16 @@
 #include "kitchenservices.h"
 
 #include "container/appcontainer.h"
+#include "container/holderfamily.h"
 #include "kitchenstationnotifier.h"
+#include "kitchenticketsnotifier.h"
 #include "providers/muteflagnotifier.h"
+#include "realtime/realtimeservice.h"
+#include "repositories/kitchen/kitchenrepository.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QSoundEffect>
 
 namespace pelvo {
 
@@ -13,8 +18,44 @@ KitchenServices::KitchenServices(AppContainer *container)
     : QObject(container)
     , m_station(new KitchenStationNotifier(container->preferences(), this))
     , m_mute(new MuteFlagNotifier(container->preferences(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey), this))
+    , m_repository(new KitchenRepository(container->apiClient(), this))
 {
+    QPointer<KitchenServices> self(this);
+    QPointer<KitchenRepository> repository(m_repository);
+    QPointer<RealtimeService> feed(container->realtimeService());
+    QPointer<Translator> translator(container->translator());
+    m_tickets = new KeyedFamily<KitchenTicketsNotifier>(
+        [=](const QString &branchId) {
+            KitchenTicketsNotifier::Deps deps;
+            deps.fetch = [repository](QString branch, std::optional<Station> station)
+                -> QCoro::Task<ApiResult<QList<KitchenTicket>>> {
+                if (!repository)
+                    co_return ApiResult<QList<KitchenTicket>>::err(ApiError::networkError(QStringLiteral("cancel")));
+                auto task = repository->fetchKitchenTickets(std::move(branch), station);
+                co_return co_await std::move(task);
+            };
+            deps.send = [repository](QStringList ids, PrepStatus status) -> QCoro::Task<ApiResult<void>> {
+                if (!repository)
+                    co_return ApiResult<void>::err(ApiError::networkError(QStringLiteral("cancel")));
+                auto task = repository->sendPrepStatus(std::move(ids), status);
+                co_return co_await std::move(task);
+            };
+            deps.station = self ? self->m_station : nullptr;
+            deps.mute = self ? self->m_mute : nullptr;
+            deps.feed = feed.data();
+            deps.chime = [self] {
+                if (self)
+                    self->playKitchenChime();
+            };
+            auto *holder = new KitchenTicketsNotifier(branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId),
+                                                      std::move(deps));
+            holder->setTranslator(translator);
+            return holder;
+        },
+        this);
 }
+
+KitchenServices::~KitchenServices() = default;
 
 KitchenServices *KitchenServices::of(AppContainer *container)
 {
@@ -26,6 +67,17 @@ KitchenServices *KitchenServices::create(QQmlEngine *engine, QJSEngine *)
     auto *services = of(AppContainer::of(engine));
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
+}
+
+void KitchenServices::playKitchenChime()
+{
+    if (!m_player) {
+        m_player = new QSoundEffect(this);
+        m_player->setSource(QUrl(QStringLiteral("qrc:/assets/sounds/kitchen_chime.wav")));
+    }
+    // A chime still sounding starts again from the beginning.
+    m_player->stop();
+    m_player->play();
 }
 
 } // namespace pelvo

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
+class QSoundEffect;
 
 namespace pelvo {
 
 class AppContainer;
+class HolderFamily;
+class KitchenRepository;
 class KitchenStationNotifier;
+class KitchenTicketsNotifier;
 class MuteFlagNotifier;
+template <typename Holder> class KeyedFamily;
 
 // The kitchen display's holders, one set per container: made from the container's core services on first
 // use and owned by it. QML reaches them as the KitchenServices singleton of Pelvo.Kitchen.
@@ -26,6 +32,7 @@ class KitchenServices : public QObject
 
 public:
     explicit KitchenServices(AppContainer *container);
+    ~KitchenServices() override;
 
     // The container's one, made on first use.
     static KitchenServices *of(AppContainer *container);
@@ -35,10 +42,19 @@ public:
     KitchenStationNotifier *station() const { return m_station; }
     // The kitchen display's sound switch, kept under "kitchen.muted".
     MuteFlagNotifier *mute() const { return m_mute; }
+    KitchenRepository *repository() const { return m_repository; }
+    // One board per branch id, shared by its users; "" is the board of no branch (empty).
+    KeyedFamily<KitchenTicketsNotifier> *tickets() const { return m_tickets; }
+
+    // The new-order chime; without an audio device, or without the sound, it stays silent.
+    void playKitchenChime();
 
 private:
     KitchenStationNotifier *m_station;
     MuteFlagNotifier *m_mute;
+    KitchenRepository *m_repository;
+    KeyedFamily<KitchenTicketsNotifier> *m_tickets;
+    QSoundEffect *m_player = nullptr;
 };
 
 } // namespace pelvo

@@ -1,0 +1,186 @@
+#include "kitchenticketsnotifier.h"
+
+#include "kitchenstationnotifier.h"
+#include "providers/muteflagnotifier.h"
+#include "realtime/realtimefeed.h"
+#include "realtime/realtimesubscription.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKitchen, "pelvo.kitchen")
+
+namespace pelvo {
+
+namespace {
+const QString kOrderCreated = QStringLiteral("order.created");
+}
+
+KitchenTicketsNotifier::KitchenTicketsNotifier(std::optional<QString> branchId, Deps deps, QObject *parent)
+    : AsyncHolder(parent)
+    , m_branchId(branchId && !branchId->isEmpty() ? branchId : std::nullopt)
+    , m_deps(std::move(deps))
+{
+    connect(this, &StateHolder::dataChanged, this, [this] {
+        if (!m_ownChange)
+            ++m_serverSerial;
+    });
+    if (m_deps.station)
+        connect(m_deps.station, &KitchenStationNotifier::stationChanged, this, [this] { restart(); });
+    if (m_deps.feed && m_branchId) {
+        m_subscription = new RealtimeSubscription(
+            m_deps.feed,
+            {{kOrderCreated, QStringLiteral("order_item.cancelled"), QStringLiteral("order_item.prep_changed")}, m_branchId,
+             std::nullopt, kDebounceMs},
+            this);
+        connect(m_subscription, &RealtimeSubscription::triggered, this,
+                [this](const RealtimeEvent &last) { refreshKitchenTickets(last.type == kOrderCreated); });
+        connect(m_subscription, &RealtimeSubscription::statusChanged, this, [this] { refreshKitchenTickets(false); });
+    }
+    invalidate();
+}
+
+KitchenTicketsNotifier::~KitchenTicketsNotifier()
+{
+    if (m_subscription)
+        m_subscription->dispose();
+}
+
+void KitchenTicketsNotifier::setDebounceTimer(std::unique_ptr<OneShotTimer> timer)
+{
+    if (m_subscription)
+        m_subscription->setDebounceTimer(std::move(timer));
+}
+
+std::optional<Station> KitchenTicketsNotifier::station() const
+{
+    return m_deps.station ? m_deps.station->station() : std::nullopt;
+}
+
+QCoro::Task<ApiResult<QList<KitchenTicket>>> KitchenTicketsNotifier::load()
+{
+    if (!m_branchId || !m_deps.fetch)
+        return []() -> QCoro::Task<ApiResult<QList<KitchenTicket>>> { co_return ApiResult<QList<KitchenTicket>>::ok({}); }();
+    return m_deps.fetch(*m_branchId, station());
+}
+
+void KitchenTicketsNotifier::setBoard(QList<KitchenTicket> board, bool fromServer)
+{
+    m_ownChange = !fromServer;
+    replaceData(std::move(board));
+    m_ownChange = false;
+}
+
+void KitchenTicketsNotifier::refresh()
+{
+    refreshKitchenTickets(false);
+}
+
+QCoro::Task<void> KitchenTicketsNotifier::refreshKitchenTickets(bool chime)
+{
+    if (!m_branchId || !m_deps.fetch)
+        co_return;
+    // Without a list there is nothing to keep quiet for: a failed board loads again as it first did.
+    if (!hasData()) {
+        if (!isLoading())
+            reload();
+        co_return;
+    }
+    QPointer<KitchenTicketsNotifier> self(this);
+    const quint64 generation = this->generation();
+    QSet<QString> known;
+    for (const KitchenTicket &t : tickets())
+        known.insert(t.orderId());
+    auto fetch = m_deps.fetch;
+    auto task = fetch(*m_branchId, station());
+    ApiResult<QList<KitchenTicket>> result = co_await std::move(task);
+    // A restart (another station) or a newer first load makes this answer stale.
+    if (!self || !isCurrent(generation) || !hasData())
+        co_return;
+    if (result.isErr()) {
+        qCDebug(lcKitchen) << "quiet refresh failed, keeping the board";
+        co_return;
+    }
+    QList<KitchenTicket> board = std::move(result.value());
+    const bool brings = std::any_of(board.cbegin(), board.cend(),
+                                    [&](const KitchenTicket &t) { return !known.contains(t.orderId()); });
+    setBoard(std::move(board), true);
+    if (chime && brings && !(m_deps.mute && m_deps.mute->muted()) && m_deps.chime)
+        m_deps.chime();
+}
+
+QCoro::Task<std::optional<ApiError>> KitchenTicketsNotifier::setPrepStatus(QStringList itemIds, PrepStatus status)
+{
+    if (itemIds.isEmpty())
+        co_return std::nullopt;
+    const QHash<QString, PrepPrevious> previous = prepPreviousOf(tickets(), itemIds);
+    if (hasData())
+        setBoard(withPrepStatus(*data(), QSet<QString>(itemIds.cbegin(), itemIds.cend()), status), false);
+
+    QList<Change> now;
+    for (const QString &id : std::as_const(itemIds)) {
+        Change change{id, previous.value(id), previous.contains(id), m_serverSerial};
+        if (m_inFlight.contains(id))
+            m_queued.insert(id, {status, std::move(change)}); // the last choice wins
+        else
+            now.append(std::move(change));
+    }
+    if (now.isEmpty())
+        co_return std::nullopt;
+    auto task = send(std::move(now), status);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<std::optional<ApiError>> KitchenTicketsNotifier::send(QList<Change> changes, PrepStatus status)
+{
+    QPointer<KitchenTicketsNotifier> self(this);
+    QStringList ids;
+    for (const Change &c : std::as_const(changes)) {
+        ids.append(c.id);
+        m_inFlight.insert(c.id);
+        m_queued.remove(c.id);
+    }
+    auto sendCall = m_deps.send;
+    auto task = sendCall(ids, status);
+    const ApiResult<void> result = co_await std::move(task);
+    if (!self)
+        co_return result.isErr() ? std::optional<ApiError>(result.error()) : std::nullopt;
+    for (const QString &id : std::as_const(ids))
+        m_inFlight.remove(id);
+
+    std::optional<ApiError> error;
+    if (result.isErr()) {
+        error = result.error();
+        QHash<QString, PrepPrevious> putBack;
+        for (const Change &c : std::as_const(changes))
+            if (c.known && c.serial == m_serverSerial && !m_queued.contains(c.id))
+                putBack.insert(c.id, c.previous);
+        if (!putBack.isEmpty() && hasData())
+            setBoard(rolledBackPrepStatus(*data(), putBack, status), false);
+        emit prepStatusFailed(*error);
+    }
+    sendQueued(ids);
+    if (error) {
+        auto refreshTask = refreshKitchenTickets(false);
+        co_await std::move(refreshTask);
+    }
+    co_return error;
+}
+
+void KitchenTicketsNotifier::sendQueued(const QStringList &ids)
+{
+    QHash<int, QList<Change>> byStatus;
+    QList<int> order;
+    for (const QString &id : ids) {
+        const auto it = m_queued.constFind(id);
+        if (it == m_queued.constEnd())
+            continue;
+        const int key = int(it->status);
+        if (!byStatus.contains(key))
+            order.append(key);
+        byStatus[key].append(it->change);
+    }
+    for (int key : std::as_const(order))
+        send(byStatus.value(key), PrepStatus(key));
+}
+
+} // namespace pelvo
