@@ -102,7 +102,7 @@ QList<RouteDefinition> buildRouteTable()
          .guard = permission(Permission::menuManage), .section = section(1, "restaurant_menu", "restaurant_menu", Feature::menuManagement)},
         {.name = QStringLiteral("ReportsRoute"), .page = pending(), .titleKey = QStringLiteral("nav.reports"), .parent = shell,
          .guard = permission(Permission::reports), .section = section(3, "insights", "insights", Feature::reportsTab)},
-        {.name = QStringLiteral("KitchenRoute"), .page = pending(), .titleKey = QStringLiteral("nav.kitchen"), .parent = shell,
+        {.name = QStringLiteral("KitchenRoute"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Kitchen/qml/KitchenScreen.qml")), .titleKey = QStringLiteral("nav.kitchen"), .parent = shell,
          .guard = permission(Permission::kitchen),
          .section = section(2, "soup_kitchen", "soup_kitchen", Feature::kitchenTab, "FloorRoute")},
         {.name = QStringLiteral("ProfileRoute"), .page = pending(), .titleKey = QStringLiteral("nav.profile"), .parent = shell,

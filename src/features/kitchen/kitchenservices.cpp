@@ -78,6 +78,7 @@ void KitchenServices::playKitchenChime()
     // A chime still sounding starts again from the beginning.
     m_player->stop();
     m_player->play();
+    emit chimed();
 }
 
 } // namespace pelvo

@@ -49,6 +49,10 @@ public:
     // The new-order chime; without an audio device, or without the sound, it stays silent.
     void playKitchenChime();
 
+signals:
+    // Each new-order chime asked for, sounded or not.
+    void chimed();
+
 private:
     KitchenStationNotifier *m_station;
     MuteFlagNotifier *m_mute;

@@ -1,6 +1,7 @@
 #include "kitchentickets.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelvo {
 
@@ -89,6 +90,106 @@ QList<KitchenTicket> rolledBackPrepStatus(const QList<KitchenTicket> &board, con
         out[at.ticket] = out[at.ticket].withItems(std::move(items));
     }
     return out;
+}
+
+} // namespace pelvo
+
+namespace pelvo {
+
+int minutesOpen(const QDateTime &createdAt, const QDateTime &now)
+{
+    if (!createdAt.isValid() || !now.isValid())
+        return 0;
+    const qint64 minutes = createdAt.secsTo(now) / 60;
+    return int(std::clamp<qint64>(minutes, 0, 999));
+}
+
+QString urgencyColour(int minutes)
+{
+    if (minutes < 10)
+        return QStringLiteral("#2FB67C");
+    if (minutes < 20)
+        return QStringLiteral("#F2A93B");
+    return QStringLiteral("#E5484D");
+}
+
+bool allReady(const KitchenTicket &ticket)
+{
+    bool any = false;
+    for (const KitchenTicketItem &i : ticket.items()) {
+        if (i.cancelled())
+            continue;
+        if (i.prepStatus() != PrepStatus::ready)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+QStringList itemsToStart(const KitchenTicket &ticket)
+{
+    QStringList out;
+    for (const KitchenTicketItem &i : ticket.items())
+        if (!i.cancelled() && i.prepStatus() == PrepStatus::queued)
+            out << i.id();
+    return out;
+}
+
+QStringList itemsNotReady(const KitchenTicket &ticket)
+{
+    QStringList out;
+    for (const KitchenTicketItem &i : ticket.items())
+        if (!i.cancelled() && i.prepStatus() != PrepStatus::ready)
+            out << i.id();
+    return out;
+}
+
+QStringList allItemIds(const KitchenTicket &ticket)
+{
+    QStringList out;
+    for (const KitchenTicketItem &i : ticket.items())
+        out << i.id();
+    return out;
+}
+
+std::optional<PrepStatus> advanceOf(const KitchenTicketItem &item)
+{
+    if (item.cancelled())
+        return PrepStatus::served;
+    switch (item.prepStatus()) {
+    case PrepStatus::queued:
+        return PrepStatus::preparing;
+    case PrepStatus::preparing:
+        return PrepStatus::ready;
+    case PrepStatus::ready:
+        return std::nullopt;
+    case PrepStatus::served:
+        return PrepStatus::served;
+    }
+    return std::nullopt;
+}
+
+std::optional<PrepStatus> undoOf(const KitchenTicketItem &item)
+{
+    if (item.cancelled())
+        return std::nullopt;
+    switch (item.prepStatus()) {
+    case PrepStatus::queued:
+        return std::nullopt;
+    case PrepStatus::preparing:
+        return PrepStatus::queued;
+    case PrepStatus::ready:
+        return PrepStatus::preparing;
+    case PrepStatus::served:
+        return PrepStatus::served;
+    }
+    return std::nullopt;
+}
+
+int kitchenColumns(double width)
+{
+    const int n = int(std::floor((width + 12) / 332));
+    return std::clamp(n, 1, 12);
 }
 
 } // namespace pelvo

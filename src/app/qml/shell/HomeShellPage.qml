@@ -29,6 +29,12 @@ Item {
         onSelectionChanged: page.markVisited()
     }
 
+    // The kitchen board keeps the display awake while it is the section shown.
+    KeepAwake {
+        objectName: "shellKeepAwake"
+        active: shell.selectedRoute === "KitchenRoute"
+    }
+
     SoundEffect {
         id: chimeSound
         source: "qrc:/assets/sounds/kitchen_chime.wav"

@@ -1,0 +1,197 @@
+#include "container/appcontainer.h"
+#include "e2ehost.h"
+#include "feedback/toastcontroller.h"
+#include "i18n/translator.h"
+#include "keepawake/keepawakeservice.h"
+#include "kitchenboard.h"
+#include "kitchenservices.h"
+#include "kitchenticketsnotifier.h"
+#include "realtime/realtimeservice.h"
+#include "router/approuter.h"
+#include "theme/theme.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pelvo;
+
+namespace {
+
+// The desktop's screen saver, counting what it is asked.
+struct FakeBus final : ScreenSaverBus {
+    struct Log {
+        int inhibits = 0;
+        int uninhibits = 0;
+    };
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    void inhibit(const QString &, const QString &, std::function<void(std::optional<quint32>)> done) override
+    {
+        ++log->inhibits;
+        done(quint32(7));
+    }
+    void uninhibit(quint32, std::function<void()> done) override
+    {
+        ++log->uninhibits;
+        done();
+    }
+};
+
+} // namespace
+
+// The kitchen display of one terminal against the sandbox, with the sandbox's controls and a
+// second terminal's API calls as the rest of the restaurant.
+class TestE2EKitchen : public QObject
+{
+    Q_OBJECT
+
+    E2EHost m_host;
+
+    QJsonObject sessionOf(const QString &email)
+    {
+        return m_host.http()
+            .sendJson("POST", "/v1/auth/login", {{"tenant", "demo"}, {"email", email}, {"password", demo::owner().password}})
+            .json.value("session")
+            .toObject();
+    }
+    // The program signed in as `email` through a stored session, on its shell.
+    std::unique_ptr<AppStartup> launchAs(const QString &email)
+    {
+        const QJsonObject session = sessionOf(email);
+        if (session.isEmpty())
+            return nullptr;
+        E2EHost::Launch options;
+        options.secrets.insert(QString::fromLatin1(SecureStore::kRefreshToken), session.value("refresh_token").toString());
+        options.secrets.insert(QString::fromLatin1(SecureStore::kTenantSlug), QStringLiteral("demo"));
+        auto app = m_host.launch(options);
+        if (!app)
+            return nullptr;
+        const bool up = QTest::qWaitFor([&] { return find(*app, "homeShellPage") != nullptr; }, 15000);
+        return up ? std::move(app) : nullptr;
+    }
+    static QQuickItem *find(const AppStartup &app, const QString &name) { return e2e::shown(app.window()->contentItem(), name); }
+    static KitchenBoard *boardOf(const AppStartup &app)
+    {
+        QQuickItem *screen = find(app, QStringLiteral("kitchenScreen"));
+        return screen ? screen->findChild<KitchenBoard *>(QStringLiteral("kitchenBoard")) : nullptr;
+    }
+    HttpAnswer asKitchen(const QByteArray &method, const QString &path, const QJsonObject &body)
+    {
+        const QString token = sessionOf(demo::kitchen().email).value("access_token").toString();
+        return m_host.http().send(method, path, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                                  {{"Authorization", "Bearer " + token.toUtf8()}});
+    }
+    QJsonArray prepRequests()
+    {
+        return m_host.http().send("GET", "/_sandbox/requests?path=/v1/order-items/prep").json.value("items").toArray();
+    }
+    void shots(AppStartup &app, const QString &name)
+    {
+        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        const QString base = QString::fromLocal8Bit(dir) + QLatin1Char('/') + name;
+        Theme *theme = Theme::instance();
+        const QSize original = app.window()->size();
+        for (const QSize size : {QSize(1280, 820), QSize(420, 760)}) {
+            app.window()->resize(size);
+            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                theme->setThemeMode(mode);
+                QTest::qWait(300);
+                app.window()->grabWindow().save(base + QStringLiteral("-%1-%2.png").arg(size.width())
+                                                    .arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+            }
+        }
+        theme->setThemeMode(ThemeModeNotifier::Light);
+        app.container()->translator()->setLanguage(QStringLiteral("ar"));
+        app.window()->resize(1280, 820);
+        QTest::qWait(300);
+        app.window()->grabWindow().save(base + QStringLiteral("-ar.png"));
+        app.container()->translator()->setLanguage(QStringLiteral("en"));
+        app.window()->resize(original);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_host.startSandbox()); }
+    void init()
+    {
+        QVERIFY(m_host.resetSandbox());
+        m_host.freshSettings();
+        ToastController::instance()->dismiss();
+    }
+
+    void ordersReachTheBoardAndItemsMoveOn()
+    {
+        auto app = launchAs(demo::kitchen().email);
+        QVERIFY(app);
+        auto *bus = new FakeBus;
+        const auto keepAwake = bus->log;
+        app->container()->addService(new KeepAwakeService(std::unique_ptr<ScreenSaverBus>(bus)));
+        QSignalSpy chimes(KitchenServices::of(app->container()), &KitchenServices::chimed);
+
+        // A kitchen-only account starts on the board; the seed's menemen is on it.
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_it_72"), 10000);
+        KitchenBoard *board = boardOf(*app);
+        QVERIFY(board);
+        QTRY_VERIFY(board->notifier()->subscription() && app->container()->realtimeService()->status() == RealtimeStatus::connected);
+
+        // The waiter's order arrives within the debounce and chimes.
+        const HttpAnswer opened = m_host.http().sendJson("POST", "/_sandbox/bills",
+            {{"table_id", "tb_1"}, {"waiter_id", "us_3"}, {"items", QJsonArray{QJsonObject{{"product_id", "pr_5"}, {"quantity", 2}}}}});
+        QCOMPARE(opened.status, 201);
+        const QString itemId = opened.json.value("session").toObject().value("items").toArray().first().toObject().value("id").toString();
+        QElapsedTimer waited;
+        waited.start();
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_" + itemId), 3000);
+        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        QTRY_COMPARE(chimes.size(), 1);
+        QCOMPARE(board->ticketCount(), 2);
+        shots(*app, QStringLiteral("kitchen-board"));
+
+        // A tap starts the item; the board shows it before the service answers.
+        QVERIFY(e2e::click(find(*app, "kitchenItem_" + itemId)));
+        QTRY_COMPARE(find(*app, "kitchenItem_" + itemId)->property("label").toString(), QStringLiteral("2× Izgara Köfte, Preparing"));
+        QTRY_COMPARE(prepRequests().size(), 1);
+        QCOMPARE(prepRequests().first().toObject().value("body").toObject(),
+                 (QJsonObject{{"item_ids", QJsonArray{itemId}}, {"status", "preparing"}}));
+
+        // A refused step is put back, with its toast.
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults",
+                     {{"path", "/v1/order-items/prep"}, {"action", "error"}, {"status", 422}, {"code", "invalid_status"}}).status, 201);
+        QTest::qWait(400); // the echo of the first step has settled
+        QVERIFY(e2e::click(find(*app, "kitchenItem_" + itemId)));
+        QTRY_VERIFY(ToastController::instance()->shown() && ToastController::instance()->isError());
+        QTRY_COMPARE(find(*app, "kitchenItem_" + itemId)->property("label").toString(), QStringLiteral("2× Izgara Köfte, Preparing"));
+        QCOMPARE(chimes.size(), 1); // the reloads after a prep change never chime
+
+        // Keep-awake follows the section shown.
+        QVERIFY(e2e::click(find(*app, "navItem_ProfileRoute")));
+        QCOMPARE(keepAwake->uninhibits, 0);
+        QVERIFY(e2e::click(find(*app, "navItem_KitchenRoute")));
+        QTRY_COMPARE(keepAwake->inhibits, 1);
+        QVERIFY(e2e::click(find(*app, "navItem_ProfileRoute")));
+        QTRY_COMPARE(keepAwake->uninhibits, 1);
+    }
+
+    void floorStaffGetTheReadyToast()
+    {
+        auto app = launchAs(demo::waiter().email);
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(app->container()->realtimeService()->status() == RealtimeStatus::connected, 10000);
+        QVERIFY(!boardOf(*app)); // a waiter has no kitchen section
+
+        // The kitchen terminal marks the menemen ready.
+        QCOMPARE(asKitchen("POST", "/v1/order-items/prep", {{"item_ids", QJsonArray{"it_72"}}, {"status", "ready"}}).status, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(ToastController::instance()->shown(), 5000);
+        QVERIFY(!ToastController::instance()->isError());
+        QCOMPARE(ToastController::instance()->message(), QStringLiteral("Ready: 1× Menemen · S2"));
+    }
+};
+
+QTEST_MAIN(TestE2EKitchen)
+#include "tst_e2e_kitchen.moc"
