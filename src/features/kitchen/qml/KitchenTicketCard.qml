@@ -32,7 +32,9 @@ GlassPanel {
 
     Rectangle {
         objectName: "ticketOutline"
+        // Around the whole card, not its padded content.
         anchors.fill: parent
+        anchors.margins: -card.padding
         radius: card.radius
         color: "transparent"
         border.width: card.outline !== "" ? 2 : 0
@@ -131,8 +133,8 @@ GlassPanel {
             Layout.fillWidth: true
             Layout.topMargin: 4
             spacing: 8
+            // The primary action at the trailing end.
             layoutDirection: Qt.RightToLeft
-            LayoutMirroring.enabled: false
 
             GlassButton {
                 objectName: "ticketServed"
