@@ -1,5 +1,7 @@
 #include "fakeloader.h"
 
+#include "kitchenboard.h"
+
 #include "kitchenstationnotifier.h"
 #include "kitchentickets.h"
 #include "kitchenticketsnotifier.h"
@@ -196,6 +198,119 @@ private slots:
         QFETCH(PrepStatus, status);
         QFETCH(QString, expected);
         QCOMPARE(shape(withPrepStatus(kStart, QSet<QString>(ids.cbegin(), ids.cend()), status)), expected);
+    }
+
+    void cardFigures_data()
+    {
+        QTest::addColumn<int>("secondsOpen");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("urgency");
+        QTest::addColumn<QString>("outline");
+        QTest::newRow("9 min 59 s is green") << 9 * 60 + 59 << 9 << "#2FB67C" << "";
+        QTest::newRow("10 min is amber") << 10 * 60 << 10 << "#F2A93B" << "";
+        QTest::newRow("20 min is red and outlined") << 20 * 60 << 20 << "#E5484D" << "late";
+        QTest::newRow("in the future shows 0") << -300 << 0 << "#2FB67C" << "";
+        QTest::newRow("two days shows 999") << 2 * 24 * 3600 << 999 << "#E5484D" << "late";
+    }
+    void cardFigures()
+    {
+        QFETCH(int, secondsOpen);
+        QFETCH(int, minutes);
+        QFETCH(QString, urgency);
+        QFETCH(QString, outline);
+        const KitchenTicket t = ticket("o1", {item("a", PrepStatus::preparing)});
+        const KitchenTicketView v = kitchenTicketView(t, t.createdAt().addSecs(secondsOpen), true);
+        QCOMPARE(v.minutes, minutes);
+        QCOMPARE(v.urgency, urgency);
+        QCOMPARE(v.outline, outline);
+    }
+
+    // The footer and the rows of one ticket: what each offers and what it sets.
+    void ticketActions_data()
+    {
+        QTest::addColumn<QList<KitchenTicketItem>>("items");
+        QTest::addColumn<bool>("allReady");
+        QTest::addColumn<QStringList>("toStart");
+        QTest::addColumn<QStringList>("notReady");
+        QTest::newRow("one ready, one preparing")
+            << QList<KitchenTicketItem>{item("a", PrepStatus::ready), item("b", PrepStatus::preparing)} << false << QStringList{}
+            << QStringList{"b"};
+        QTest::newRow("all ready but a cancelled one")
+            << QList<KitchenTicketItem>{item("a", PrepStatus::ready), item("x", PrepStatus::queued, true)} << true << QStringList{}
+            << QStringList{};
+        QTest::newRow("only cancelled is never all ready")
+            << QList<KitchenTicketItem>{item("x", PrepStatus::ready, true)} << false << QStringList{} << QStringList{};
+        QTest::newRow("queued items start")
+            << QList<KitchenTicketItem>{item("a", PrepStatus::queued), item("b", PrepStatus::queued, true), item("c", PrepStatus::preparing)}
+            << false << QStringList{"a"} << QStringList{"a", "c"};
+    }
+    void ticketActions()
+    {
+        QFETCH(QList<KitchenTicketItem>, items);
+        QFETCH(bool, allReady);
+        QFETCH(QStringList, toStart);
+        QFETCH(QStringList, notReady);
+        const KitchenTicket t = ticket("o1", items);
+        QCOMPARE(pelvo::allReady(t), allReady);
+        QCOMPARE(itemsToStart(t), toStart);
+        QCOMPARE(itemsNotReady(t), notReady);
+        const KitchenTicketView v = kitchenTicketView(t, t.createdAt(), true);
+        QCOMPARE(v.outline, allReady ? QString("ready") : QString());
+        QCOMPARE(v.canStart, !toStart.isEmpty() && !allReady);
+        QCOMPARE(v.canFinish, !notReady.isEmpty() && !allReady);
+    }
+
+    void transitions_data()
+    {
+        QTest::addColumn<PrepStatus>("from");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("advance"); // "" when not offered
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("cancelled is dismissed") << PrepStatus::preparing << true << "served" << "";
+        QTest::newRow("queued") << PrepStatus::queued << false << "preparing" << "";
+        QTest::newRow("preparing") << PrepStatus::preparing << false << "ready" << "queued";
+        QTest::newRow("ready") << PrepStatus::ready << false << "" << "preparing";
+        QTest::newRow("served") << PrepStatus::served << false << "served" << "served";
+    }
+    void transitions()
+    {
+        QFETCH(PrepStatus, from);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, advance);
+        QFETCH(QString, undo);
+        const KitchenTicketItem i = item("a", from, cancelled);
+        const auto name = [](std::optional<PrepStatus> s) { return s ? enumName(*s) : QString(); };
+        QCOMPARE(name(advanceOf(i)), advance);
+        QCOMPARE(name(undoOf(i)), undo);
+        const QVariantMap row = kitchenTicketView(ticket("o", {i}), {}, true).items.first().toMap();
+        QCOMPARE(row.value("canAdvance").toBool(), !advance.isEmpty());
+        QCOMPARE(row.value("canUndo").toBool(), !undo.isEmpty());
+    }
+
+    void barTagOnlyWithAllStations()
+    {
+        const KitchenTicket t = ticket("o", {item("a", PrepStatus::queued, false, Station::bar), item("b", PrepStatus::queued)});
+        QCOMPARE(kitchenTicketView(t, {}, true).items[0].toMap().value("barTag").toBool(), true);
+        QCOMPARE(kitchenTicketView(t, {}, true).items[1].toMap().value("barTag").toBool(), false);
+        QCOMPARE(kitchenTicketView(t, {}, false).items[0].toMap().value("barTag").toBool(), false);
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("700 gives 2") << 700.0 << 2;
+        QTest::newRow("320 gives 1") << 320.0 << 1;
+        QTest::newRow("652 is exactly 2") << 652.0 << 2;
+        QTest::newRow("651 is still 1") << 651.0 << 1;
+        QTest::newRow("very wide stops at 12") << 9000.0 << 12;
+        QTest::newRow("nothing is 1") << 0.0 << 1;
+    }
+    void columns()
+    {
+        QFETCH(double, width);
+        QFETCH(int, columns);
+        QCOMPARE(kitchenColumns(width), columns);
     }
 
     void dismissingACancelledItem()
