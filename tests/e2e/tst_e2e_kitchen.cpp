@@ -89,6 +89,17 @@ class TestE2EKitchen : public QObject
     {
         return m_host.http().send("GET", "/_sandbox/requests?path=/v1/order-items/prep").json.value("items").toArray();
     }
+    qsizetype boardLoads()
+    {
+        return m_host.http().send("GET", "/_sandbox/requests?path=/v1/branches/br_1/kitchen").json.value("items").toArray().size();
+    }
+    QStringList prepSteps()
+    {
+        QStringList steps;
+        for (const auto &v : prepRequests())
+            steps << v.toObject().value("body").toObject().value("status").toString();
+        return steps;
+    }
     void shots(AppStartup &app, const QString &name)
     {
         const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
@@ -154,6 +165,7 @@ private slots:
         shots(*app, QStringLiteral("kitchen-board"));
 
         // A tap starts the item; the board shows it before the service answers.
+        const qsizetype loads = boardLoads();
         QVERIFY(e2e::click(find(*app, "kitchenItem_" + itemId)));
         QTRY_COMPARE(find(*app, "kitchenItem_" + itemId)->property("label").toString(), QStringLiteral("2× Izgara Köfte, Preparing"));
         QTRY_COMPARE(prepRequests().size(), 1);
@@ -163,7 +175,8 @@ private slots:
         // A refused step is put back, with its toast.
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults",
                      {{"path", "/v1/order-items/prep"}, {"action", "error"}, {"status", 422}, {"code", "invalid_status"}}).status, 201);
-        QTest::qWait(400); // the echo of the first step has settled
+        // The step's own event reloads the board once.
+        QTRY_COMPARE(boardLoads(), loads + 1);
         QVERIFY(e2e::click(find(*app, "kitchenItem_" + itemId)));
         QTRY_VERIFY(ToastController::instance()->shown() && ToastController::instance()->isError());
         QTRY_COMPARE(find(*app, "kitchenItem_" + itemId)->property("label").toString(), QStringLiteral("2× Izgara Köfte, Preparing"));
@@ -176,6 +189,49 @@ private slots:
         QTRY_COMPARE(keepAwake->inhibits, 1);
         QVERIFY(e2e::click(find(*app, "navItem_ProfileRoute")));
         QTRY_COMPARE(keepAwake->uninhibits, 1);
+    }
+
+    void stationFilterAndTheTicketFooter()
+    {
+        auto app = launchAs(demo::kitchen().email);
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_it_72"), 10000);
+        // Köfte for the kitchen, tea for the bar; the köfte is then cancelled.
+        const HttpAnswer opened = m_host.http().sendJson("POST", "/_sandbox/bills",
+            {{"table_id", "tb_1"}, {"waiter_id", "us_3"},
+             {"items", QJsonArray{QJsonObject{{"product_id", "pr_5"}, {"quantity", 1}}, QJsonObject{{"product_id", "pr_15"}, {"quantity", 2}}}}});
+        const QJsonArray items = opened.json.value("session").toObject().value("items").toArray();
+        const QString food = items[0].toObject().value("id").toString();
+        const QString tea = items[1].toObject().value("id").toString();
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/order-items/" + food + "/cancel", {{"reason", "guest left"}}).status, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_" + tea), 3000);
+        QTRY_VERIFY(find(*app, "kitchenItem_" + food) && e2e::shown(find(*app, "kitchenItem_" + food), "itemDismiss"));
+        QVERIFY(e2e::shown(find(*app, "kitchenItem_" + tea), "itemBarTag"));
+
+        // The bar alone: no bar tags, and the kitchen's tickets are gone.
+        QVERIFY(e2e::click(e2e::shown(find(*app, "kitchenStationFilter"), "segment_2")));
+        QTRY_VERIFY(!find(*app, "kitchenItem_it_72"));
+        QTRY_VERIFY(find(*app, "kitchenItem_" + tea));
+        QVERIFY(!e2e::shown(find(*app, "kitchenItem_" + tea), "itemBarTag"));
+        const QJsonArray boards = m_host.http().send("GET", "/_sandbox/requests?path=/v1/branches/br_1/kitchen").json.value("items").toArray();
+        QCOMPARE(boards.last().toObject().value("query").toObject(), (QJsonObject{{"station", "bar"}}));
+
+        // Back to all stations; the cancelled köfte is dismissed.
+        QVERIFY(e2e::click(e2e::shown(find(*app, "kitchenStationFilter"), "segment_0")));
+        QTRY_VERIFY(find(*app, "kitchenItem_" + food));
+        QVERIFY(e2e::click(e2e::shown(find(*app, "kitchenItem_" + food), "itemDismiss")));
+        QTRY_VERIFY(!find(*app, "kitchenItem_" + food));
+
+        // All ready, then served: the ticket leaves the board.
+        const QString orderId = opened.json.value("order_id").toString();
+        QQuickItem *card = find(*app, "kitchenTicket_" + orderId);
+        QVERIFY(card);
+        QVERIFY(e2e::click(e2e::shown(card, "ticketAllReady")));
+        QTRY_VERIFY(e2e::shown(find(*app, "kitchenTicket_" + orderId), "ticketServed"));
+        QVERIFY(e2e::click(e2e::shown(find(*app, "kitchenTicket_" + orderId), "ticketServed")));
+        QTRY_VERIFY(!find(*app, "kitchenTicket_" + orderId));
+        // The service saw the steps in order.
+        QTRY_COMPARE(prepSteps(), (QStringList{"served", "ready", "served"}));
     }
 
     void floorStaffGetTheReadyToast()
