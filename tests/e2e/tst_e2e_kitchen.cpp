@@ -234,6 +234,21 @@ private slots:
         QTRY_COMPARE(prepSteps(), (QStringList{"served", "ready", "served"}));
     }
 
+    void aFailedBoardOffersRetry()
+    {
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults",
+                     {{"method", "GET"}, {"path", "/v1/branches/br_1/kitchen"}, {"action", "error"}, {"status", 500},
+                      {"code", "internal_error"}, {"count", 1000}}).status, 201);
+        auto app = launchAs(demo::kitchen().email);
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenError"), 10000);
+        QCOMPARE(boardOf(*app)->errorMessage(), app->container()->translator()->t(QStringLiteral("errors.internal_error")));
+        QCOMPARE(m_host.http().send("DELETE", "/_sandbox/faults").status / 100, 2);
+        QVERIFY(e2e::click(e2e::shown(find(*app, "kitchenError"), "stateAction")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_it_72"), 5000);
+        QVERIFY(!find(*app, "kitchenError"));
+    }
+
     void floorStaffGetTheReadyToast()
     {
         auto app = launchAs(demo::waiter().email);

@@ -29,6 +29,14 @@ PressableSurface {
     opacity: 1
     implicitHeight: layout.implicitHeight + 8
 
+    // A ready item takes no tap, but a long press still steps it back.
+    MouseArea {
+        objectName: "itemLongPress"
+        anchors.fill: parent
+        enabled: !row.interactive && row.item.canUndo
+        onPressAndHold: row.board.undo(row.item.id)
+    }
+
     RowLayout {
         id: layout
         anchors.left: parent.left
