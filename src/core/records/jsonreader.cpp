@@ -1,6 +1,12 @@
 #include "jsonreader.h"
 #include "textform.h"
 
+#include <QCborValue>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace pelvo {
 
 namespace {
@@ -89,10 +95,72 @@ QString JsonReader::quoted(QLatin1StringView key)
     return QLatin1Char('"') + key + QLatin1Char('"');
 }
 
+// A reader looks up the same keys in the same order for every object of a kind, and an object keeps its
+// keys sorted, so objects of one kind and size usually hold each key at the same place. Checking that
+// place costs a fraction of a search (which compares keys slowly); a wrong guess falls back to the search.
+struct JsonReader::KeyLayout
+{
+    struct Hint
+    {
+        const char *key = nullptr;
+        qsizetype keySize = 0;
+        qsizetype index = -1;  // -1: absent last time
+        QCborValue name;
+    };
+    const QChar *record = nullptr;
+    qsizetype objectSize = -1;
+    std::vector<Hint> hints;
+};
+
+JsonReader::KeyLayout *JsonReader::keyLayout(QStringView record, qsizetype objectSize)
+{
+    static thread_local std::array<JsonReader::KeyLayout, 64> layouts;
+    const auto r = reinterpret_cast<std::uintptr_t>(record.data());
+    const std::uintptr_t h = ((r >> 3) ^ (r >> 11) ^ std::uintptr_t(objectSize) * 0x9E3779B1u) * 0x9E3779B1u;
+    JsonReader::KeyLayout &layout = layouts[(h >> 20) % layouts.size()];
+    if (layout.record != record.data() || layout.objectSize != objectSize) {
+        layout.record = record.data();
+        layout.objectSize = objectSize;
+        layout.hints.clear();
+    }
+    return &layout;
+}
+
 const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
 {
+    const qsizetype size = m_obj.size();
+    if (size == 0)
+        return nullptr;
+    if (!m_layout) {
+        m_layoutRecord = m_record.data();
+        m_layout = keyLayout(m_record, size);
+    }
+    KeyLayout::Hint *hint = nullptr;
+    // Another reader may have taken the layout over since (a nested record that hashed alike).
+    if (m_layout->record == m_layoutRecord && m_layout->objectSize == size && m_lookups <= qsizetype(m_layout->hints.size())) {
+        if (m_lookups == qsizetype(m_layout->hints.size()))
+            m_layout->hints.emplace_back();
+        hint = &m_layout->hints[m_lookups];
+        if (hint->key == key.data() && hint->keySize == key.size()) {
+            if (hint->index >= 0) {
+                if (m_keys.isEmpty())
+                    m_keys = QCborMap::fromJsonObject(m_obj);
+                if ((m_keys.constBegin() + hint->index).key() == hint->name) {
+                    ++m_lookups;
+                    m_found = m_obj.constBegin() + hint->index;
+                    return &m_found;
+                }
+            }
+        } else {
+            *hint = KeyLayout::Hint{key.data(), key.size(), -1, QCborValue(key)};
+        }
+    }
+    ++m_lookups;
     m_found = m_obj.constFind(key);
-    return m_found == m_obj.constEnd() ? nullptr : &m_found;
+    const bool found = m_found != m_obj.constEnd();
+    if (hint)
+        hint->index = found ? m_found - m_obj.constBegin() : -1;
+    return found ? &m_found : nullptr;
 }
 
 QJsonValue JsonReader::raw(QLatin1StringView key) const

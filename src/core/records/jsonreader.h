@@ -2,6 +2,7 @@
 
 #include "readresult.h"
 
+#include <QCborMap>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -204,6 +205,14 @@ private:
     QStringView m_record;
     QString m_error;
     mutable QJsonObject::const_iterator m_found;
+    // Where earlier objects of this record and size held the keys looked up, in the order of the look-ups.
+    struct KeyLayout;
+    static KeyLayout *keyLayout(QStringView record, qsizetype objectSize);
+    mutable KeyLayout *m_layout = nullptr;
+    mutable const QChar *m_layoutRecord = nullptr;
+    mutable qsizetype m_lookups = 0;
+    // The same object seen as a CBOR map (it shares the data): its keys can be compared without copying them.
+    mutable QCborMap m_keys;
 };
 
 } // namespace pelvo
