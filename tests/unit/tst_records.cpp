@@ -93,6 +93,8 @@ private slots:
     void defaultPermissions();
     void tokensAreRedacted();
     void dateTimes_data();
+    void dateTimesAsQtReads_data();
+    void dateTimesAsQtReads();
     void dateTimes();
 };
 
@@ -563,6 +565,46 @@ void TestRecords::dateTimes()
     QFETCH(QString, utc);
     const QDateTime dt = parseIsoDateTime(text);
     QCOMPARE(dt.isValid() ? textform::dateTimeText(dt) : QString(), utc);
+}
+
+// The quick path for the service's form must read every text exactly as Qt's ISO parser does (the
+// instant, or invalid); texts it does not take go to Qt's parser anyway.
+void TestRecords::dateTimesAsQtReads_data()
+{
+    QTest::addColumn<QString>("text");
+    const char *texts[] = {
+        "2025-03-01T18:04:05.120Z", "2025-03-01T18:04:05Z", "2025-03-01t18:04:05z", "2025-03-01T18:04:05+00:00",
+        "2025-03-01T18:04:05+05:45", "2025-03-01T18:04:05-11:30", "2025-03-01T00:30:00+01:00", "2025-12-31T23:30:00-01:00",
+        "2025-03-01T18:04:05+14:00", "2025-03-01T18:04:05+23:59", "2025-03-01T18:04:05+24:00", "2025-03-01T18:04:05+05:60",
+        "2025-03-01T18:04:05+0545", "2025-03-01T18:04:05+05", "2025-03-01T18:04Z", "2025-03-01T18:04+02:00",
+        "2025-03-01T18Z", "2025-03-01", "2025-03-01T18:04:05", "2025-03-01T18:04:05.1Z", "2025-03-01T18:04:05.12Z",
+        "2025-03-01T18:04:05.1234Z", "2025-03-01T18:04:05.12345Z", "2025-03-01T18:04:05.999999Z",
+        "2025-03-01T18:04:05.9999999Z", "2025-03-01T18:04:05.99999999Z", "2025-03-01T18:04:05.999999999Z", "2025-03-01T18:04:05.9995Z", "2025-03-01T18:04:05.1235Z",
+        "2025-03-01T18:04:05.0004Z", "2025-12-31T23:59:59.99999Z",
+        "2025-03-01T18:04:05.123456789+02:00", "2025-03-01T18:04:05.Z", "2025-03-01T18:04:05,120Z",
+        "2024-02-29T12:00:00Z", "2025-02-29T12:00:00Z", "2000-02-29T12:00:00Z", "1900-02-29T12:00:00Z",
+        "2025-04-31T12:00:00Z", "2025-00-10T12:00:00Z", "2025-13-01T12:00:00Z", "2025-03-00T12:00:00Z",
+        "2025-03-32T12:00:00Z", "2025-03-01T24:00:00Z", "2025-03-01T23:60:00Z", "2025-03-01T23:59:60Z",
+        "2025-03-01T25:00:00Z", "1970-01-01T00:00:00Z", "1969-12-31T23:59:59.999Z", "0001-01-01T00:00:00Z",
+        "9999-12-31T23:59:59.999Z", "2025-3-01T18:04:05Z", "2025-03-01 18:04:05Z", "2025-03-01T18:04:05ZZ",
+        "2025-03-01T18:04:05Z ", " 2025-03-01T18:04:05Z", "2025-03-01T18:04:05+02:00Z", "+2025-03-01T18:04:05Z",
+        "2025-03-01T18:04:05−" "02:00", "２０２５-03-01T18:04:05Z", "2025-03-01T1８:04:05Z", "", "soon",
+    };
+    for (const char *t : texts)
+        QTest::newRow(t) << QString::fromUtf8(t);
+}
+
+void TestRecords::dateTimesAsQtReads()
+{
+    QFETCH(QString, text);
+    const QDateTime qt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDateTime expected = qt.isValid() ? qt.toUTC() : QDateTime();
+    const QDateTime got = parseIsoDateTime(text);
+    QCOMPARE(got.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QCOMPARE(got.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(got.timeSpec(), Qt::UTC);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -25,7 +25,8 @@ int digits(QStringView s, qsizetype at, int n, bool &ok)
     return v;
 }
 
-// The form the service sends: "YYYY-MM-DDTHH:MM:SS[.f...](Z|±HH:MM)". Anything else goes to Qt's parser.
+// The form the service sends, "YYYY-MM-DDTHH:MM:SS[.f|.ff|.fff](Z|±HH:MM)", with fields that make a real date
+// and time. Anything else goes to Qt's parser, so every text reads as Qt reads it.
 std::optional<QDateTime> fastIso(QStringView s)
 {
     if (s.size() < 20 || s[4] != u'-' || s[7] != u'-' || (s[10] != u'T' && s[10] != u't') || s[13] != u':'
@@ -42,10 +43,11 @@ std::optional<QDateTime> fastIso(QStringView s)
         ++i;
         int n = 0;
         while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
-            if (n < 3)
-                ms = ms * 10 + (s[i].unicode() - u'0');
+            ms = ms * 10 + (s[i].unicode() - u'0');
             ++n;
             ++i;
+            if (n > 3)
+                return std::nullopt;  // Qt rounds finer fractions to the millisecond; leave those to it
         }
         if (n == 0)
             return std::nullopt;
@@ -63,8 +65,9 @@ std::optional<QDateTime> fastIso(QStringView s)
     } else {
         return std::nullopt;
     }
+    // Qt decides on impossible fields: it refuses month 13 but reads 24:00:00 as the next midnight.
     if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
-        return QDateTime();  // well-formed but impossible (e.g. month 13): invalid
+        return std::nullopt;
     // Days from the civil date, without QDate/QTime round trips (this runs for every item of a list).
     const int yy = y - (mo <= 2);
     const int era = (yy >= 0 ? yy : yy - 399) / 400;
@@ -106,6 +109,56 @@ struct JsonReader::KeyLayout
         qsizetype keySize = 0;
         qsizetype index = -1;  // -1: absent last time
         QCborValue name;
+        // The last few distinct values read at this key, with the text and date-time they gave: a list
+        // repeats statuses, ids and times, and handing out the same text spares a copy per record.
+        // A value refers into the reply it came from, keeping that one object alive until replaced.
+        struct Recent
+        {
+            QCborValue value;
+            QString text;
+            QDateTime dateTime;
+            bool hasDateTime = false;
+        };
+        std::array<Recent, 4> recent;
+        quint8 next = 0;
+        quint8 lastHit = 0;
+        quint8 tries = 0;
+        quint8 hits = 0;
+        quint16 pause = 0;  // values here rarely repeat: read them directly for a while
+
+        // The entry for the value at `index`: a remembered one with the same value, or a fresh one (then
+        // `fresh` is set); null when this key is not worth remembering.
+        Recent *recentFor(const QCborMap &keys, qsizetype index, bool &fresh)
+        {
+            if (pause) {
+                --pause;
+                return nullptr;
+            }
+            const QCborValue value = (keys.constBegin() + index).value();
+            ++tries;
+            // Starting with the last match: a value that stays the same costs one comparison.
+            for (quint8 k = 0; k < recent.size(); ++k) {
+                const quint8 i = (lastHit + k) % recent.size();
+                Recent &r = recent[i];
+                if (!r.value.isUndefined() && r.value == value) {
+                    ++hits;
+                    lastHit = i;
+                    fresh = false;
+                    return &r;
+                }
+            }
+            if (tries >= 32) {
+                if (hits * 4 < tries)
+                    pause = 1024;
+                tries = hits = 0;
+            }
+            lastHit = next % recent.size();
+            Recent &r = recent[next++ % recent.size()];
+            r.value = value;
+            r.hasDateTime = false;
+            fresh = true;
+            return &r;
+        }
     };
     const QChar *record = nullptr;
     qsizetype objectSize = -1;
@@ -128,7 +181,9 @@ JsonReader::KeyLayout *JsonReader::keyLayout(QStringView record, qsizetype objec
 
 const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
 {
-    const qsizetype size = m_obj.size();
+    if (m_size < 0)
+        m_size = m_obj.size();
+    const qsizetype size = m_size;
     if (size == 0)
         return nullptr;
     if (!m_layout) {
@@ -136,6 +191,7 @@ const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
         m_layout = keyLayout(m_record, size);
     }
     KeyLayout::Hint *hint = nullptr;
+    m_hint = nullptr;
     // Another reader may have taken the layout over since (a nested record that hashed alike).
     if (m_layout->record == m_layoutRecord && m_layout->objectSize == size && m_lookups <= qsizetype(m_layout->hints.size())) {
         if (m_lookups == qsizetype(m_layout->hints.size()))
@@ -147,20 +203,58 @@ const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
                     m_keys = QCborMap::fromJsonObject(m_obj);
                 if ((m_keys.constBegin() + hint->index).key() == hint->name) {
                     ++m_lookups;
+                    m_hint = hint;
                     m_found = m_obj.constBegin() + hint->index;
                     return &m_found;
                 }
             }
         } else {
-            *hint = KeyLayout::Hint{key.data(), key.size(), -1, QCborValue(key)};
+            *hint = KeyLayout::Hint();
+            hint->key = key.data();
+            hint->keySize = key.size();
+            hint->name = QCborValue(key);
         }
     }
     ++m_lookups;
     m_found = m_obj.constFind(key);
     const bool found = m_found != m_obj.constEnd();
-    if (hint)
+    if (hint) {
         hint->index = found ? m_found - m_obj.constBegin() : -1;
+        m_hint = hint;
+    }
     return found ? &m_found : nullptr;
+}
+
+QString JsonReader::foundText() const
+{
+    bool fresh = false;
+    auto *hint = static_cast<KeyLayout::Hint *>(m_hint);
+    if (hint && m_keys.isEmpty())
+        m_keys = QCborMap::fromJsonObject(m_obj);
+    auto *r = hint ? hint->recentFor(m_keys, m_found - m_obj.constBegin(), fresh) : nullptr;
+    if (!r)
+        return (*m_found).toString();
+    if (fresh)
+        r->text = (*m_found).toString();
+    return r->text;
+}
+
+QDateTime JsonReader::foundDateTime() const
+{
+    bool fresh = false;
+    auto *hint = static_cast<KeyLayout::Hint *>(m_hint);
+    if (hint && m_keys.isEmpty())
+        m_keys = QCborMap::fromJsonObject(m_obj);
+    auto *r = hint ? hint->recentFor(m_keys, m_found - m_obj.constBegin(), fresh) : nullptr;
+    if (!r)
+        return parseIsoDateTime((*m_found).toString());
+    if (fresh)
+        r->text = (*m_found).toString();
+    if (!r->hasDateTime) {
+        r->dateTime = parseIsoDateTime(r->text);
+        r->hasDateTime = true;
+    }
+    return r->dateTime;
 }
 
 QJsonValue JsonReader::raw(QLatin1StringView key) const
@@ -180,7 +274,7 @@ std::optional<QString> JsonReader::textIfText(QLatin1StringView key) const
     const auto *m = find(key);
     if (!m || !(**m).isString())
         return std::nullopt;
-    return (**m).toString();
+    return foundText();
 }
 
 void JsonReader::fail(const QString &what)
@@ -218,7 +312,7 @@ QString JsonReader::text(QLatin1StringView key)
 {
     const auto *m = find(key);
     if (m && (**m).isString())
-        return (**m).toString();
+        return foundText();
     if (!m || (**m).isNull())
         missing(key);
     else
@@ -249,7 +343,7 @@ QDateTime JsonReader::dateTime(QLatin1StringView key)
             wrongType(key, u"a date-time text");
         return {};
     }
-    QDateTime dt = parseIsoDateTime((**m).toString());
+    QDateTime dt = foundDateTime();
     if (!dt.isValid())
         badDateTime(key);
     return dt;
@@ -262,7 +356,7 @@ QString JsonReader::textOr(QLatin1StringView key, const QString &fallback)
         return fallback;
     const QJsonValueConstRef v = **m;
     if (v.isString())
-        return v.toString();
+        return foundText();
     if (!v.isNull())
         wrongType(key, u"a text");
     return fallback;
@@ -275,7 +369,7 @@ std::optional<QString> JsonReader::optText(QLatin1StringView key)
         return std::nullopt;
     const QJsonValueConstRef v = **m;
     if (v.isString())
-        return v.toString();
+        return foundText();
     if (!v.isNull())
         wrongType(key, u"a text");
     return std::nullopt;
@@ -339,7 +433,7 @@ std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key)
         wrongType(key, u"a date-time text");
         return std::nullopt;
     }
-    QDateTime dt = parseIsoDateTime(v.toString());
+    QDateTime dt = foundDateTime();
     if (!dt.isValid()) {
         badDateTime(key);
         return std::nullopt;

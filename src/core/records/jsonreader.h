@@ -200,6 +200,9 @@ private:
         return std::move(r).value();
     }
     static QString quoted(QLatin1StringView key);
+    // The text, or the date-time it reads as, of the value the last find() gave.
+    [[nodiscard]] QString foundText() const;
+    [[nodiscard]] QDateTime foundDateTime() const;
 
     const QJsonObject &m_obj;
     QStringView m_record;
@@ -211,6 +214,9 @@ private:
     mutable KeyLayout *m_layout = nullptr;
     mutable const QChar *m_layoutRecord = nullptr;
     mutable qsizetype m_lookups = 0;
+    mutable qsizetype m_size = -1;
+    // The layout entry of the last look-up, or null.
+    mutable void *m_hint = nullptr;
     // The same object seen as a CBOR map (it shares the data): its keys can be compared without copying them.
     mutable QCborMap m_keys;
 };
