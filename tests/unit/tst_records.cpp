@@ -96,6 +96,7 @@ private slots:
     void dateTimesAsQtReads_data();
     void dateTimesAsQtReads();
     void dateTimes();
+    void objectsOfOneKindInARow();
 };
 
 // The defaults a reader applies, seen through the text form (which prints every field).
@@ -565,6 +566,66 @@ void TestRecords::dateTimes()
     QFETCH(QString, utc);
     const QDateTime dt = parseIsoDateTime(text);
     QCOMPARE(dt.isValid() ? textform::dateTimeText(dt) : QString(), utc);
+}
+
+// Readers remember where keys sat and which values came last; objects of one kind and size that differ in
+// keys or values, read in a row, must still read as each does alone.
+void TestRecords::objectsOfOneKindInARow()
+{
+    const auto item = [](const QString &id, const QString &status, const QString &created) {
+        return QJsonObject{{"id", id}, {"product_id", "pr_1"}, {"product_name", "Çay"}, {"unit_price", 450},
+                           {"quantity", 2}, {"note", "şekersiz"}, {"status", status}, {"waiter_id", "us_3"},
+                           {"created_at", created}, {"prep_status", "served"}};
+    };
+    const QJsonObject first = item("it_1", "active", "2025-03-01T18:04:05.120Z");
+    QJsonObject otherValues = item("it_2", "cancelled", "2025-03-01T18:05:00.000Z");
+    otherValues["note"] = "";
+    QJsonObject otherKey = item("it_3", "active", "2025-03-01T18:04:05.120Z");
+    otherKey.remove("note");
+    otherKey["cancel_reason"] = "yanlış";  // same size, one key swapped
+    QJsonObject wrongType = item("it_4", "active", "2025-03-01T18:04:05.120Z");
+    wrongType["waiter_id"] = 3;
+    QJsonObject missing = item("it_5", "active", "2025-03-01T18:04:05.120Z");
+    missing.remove("product_name");
+    missing["aaa"] = "x";  // same size, sorts first and shifts nothing else
+    QJsonObject shifted = item("it_6", "active", "2025-03-01T18:04:05.120Z");
+    shifted.remove("waiter_id");
+    shifted["a_waiter_id"] = "us_3";  // same size, every key before "waiter_id" moves one place
+
+    for (int round = 0; round < 3; ++round) {
+        auto a = BillItem::fromJson(first);
+        QVERIFY(a.ok());
+        QCOMPARE(a->id(), "it_1");
+        QCOMPARE(a->note(), "şekersiz");
+        QVERIFY(!a->cancelled());
+        QCOMPARE(textform::dateTimeText(a->createdAt()), "2025-03-01T18:04:05.120Z");
+
+        auto b = BillItem::fromJson(otherValues);
+        QVERIFY(b.ok());
+        QCOMPARE(b->id(), "it_2");
+        QCOMPARE(b->note(), "");
+        QVERIFY(b->cancelled());
+        QCOMPARE(textform::dateTimeText(b->createdAt()), "2025-03-01T18:05:00.000Z");
+
+        auto c = BillItem::fromJson(otherKey);
+        QVERIFY(c.ok());
+        QCOMPARE(c->note(), "");
+        QCOMPARE(c->cancelReason(), std::optional<QString>("yanlış"));
+
+        auto d = BillItem::fromJson(wrongType);
+        QCOMPARE(d.error(), "BillItem: \"waiter_id\" must be a text");
+        auto e = BillItem::fromJson(missing);
+        QCOMPARE(e.error(), "BillItem: \"product_name\" is missing");
+        auto f = BillItem::fromJson(shifted);
+        QCOMPARE(f.error(), "BillItem: \"waiter_id\" is missing");
+    }
+    const QJsonObject list{{"items", QJsonArray{first, otherValues, otherKey, first}}};
+    auto all = readItems<BillItem>(list, &BillItem::fromJson);
+    QVERIFY(all.ok());
+    QCOMPARE(all->size(), 4);
+    QCOMPARE(all->at(0), all->at(3));
+    QCOMPARE(all->at(1).id(), "it_2");
+    QCOMPARE(all->at(2).cancelReason(), std::optional<QString>("yanlış"));
 }
 
 // The quick path for the service's form must read every text exactly as Qt's ISO parser does (the
