@@ -619,6 +619,15 @@ void TestRecords::objectsOfOneKindInARow()
         auto f = BillItem::fromJson(shifted);
         QCOMPARE(f.error(), "BillItem: \"waiter_id\" is missing");
     }
+    // A key built at run time may reuse the memory of the key before it.
+    const QJsonObject ab{{"a", "1"}, {"b", "2"}};
+    char key[2] = "a";
+    for (const char *k : {"a", "b", "a"}) {
+        key[0] = *k;
+        JsonReader r(ab, u"Pair");
+        QCOMPARE(r.text(QLatin1StringView(key)), *k == 'a' ? "1" : "2");
+    }
+
     const QJsonObject list{{"items", QJsonArray{first, otherValues, otherKey, first}}};
     auto all = readItems<BillItem>(list, &BillItem::fromJson);
     QVERIFY(all.ok());

@@ -105,8 +105,7 @@ struct JsonReader::KeyLayout
 {
     struct Hint
     {
-        const char *key = nullptr;
-        qsizetype keySize = 0;
+        QByteArray key;
         qsizetype index = -1;  // -1: absent last time
         QCborValue name;
         // The last few distinct values read at this key, with the text and date-time they gave: a list
@@ -197,7 +196,7 @@ const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
         if (m_lookups == qsizetype(m_layout->hints.size()))
             m_layout->hints.emplace_back();
         hint = &m_layout->hints[m_lookups];
-        if (hint->key == key.data() && hint->keySize == key.size()) {
+        if (QLatin1StringView(hint->key) == key) {
             if (hint->index >= 0) {
                 if (m_keys.isEmpty())
                     m_keys = QCborMap::fromJsonObject(m_obj);
@@ -210,8 +209,7 @@ const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
             }
         } else {
             *hint = KeyLayout::Hint();
-            hint->key = key.data();
-            hint->keySize = key.size();
+            hint->key = QByteArray(key.data(), key.size());
             hint->name = QCborValue(key);
         }
     }
