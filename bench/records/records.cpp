@@ -1,5 +1,5 @@
 // Prints how much longer it takes to read 5,000 closed bills and 2,000 products into records than to
-// parse the same bytes with QJsonDocument alone (the ratio; aim: under 2).
+// parse the same bytes with QJsonDocument alone (the ratio; aim: at most 1.5).
 #include "records/records.h"
 
 #include <QCoreApplication>

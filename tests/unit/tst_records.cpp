@@ -94,7 +94,10 @@ private slots:
     void defaultPermissions();
     void tokensAreRedacted();
     void dateTimes_data();
+    void dateTimesAsQtReads_data();
+    void dateTimesAsQtReads();
     void dateTimes();
+    void objectsOfOneKindInARow();
 };
 
 // The defaults a reader applies, seen through the text form (which prints every field).
@@ -575,6 +578,115 @@ void TestRecords::dateTimes()
     QFETCH(QString, utc);
     const QDateTime dt = parseIsoDateTime(text);
     QCOMPARE(dt.isValid() ? textform::dateTimeText(dt) : QString(), utc);
+}
+
+// Readers remember where keys sat and which values came last; objects of one kind and size that differ in
+// keys or values, read in a row, must still read as each does alone.
+void TestRecords::objectsOfOneKindInARow()
+{
+    const auto item = [](const QString &id, const QString &status, const QString &created) {
+        return QJsonObject{{"id", id}, {"product_id", "pr_1"}, {"product_name", "Çay"}, {"unit_price", 450},
+                           {"quantity", 2}, {"note", "şekersiz"}, {"status", status}, {"waiter_id", "us_3"},
+                           {"created_at", created}, {"prep_status", "served"}};
+    };
+    const QJsonObject first = item("it_1", "active", "2025-03-01T18:04:05.120Z");
+    QJsonObject otherValues = item("it_2", "cancelled", "2025-03-01T18:05:00.000Z");
+    otherValues["note"] = "";
+    QJsonObject otherKey = item("it_3", "active", "2025-03-01T18:04:05.120Z");
+    otherKey.remove("note");
+    otherKey["cancel_reason"] = "yanlış";  // same size, one key swapped
+    QJsonObject wrongType = item("it_4", "active", "2025-03-01T18:04:05.120Z");
+    wrongType["waiter_id"] = 3;
+    QJsonObject missing = item("it_5", "active", "2025-03-01T18:04:05.120Z");
+    missing.remove("product_name");
+    missing["aaa"] = "x";  // same size, sorts first and shifts nothing else
+    QJsonObject shifted = item("it_6", "active", "2025-03-01T18:04:05.120Z");
+    shifted.remove("waiter_id");
+    shifted["a_waiter_id"] = "us_3";  // same size, every key before "waiter_id" moves one place
+
+    for (int round = 0; round < 3; ++round) {
+        auto a = BillItem::fromJson(first);
+        QVERIFY(a.ok());
+        QCOMPARE(a->id(), "it_1");
+        QCOMPARE(a->note(), "şekersiz");
+        QVERIFY(!a->cancelled());
+        QCOMPARE(textform::dateTimeText(a->createdAt()), "2025-03-01T18:04:05.120Z");
+
+        auto b = BillItem::fromJson(otherValues);
+        QVERIFY(b.ok());
+        QCOMPARE(b->id(), "it_2");
+        QCOMPARE(b->note(), "");
+        QVERIFY(b->cancelled());
+        QCOMPARE(textform::dateTimeText(b->createdAt()), "2025-03-01T18:05:00.000Z");
+
+        auto c = BillItem::fromJson(otherKey);
+        QVERIFY(c.ok());
+        QCOMPARE(c->note(), "");
+        QCOMPARE(c->cancelReason(), std::optional<QString>("yanlış"));
+
+        auto d = BillItem::fromJson(wrongType);
+        QCOMPARE(d.error(), "BillItem: \"waiter_id\" must be a text");
+        auto e = BillItem::fromJson(missing);
+        QCOMPARE(e.error(), "BillItem: \"product_name\" is missing");
+        auto f = BillItem::fromJson(shifted);
+        QCOMPARE(f.error(), "BillItem: \"waiter_id\" is missing");
+    }
+    // A key built at run time may reuse the memory of the key before it.
+    const QJsonObject ab{{"a", "1"}, {"b", "2"}};
+    char key[2] = "a";
+    for (const char *k : {"a", "b", "a"}) {
+        key[0] = *k;
+        JsonReader r(ab, u"Pair");
+        QCOMPARE(r.text(QLatin1StringView(key)), *k == 'a' ? "1" : "2");
+    }
+
+    const QJsonObject list{{"items", QJsonArray{first, otherValues, otherKey, first}}};
+    auto all = readItems<BillItem>(list, &BillItem::fromJson);
+    QVERIFY(all.ok());
+    QCOMPARE(all->size(), 4);
+    QCOMPARE(all->at(0), all->at(3));
+    QCOMPARE(all->at(1).id(), "it_2");
+    QCOMPARE(all->at(2).cancelReason(), std::optional<QString>("yanlış"));
+}
+
+// The quick path for the service's form must read every text exactly as Qt's ISO parser does (the
+// instant, or invalid); texts it does not take go to Qt's parser anyway.
+void TestRecords::dateTimesAsQtReads_data()
+{
+    QTest::addColumn<QString>("text");
+    const char *texts[] = {
+        "2025-03-01T18:04:05.120Z", "2025-03-01T18:04:05Z", "2025-03-01t18:04:05z", "2025-03-01T18:04:05+00:00",
+        "2025-03-01T18:04:05+05:45", "2025-03-01T18:04:05-11:30", "2025-03-01T00:30:00+01:00", "2025-12-31T23:30:00-01:00",
+        "2025-03-01T18:04:05+14:00", "2025-03-01T18:04:05+23:59", "2025-03-01T18:04:05+24:00", "2025-03-01T18:04:05+05:60",
+        "2025-03-01T18:04:05+0545", "2025-03-01T18:04:05+05", "2025-03-01T18:04Z", "2025-03-01T18:04+02:00",
+        "2025-03-01T18Z", "2025-03-01", "2025-03-01T18:04:05", "2025-03-01T18:04:05.1Z", "2025-03-01T18:04:05.12Z",
+        "2025-03-01T18:04:05.1234Z", "2025-03-01T18:04:05.12345Z", "2025-03-01T18:04:05.999999Z",
+        "2025-03-01T18:04:05.9999999Z", "2025-03-01T18:04:05.99999999Z", "2025-03-01T18:04:05.999999999Z", "2025-03-01T18:04:05.9995Z", "2025-03-01T18:04:05.1235Z",
+        "2025-03-01T18:04:05.0004Z", "2025-12-31T23:59:59.99999Z",
+        "2025-03-01T18:04:05.123456789+02:00", "2025-03-01T18:04:05.Z", "2025-03-01T18:04:05,120Z",
+        "2024-02-29T12:00:00Z", "2025-02-29T12:00:00Z", "2000-02-29T12:00:00Z", "1900-02-29T12:00:00Z",
+        "2025-04-31T12:00:00Z", "2025-00-10T12:00:00Z", "2025-13-01T12:00:00Z", "2025-03-00T12:00:00Z",
+        "2025-03-32T12:00:00Z", "2025-03-01T24:00:00Z", "2025-03-01T23:60:00Z", "2025-03-01T23:59:60Z",
+        "2025-03-01T25:00:00Z", "1970-01-01T00:00:00Z", "1969-12-31T23:59:59.999Z", "0001-01-01T00:00:00Z",
+        "9999-12-31T23:59:59.999Z", "2025-3-01T18:04:05Z", "2025-03-01 18:04:05Z", "2025-03-01T18:04:05ZZ",
+        "2025-03-01T18:04:05Z ", " 2025-03-01T18:04:05Z", "2025-03-01T18:04:05+02:00Z", "+2025-03-01T18:04:05Z",
+        "2025-03-01T18:04:05−" "02:00", "２０２５-03-01T18:04:05Z", "2025-03-01T1８:04:05Z", "", "soon",
+    };
+    for (const char *t : texts)
+        QTest::newRow(t) << QString::fromUtf8(t);
+}
+
+void TestRecords::dateTimesAsQtReads()
+{
+    QFETCH(QString, text);
+    const QDateTime qt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDateTime expected = qt.isValid() ? qt.toUTC() : QDateTime();
+    const QDateTime got = parseIsoDateTime(text);
+    QCOMPARE(got.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QCOMPARE(got.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(got.timeSpec(), Qt::UTC);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -1,6 +1,12 @@
 #include "jsonreader.h"
 #include "textform.h"
 
+#include <QCborValue>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace pelvo {
 
 namespace {
@@ -19,7 +25,8 @@ int digits(QStringView s, qsizetype at, int n, bool &ok)
     return v;
 }
 
-// The form the service sends: "YYYY-MM-DDTHH:MM:SS[.f...](Z|±HH:MM)". Anything else goes to Qt's parser.
+// The form the service sends, "YYYY-MM-DDTHH:MM:SS[.f|.ff|.fff](Z|±HH:MM)", with fields that make a real date
+// and time. Anything else goes to Qt's parser, so every text reads as Qt reads it.
 std::optional<QDateTime> fastIso(QStringView s)
 {
     if (s.size() < 20 || s[4] != u'-' || s[7] != u'-' || (s[10] != u'T' && s[10] != u't') || s[13] != u':'
@@ -36,10 +43,11 @@ std::optional<QDateTime> fastIso(QStringView s)
         ++i;
         int n = 0;
         while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
-            if (n < 3)
-                ms = ms * 10 + (s[i].unicode() - u'0');
+            ms = ms * 10 + (s[i].unicode() - u'0');
             ++n;
             ++i;
+            if (n > 3)
+                return std::nullopt;  // Qt rounds finer fractions to the millisecond; leave those to it
         }
         if (n == 0)
             return std::nullopt;
@@ -57,8 +65,9 @@ std::optional<QDateTime> fastIso(QStringView s)
     } else {
         return std::nullopt;
     }
+    // Qt decides on impossible fields: it refuses month 13 but reads 24:00:00 as the next midnight.
     if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
-        return QDateTime();  // well-formed but impossible (e.g. month 13): invalid
+        return std::nullopt;
     // Days from the civil date, without QDate/QTime round trips (this runs for every item of a list).
     const int yy = y - (mo <= 2);
     const int era = (yy >= 0 ? yy : yy - 399) / 400;
@@ -89,10 +98,161 @@ QString JsonReader::quoted(QLatin1StringView key)
     return QLatin1Char('"') + key + QLatin1Char('"');
 }
 
+// A reader looks up the same keys in the same order for every object of a kind, and an object keeps its
+// keys sorted, so objects of one kind and size usually hold each key at the same place. Checking that
+// place costs a fraction of a search (which compares keys slowly); a wrong guess falls back to the search.
+struct JsonReader::KeyLayout
+{
+    struct Hint
+    {
+        QByteArray key;
+        qsizetype index = -1;  // -1: absent last time
+        QCborValue name;
+        // The last few distinct values read at this key, with the text and date-time they gave: a list
+        // repeats statuses, ids and times, and handing out the same text spares a copy per record.
+        // A value refers into the reply it came from, keeping that one object alive until replaced.
+        struct Recent
+        {
+            QCborValue value;
+            QString text;
+            QDateTime dateTime;
+            bool hasDateTime = false;
+        };
+        std::array<Recent, 4> recent;
+        quint8 next = 0;
+        quint8 lastHit = 0;
+        quint8 tries = 0;
+        quint8 hits = 0;
+        quint16 pause = 0;  // values here rarely repeat: read them directly for a while
+
+        // The entry for the value at `index`: a remembered one with the same value, or a fresh one (then
+        // `fresh` is set); null when this key is not worth remembering.
+        Recent *recentFor(const QCborMap &keys, qsizetype index, bool &fresh)
+        {
+            if (pause) {
+                --pause;
+                return nullptr;
+            }
+            const QCborValue value = (keys.constBegin() + index).value();
+            ++tries;
+            // Starting with the last match: a value that stays the same costs one comparison.
+            for (quint8 k = 0; k < recent.size(); ++k) {
+                const quint8 i = (lastHit + k) % recent.size();
+                Recent &r = recent[i];
+                if (!r.value.isUndefined() && r.value == value) {
+                    ++hits;
+                    lastHit = i;
+                    fresh = false;
+                    return &r;
+                }
+            }
+            if (tries >= 32) {
+                if (hits * 4 < tries)
+                    pause = 1024;
+                tries = hits = 0;
+            }
+            lastHit = next % recent.size();
+            Recent &r = recent[next++ % recent.size()];
+            r.value = value;
+            r.hasDateTime = false;
+            fresh = true;
+            return &r;
+        }
+    };
+    const QChar *record = nullptr;
+    qsizetype objectSize = -1;
+    std::vector<Hint> hints;
+};
+
+JsonReader::KeyLayout *JsonReader::keyLayout(QStringView record, qsizetype objectSize)
+{
+    static thread_local std::array<JsonReader::KeyLayout, 64> layouts;
+    const auto r = reinterpret_cast<std::uintptr_t>(record.data());
+    const std::uintptr_t h = ((r >> 3) ^ (r >> 11) ^ std::uintptr_t(objectSize) * 0x9E3779B1u) * 0x9E3779B1u;
+    JsonReader::KeyLayout &layout = layouts[(h >> 20) % layouts.size()];
+    if (layout.record != record.data() || layout.objectSize != objectSize) {
+        layout.record = record.data();
+        layout.objectSize = objectSize;
+        layout.hints.clear();
+    }
+    return &layout;
+}
+
 const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
 {
+    if (m_size < 0)
+        m_size = m_obj.size();
+    const qsizetype size = m_size;
+    if (size == 0)
+        return nullptr;
+    if (!m_layout) {
+        m_layoutRecord = m_record.data();
+        m_layout = keyLayout(m_record, size);
+    }
+    KeyLayout::Hint *hint = nullptr;
+    m_hint = nullptr;
+    // Another reader may have taken the layout over since (a nested record that hashed alike).
+    if (m_layout->record == m_layoutRecord && m_layout->objectSize == size && m_lookups <= qsizetype(m_layout->hints.size())) {
+        if (m_lookups == qsizetype(m_layout->hints.size()))
+            m_layout->hints.emplace_back();
+        hint = &m_layout->hints[m_lookups];
+        if (QLatin1StringView(hint->key) == key) {
+            if (hint->index >= 0) {
+                if (m_keys.isEmpty())
+                    m_keys = QCborMap::fromJsonObject(m_obj);
+                if ((m_keys.constBegin() + hint->index).key() == hint->name) {
+                    ++m_lookups;
+                    m_hint = hint;
+                    m_found = m_obj.constBegin() + hint->index;
+                    return &m_found;
+                }
+            }
+        } else {
+            *hint = KeyLayout::Hint();
+            hint->key = QByteArray(key.data(), key.size());
+            hint->name = QCborValue(key);
+        }
+    }
+    ++m_lookups;
     m_found = m_obj.constFind(key);
-    return m_found == m_obj.constEnd() ? nullptr : &m_found;
+    const bool found = m_found != m_obj.constEnd();
+    if (hint) {
+        hint->index = found ? m_found - m_obj.constBegin() : -1;
+        m_hint = hint;
+    }
+    return found ? &m_found : nullptr;
+}
+
+QString JsonReader::foundText() const
+{
+    bool fresh = false;
+    auto *hint = static_cast<KeyLayout::Hint *>(m_hint);
+    if (hint && m_keys.isEmpty())
+        m_keys = QCborMap::fromJsonObject(m_obj);
+    auto *r = hint ? hint->recentFor(m_keys, m_found - m_obj.constBegin(), fresh) : nullptr;
+    if (!r)
+        return (*m_found).toString();
+    if (fresh)
+        r->text = (*m_found).toString();
+    return r->text;
+}
+
+QDateTime JsonReader::foundDateTime() const
+{
+    bool fresh = false;
+    auto *hint = static_cast<KeyLayout::Hint *>(m_hint);
+    if (hint && m_keys.isEmpty())
+        m_keys = QCborMap::fromJsonObject(m_obj);
+    auto *r = hint ? hint->recentFor(m_keys, m_found - m_obj.constBegin(), fresh) : nullptr;
+    if (!r)
+        return parseIsoDateTime((*m_found).toString());
+    if (fresh)
+        r->text = (*m_found).toString();
+    if (!r->hasDateTime) {
+        r->dateTime = parseIsoDateTime(r->text);
+        r->hasDateTime = true;
+    }
+    return r->dateTime;
 }
 
 QJsonValue JsonReader::raw(QLatin1StringView key) const
@@ -112,7 +272,7 @@ std::optional<QString> JsonReader::textIfText(QLatin1StringView key) const
     const auto *m = find(key);
     if (!m || !(**m).isString())
         return std::nullopt;
-    return (**m).toString();
+    return foundText();
 }
 
 void JsonReader::fail(const QString &what)
@@ -150,7 +310,7 @@ QString JsonReader::text(QLatin1StringView key)
 {
     const auto *m = find(key);
     if (m && (**m).isString())
-        return (**m).toString();
+        return foundText();
     if (!m || (**m).isNull())
         missing(key);
     else
@@ -181,7 +341,7 @@ QDateTime JsonReader::dateTime(QLatin1StringView key)
             wrongType(key, u"a date-time text");
         return {};
     }
-    QDateTime dt = parseIsoDateTime((**m).toString());
+    QDateTime dt = foundDateTime();
     if (!dt.isValid())
         badDateTime(key);
     return dt;
@@ -194,7 +354,7 @@ QString JsonReader::textOr(QLatin1StringView key, const QString &fallback)
         return fallback;
     const QJsonValueConstRef v = **m;
     if (v.isString())
-        return v.toString();
+        return foundText();
     if (!v.isNull())
         wrongType(key, u"a text");
     return fallback;
@@ -207,7 +367,7 @@ std::optional<QString> JsonReader::optText(QLatin1StringView key)
         return std::nullopt;
     const QJsonValueConstRef v = **m;
     if (v.isString())
-        return v.toString();
+        return foundText();
     if (!v.isNull())
         wrongType(key, u"a text");
     return std::nullopt;
@@ -271,7 +431,7 @@ std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key)
         wrongType(key, u"a date-time text");
         return std::nullopt;
     }
-    QDateTime dt = parseIsoDateTime(v.toString());
+    QDateTime dt = foundDateTime();
     if (!dt.isValid()) {
         badDateTime(key);
         return std::nullopt;

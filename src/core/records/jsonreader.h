@@ -2,6 +2,7 @@
 
 #include "readresult.h"
 
+#include <QCborMap>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -199,11 +200,25 @@ private:
         return std::move(r).value();
     }
     static QString quoted(QLatin1StringView key);
+    // The text, or the date-time it reads as, of the value the last find() gave.
+    [[nodiscard]] QString foundText() const;
+    [[nodiscard]] QDateTime foundDateTime() const;
 
     const QJsonObject &m_obj;
     QStringView m_record;
     QString m_error;
     mutable QJsonObject::const_iterator m_found;
+    // Where earlier objects of this record and size held the keys looked up, in the order of the look-ups.
+    struct KeyLayout;
+    static KeyLayout *keyLayout(QStringView record, qsizetype objectSize);
+    mutable KeyLayout *m_layout = nullptr;
+    mutable const QChar *m_layoutRecord = nullptr;
+    mutable qsizetype m_lookups = 0;
+    mutable qsizetype m_size = -1;
+    // The layout entry of the last look-up, or null.
+    mutable void *m_hint = nullptr;
+    // The same object seen as a CBOR map (it shares the data): its keys can be compared without copying them.
+    mutable QCborMap m_keys;
 };
 
 } // namespace pelvo
