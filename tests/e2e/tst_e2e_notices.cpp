@@ -316,11 +316,13 @@ private slots:
 
         // An amount on screen, formatted by the kit.
         QQmlComponent moneyComponent(app->engine());
-        moneyComponent.setData("import QtQuick\nimport Pelvo.Ui\nMoneyText { objectName: \"probeAmount\"; amount: 123456 }", QUrl());
+        moneyComponent.setData("import QtQuick\nimport Pelvo.Ui\nMoneyText { objectName: \"probeAmount\"; amount: 3000000000 }", QUrl());
         std::unique_ptr<QObject> money(moneyComponent.create());
         QVERIFY2(money, qPrintable(moneyComponent.errorString()));
         qobject_cast<QQuickItem *>(money.get())->setParentItem(item(*app, "appRoot"));
         QVERIFY(money->property("text").toString().contains(QStringLiteral("₺")));
+        // Above the 32-bit range, unwrapped.
+        QVERIFY2(money->property("text").toString().contains(QStringLiteral("30.000.000,00")), qPrintable(money->property("text").toString()));
 
         QQuickItem *button = item(*app, "forcedUpdateButton");
         QTRY_VERIFY(button->isVisible() && button->opacity() == 1.0);

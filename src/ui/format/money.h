@@ -39,8 +39,11 @@ public:
     // `currency` empty: the business currency.
     Q_INVOKABLE QString format(qint64 minor, const QString &currency = QString()) const;
 
-    // The symbol of an ISO 4217 code ("TRY" gives "₺"); the code itself when no locale knows it.
+    // The symbol shown for an ISO 4217 code ("TRY" gives "₺"); a code the app has no symbol for
+    // stands for itself.
     [[nodiscard]] static QString symbolOf(const QString &code);
+    // `minor` ÷ 100 in the currency format of `localeName` (a language tag; empty: the process
+    // locale), with the decimals the currency uses. Exact for every qint64.
     [[nodiscard]] static QString formatMoney(qint64 minor, const QString &currency, const QString &localeName);
 
 signals:
@@ -51,5 +54,12 @@ private:
     QString m_localeName;
     int m_revision = 0;
 };
+
+// The one money format of every screen: the current language and, unless `currency` names
+// another, the business currency. GUI thread.
+[[nodiscard]] inline QString formatMoney(qint64 minor, const QString &currency = QString())
+{
+    return Money::instance()->format(minor, currency);
+}
 
 } // namespace pelvo
