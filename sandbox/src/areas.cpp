@@ -2,6 +2,7 @@
 #include "routes_auth.h"
 #include "routes_branches.h"
 #include "routes_config.h"
+#include "routes_floor.h"
 #include "routes_frame.h"
 
 namespace sandbox {
@@ -12,7 +13,10 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<FrameRoutes>(server));
     areas.push_back(std::make_unique<AuthRoutes>(server));
     areas.push_back(std::make_unique<BranchRoutes>(server));
-    areas.push_back(std::make_unique<ConfigRoutes>(server));
+    auto config = std::make_unique<ConfigRoutes>(server);
+    const ConfigRoutes &configRef = *config;
+    areas.push_back(std::move(config));
+    areas.push_back(std::make_unique<FloorRoutes>(server, configRef));
     return areas;
 }
 

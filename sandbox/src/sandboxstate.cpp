@@ -108,11 +108,20 @@ void SandboxState::reset()
 
     // Ids handed out later continue after the seed's own.
     static const QRegularExpression idShape(QStringLiteral("^([a-z]+)_(\\d+)$"));
+    // That includes records nested in others (a bill's items and payments), or a new item would
+    // take the id of an old one.
+    auto count = [&](const QString &id) {
+        const auto m = idShape.match(id);
+        if (m.hasMatch())
+            m_counters[m.captured(1)] = qMax(m_counters.value(m.captured(1)), m.captured(2).toInt());
+    };
     for (auto it = m_collections.cbegin(); it != m_collections.cend(); ++it) {
         for (const auto &id : it->order) {
-            const auto m = idShape.match(id);
-            if (m.hasMatch())
-                m_counters[m.captured(1)] = qMax(m_counters.value(m.captured(1)), m.captured(2).toInt());
+            count(id);
+            for (const auto &field : it->byId.value(id))
+                if (field.isArray())
+                    for (const auto &nested : field.toArray())
+                        count(nested.toObject().value(QStringLiteral("id")).toString());
         }
     }
 }

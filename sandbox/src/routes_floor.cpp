@@ -1,0 +1,469 @@
+#include "routes_floor.h"
+
+#include "bills.h"
+#include "routes_config.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <algorithm>
+
+namespace sandbox {
+
+namespace {
+
+QString text(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
+QJsonObject sessionEvent(const QJsonObject &s)
+{
+    return {{QStringLiteral("table_id"), s.value(QStringLiteral("table_id"))},
+            {QStringLiteral("session_id"), s.value(QStringLiteral("id"))}};
+}
+// Length as people count characters: a non-BMP emoji is one.
+qsizetype codePoints(const QString &s) { return s.toUcs4().size(); }
+
+QList<QJsonObject> tablesOf(SandboxState &state, const QString &branchId)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &t : state.collection(QStringLiteral("tables")).all())
+        if (text(t, "branch_id") == branchId)
+            out.append(t);
+    std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("sort")).toInteger() < b.value(QStringLiteral("sort")).toInteger();
+    });
+    return out;
+}
+
+QString newQrCode(SandboxState &state)
+{
+    static const QLatin1String alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QSet<QString> taken;
+    for (const QJsonObject &t : state.collection(QStringLiteral("tables")).all())
+        taken.insert(text(t, "qr_code"));
+    for (;;) {
+        QString code;
+        for (int i = 0; i < 8; ++i)
+            code.append(alphabet[QRandomGenerator::system()->bounded(int(alphabet.size()))]);
+        if (!taken.contains(code))
+            return code;
+    }
+}
+
+QDateTime localMidnight(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::LocalTime).toUTC();
+}
+
+} // namespace
+
+bool FloorRoutes::holds(const Caller &caller, const QString &permission) const
+{
+    return auth().effectivePermissions(caller.user).contains(permission);
+}
+
+bool FloorRoutes::inScope(const Caller &caller, const QString &branchId)
+{
+    if (text(caller.user, "role") == QLatin1String("owner"))
+        return true;
+    const QJsonArray ids = caller.user.value(QStringLiteral("branch_ids")).toArray();
+    return ids.isEmpty() || ids.contains(branchId);
+}
+
+QJsonObject FloorRoutes::tableReply(const QJsonObject &t) const
+{
+    QJsonObject out{{QStringLiteral("id"), t.value(QStringLiteral("id"))},
+                    {QStringLiteral("branch_id"), t.value(QStringLiteral("branch_id"))},
+                    {QStringLiteral("name"), t.value(QStringLiteral("name"))},
+                    {QStringLiteral("area"), text(t, "area")},
+                    {QStringLiteral("is_active"), t.value(QStringLiteral("is_active")).toBool(true)},
+                    {QStringLiteral("qr_code"), text(t, "qr_code")}};
+    if (t.value(QStringLiteral("capacity")).isDouble())
+        out.insert(QStringLiteral("capacity"), t.value(QStringLiteral("capacity")).toInt());
+    if (const auto open = openSessionOf(state(), text(t, "id")))
+        out.insert(QStringLiteral("session"), openBillSummary(*open));
+    return out;
+}
+
+QJsonObject FloorRoutes::dailyFigures(const QStringList &branchIds, const QDate &day) const
+{
+    const QDateTime from = localMidnight(day);
+    const QDateTime to = localMidnight(day.addDays(1));
+    qint64 gross = 0, comps = 0, discounts = 0, serviceCharges = 0, writeoffs = 0, tips = 0, revenue = 0;
+    qint64 cancelledItems = 0, cancelledAmount = 0, guests = 0, tableMinutes = 0, openTotal = 0;
+    int closed = 0, voided = 0, open = 0;
+    QHash<QString, qint64> byMethod;
+    static const QStringList methods{QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("meal_voucher"),
+                                     QStringLiteral("on_account")};
+
+    for (const QJsonObject &s : state().collection(QStringLiteral("sessions")).all()) {
+        if (!branchIds.contains(text(s, "branch_id")))
+            continue;
+        const QString status = text(s, "status");
+        const BillFigures f = billFigures(s);
+        if (status == QLatin1String("open")) {
+            ++open;
+            openTotal += f.total;
+            continue;
+        }
+        const QDateTime closedAt = QDateTime::fromString(text(s, "closed_at"), Qt::ISODateWithMs);
+        if (!closedAt.isValid() || closedAt < from || closedAt >= to)
+            continue;
+        if (status == QLatin1String("void")) {
+            ++voided;
+            continue;
+        }
+        ++closed;
+        const qint64 writeoff = s.value(QStringLiteral("writeoff")).toInteger();
+        gross += f.subtotal;
+        comps += f.compTotal;
+        discounts += f.discountTotal;
+        serviceCharges += f.serviceCharge;
+        writeoffs += writeoff;
+        tips += s.value(QStringLiteral("tip")).toInteger();
+        revenue += f.total - writeoff;
+        guests += s.value(QStringLiteral("guest_count")).toInteger();
+        const QDateTime openedAt = QDateTime::fromString(text(s, "opened_at"), Qt::ISODateWithMs);
+        if (openedAt.isValid())
+            tableMinutes += openedAt.secsTo(closedAt) / 60;
+        for (const auto &v : s.value(QStringLiteral("payments")).toArray()) {
+            const QJsonObject p = v.toObject();
+            const QString method = methods.contains(text(p, "method")) ? text(p, "method") : QStringLiteral("other");
+            byMethod[method] += p.value(QStringLiteral("amount")).toInteger();
+        }
+        byMethod[QStringLiteral("cash")] -= s.value(QStringLiteral("change")).toInteger();
+        for (const auto &v : s.value(QStringLiteral("items")).toArray()) {
+            const QJsonObject item = v.toObject();
+            if (text(item, "status") != QLatin1String("cancelled"))
+                continue;
+            const qint64 quantity = item.value(QStringLiteral("quantity")).toInteger();
+            cancelledItems += quantity;
+            cancelledAmount += quantity * item.value(QStringLiteral("unit_price")).toInteger();
+        }
+    }
+
+    qint64 receivablesOpen = 0, collected = 0;
+    for (const QJsonObject &r : state().collection(QStringLiteral("receivables")).all()) {
+        if (!branchIds.contains(text(r, "branch_id")))
+            continue;
+        if (text(r, "status") == QLatin1String("open"))
+            receivablesOpen += r.value(QStringLiteral("outstanding")).toInteger();
+        for (const auto &v : r.value(QStringLiteral("collections")).toArray()) {
+            const QDateTime at = QDateTime::fromString(text(v.toObject(), "created_at"), Qt::ISODateWithMs);
+            if (at.isValid() && at >= from && at < to)
+                collected += v.toObject().value(QStringLiteral("amount")).toInteger();
+        }
+    }
+
+    QJsonObject methodsOut;
+    for (const QString &m : methods)
+        methodsOut.insert(m, byMethod.value(m));
+    if (byMethod.contains(QStringLiteral("other")))
+        methodsOut.insert(QStringLiteral("other"), byMethod.value(QStringLiteral("other")));
+    const QString currency = m_config.document().value(QStringLiteral("branding")).toObject()
+                                 .value(QStringLiteral("currency")).toString(QStringLiteral("TRY"));
+    return {{QStringLiteral("date"), day.toString(Qt::ISODate)},
+            {QStringLiteral("currency"), currency},
+            {QStringLiteral("revenue"), revenue},
+            {QStringLiteral("net_revenue"), revenue},
+            {QStringLiteral("gross_sales"), gross},
+            {QStringLiteral("comps"), comps},
+            {QStringLiteral("discounts"), discounts},
+            {QStringLiteral("service_charges"), serviceCharges},
+            {QStringLiteral("writeoffs"), writeoffs},
+            {QStringLiteral("tips"), tips},
+            {QStringLiteral("by_method"), methodsOut},
+            {QStringLiteral("closed_bills"), closed},
+            {QStringLiteral("void_bills"), voided},
+            {QStringLiteral("average_bill"), closed ? revenue / closed : 0},
+            {QStringLiteral("open_bills"), open},
+            {QStringLiteral("open_bills_total"), openTotal},
+            {QStringLiteral("cancelled_items"), cancelledItems},
+            {QStringLiteral("cancelled_amount"), cancelledAmount},
+            {QStringLiteral("receivables_open"), receivablesOpen},
+            {QStringLiteral("collected_total"), collected},
+            {QStringLiteral("guests"), guests},
+            {QStringLiteral("per_guest"), guests ? revenue / guests : 0},
+            {QStringLiteral("avg_table_minutes"), closed ? tableMinutes / closed : 0}};
+}
+
+FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
+    : Routes(server)
+    , m_config(config)
+{
+    on("GET", QStringLiteral("/v1/branches/:id/tables"), needs::member, [this](const Request &r, const Caller &caller) {
+        if (!holds(caller, QStringLiteral("floor")) && !holds(caller, QStringLiteral("tables.manage")))
+            return Reply::error(403, QStringLiteral("forbidden"));
+        const QString branchId = r.param(QStringLiteral("id"));
+        if (!state().collection(QStringLiteral("branches")).contains(branchId))
+            return Reply::error(404, QStringLiteral("not_found"));
+        if (!inScope(caller, branchId))
+            return Reply::error(403, QStringLiteral("forbidden"));
+        QJsonArray items;
+        for (const QJsonObject &t : tablesOf(state(), branchId))
+            items.append(tableReply(t));
+        return Reply::list(items);
+    });
+
+    on("POST", QStringLiteral("/v1/branches/:id/tables"), needs::member, [this](const Request &r, const Caller &caller) {
+        if (!holds(caller, QStringLiteral("tables.manage")))
+            return Reply::error(403, QStringLiteral("forbidden"));
+        const QString branchId = r.param(QStringLiteral("id"));
+        if (!state().collection(QStringLiteral("branches")).contains(branchId))
+            return Reply::error(404, QStringLiteral("not_found"));
+        if (!inScope(caller, branchId))
+            return Reply::error(403, QStringLiteral("forbidden"));
+
+        const QJsonValue nameValue = r.body.value(QStringLiteral("name"));
+        const QString name = nameValue.toString().trimmed();
+        if (!nameValue.isString() || name.isEmpty() || codePoints(name) > 40)
+            return Reply::error(422, QStringLiteral("invalid_name"), QStringLiteral("name must be 1 to 40 characters"));
+        const QJsonValue areaValue = r.body.value(QStringLiteral("area"));
+        const QString area = areaValue.toString().trimmed();
+        if (!(areaValue.isUndefined() || areaValue.isNull() || areaValue.isString()) || codePoints(area) > 40)
+            return Reply::error(422, QStringLiteral("invalid_area"), QStringLiteral("area must be at most 40 characters"));
+        const QJsonValue capacity = r.body.value(QStringLiteral("capacity"));
+        const bool hasCapacity = !capacity.isUndefined() && !capacity.isNull();
+        if (hasCapacity
+            && (!capacity.isDouble() || capacity.toDouble() != double(capacity.toInteger()) || capacity.toInteger() < 1
+                || capacity.toInteger() > 100))
+            return Reply::error(422, QStringLiteral("invalid_capacity"), QStringLiteral("capacity must be a whole number from 1 to 100"));
+        const QJsonValue active = r.body.value(QStringLiteral("is_active"));
+        if (!(active.isUndefined() || active.isNull() || active.isBool()))
+            return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("is_active must be a boolean"));
+
+        const QList<QJsonObject> existing = tablesOf(state(), branchId);
+        qint64 sort = 0;
+        for (const QJsonObject &t : existing) {
+            if (text(t, "name") == name)
+                return Reply::error(409, QStringLiteral("name_taken"), QStringLiteral("another table of the branch has this name"));
+            sort = qMax(sort, t.value(QStringLiteral("sort")).toInteger());
+        }
+        QJsonObject table{{QStringLiteral("id"), state().nextId(QStringLiteral("tb"))},
+                          {QStringLiteral("branch_id"), branchId},
+                          {QStringLiteral("name"), name},
+                          {QStringLiteral("area"), area},
+                          {QStringLiteral("is_active"), active.toBool(true)},
+                          {QStringLiteral("qr_code"), newQrCode(state())},
+                          {QStringLiteral("sort"), sort + 1}};
+        if (hasCapacity)
+            table.insert(QStringLiteral("capacity"), capacity.toInt());
+        state().collection(QStringLiteral("tables")).put(table);
+        return Reply::json(tableReply(table), 201)
+            .withEvent(QStringLiteral("table.updated"), branchId, {{QStringLiteral("table_id"), table.value(QStringLiteral("id"))}});
+    });
+
+    // The floor strip asks with branch_id alone (today); the summary fallback adds a date.
+    on("GET", QStringLiteral("/v1/reports/daily"), needs::member, [this](const Request &r, const Caller &caller) {
+        if (!holds(caller, QStringLiteral("reports")))
+            return Reply::error(403, QStringLiteral("forbidden"));
+        QDate day = state().now().toLocalTime().date();
+        const QString date = r.query.queryItemValue(QStringLiteral("date"));
+        if (r.query.hasQueryItem(QStringLiteral("date"))) {
+            day = QDate::fromString(date, Qt::ISODate);
+            if (!day.isValid() || date.size() != 10)
+                return Reply::error(422, QStringLiteral("invalid_range"), QStringLiteral("date is not YYYY-MM-DD"));
+        }
+        QStringList branchIds;
+        const QString branchId = r.query.queryItemValue(QStringLiteral("branch_id"));
+        if (!branchId.isEmpty()) {
+            if (!state().collection(QStringLiteral("branches")).contains(branchId))
+                return Reply::error(404, QStringLiteral("not_found"));
+            if (!inScope(caller, branchId))
+                return Reply::error(403, QStringLiteral("forbidden"));
+            branchIds.append(branchId);
+        } else {
+            for (const QString &id : state().collection(QStringLiteral("branches")).order)
+                if (inScope(caller, id))
+                    branchIds.append(id);
+        }
+        return Reply::json(dailyFigures(branchIds, day));
+    });
+
+    // Opens a bill on the table, or adds an order to the one it has, as a waiter would.
+    on("POST", QStringLiteral("/_sandbox/bills"), needs::control, [this](const Request &r) {
+        const QString tableId = r.body.value(QStringLiteral("table_id")).toString();
+        const QJsonObject table = state().collection(QStringLiteral("tables")).value(tableId);
+        if (table.isEmpty())
+            return Reply::error(404, QStringLiteral("not_found"), QStringLiteral("no such table"));
+        const QString branchId = text(table, "branch_id");
+        QString waiterId = r.body.value(QStringLiteral("waiter_id")).toString();
+        if (waiterId.isEmpty())
+            waiterId = QStringLiteral("us_1");
+        if (!state().collection(QStringLiteral("users")).contains(waiterId))
+            return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("waiter_id names no member"));
+        const QJsonValue guests = r.body.value(QStringLiteral("guest_count"));
+        if (!guests.isUndefined() && (!guests.isDouble() || guests.toInteger() < 1))
+            return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("guest_count must be a positive number"));
+
+        // Prices as the branch has them; items of categories without a station need no kitchen.
+        QHash<QString, QJsonObject> prices;
+        for (const QJsonObject &p : state().collection(QStringLiteral("branch_prices")).all())
+            if (text(p, "branch_id") == branchId)
+                prices.insert(text(p, "product_id"), p);
+        const QString now = state().stamp();
+        QJsonArray newItems;
+        for (const auto &v : r.body.value(QStringLiteral("items")).toArray()) {
+            const QJsonObject line = v.toObject();
+            const QJsonObject product = state().collection(QStringLiteral("products")).value(text(line, "product_id"));
+            if (product.isEmpty())
+                return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("unknown product_id"));
+            const qint64 quantity = line.value(QStringLiteral("quantity")).toInteger(1);
+            if (quantity < 1 || quantity > 99)
+                return Reply::error(422, QStringLiteral("invalid_quantity"), QStringLiteral("quantity must be 1 to 99"));
+            const QJsonObject category = state().collection(QStringLiteral("categories")).value(text(product, "category_id"));
+            const QJsonValue override = prices.value(text(product, "id")).value(QStringLiteral("price_override"));
+            newItems.append(QJsonObject{
+                {QStringLiteral("id"), state().nextId(QStringLiteral("it"))},
+                {QStringLiteral("product_id"), product.value(QStringLiteral("id"))},
+                {QStringLiteral("product_name"), product.value(QStringLiteral("name"))},
+                {QStringLiteral("unit_price"), override.isDouble() ? override.toInteger() : product.value(QStringLiteral("price")).toInteger()},
+                {QStringLiteral("quantity"), quantity},
+                {QStringLiteral("note"), line.value(QStringLiteral("note")).toString()},
+                {QStringLiteral("status"), QStringLiteral("active")},
+                {QStringLiteral("waiter_id"), waiterId},
+                {QStringLiteral("prep_status"), text(category, "station") == QLatin1String("none") ? QStringLiteral("served") : QStringLiteral("queued")},
+                {QStringLiteral("created_at"), now}});
+        }
+
+        auto open = openSessionOf(state(), tableId);
+        const bool opened = !open;
+        QJsonObject session = open.value_or(QJsonObject{
+            {QStringLiteral("id"), state().nextId(QStringLiteral("se"))},
+            {QStringLiteral("branch_id"), branchId},
+            {QStringLiteral("table_id"), tableId},
+            {QStringLiteral("status"), QStringLiteral("open")},
+            {QStringLiteral("items"), QJsonArray()},
+            {QStringLiteral("payments"), QJsonArray()},
+            {QStringLiteral("opened_by"), waiterId},
+            {QStringLiteral("opened_at"), now},
+            {QStringLiteral("service_charge_pct"),
+             state().settings().value(QStringLiteral("bills")).toObject().value(QStringLiteral("service_charge_pct")).toInt()}});
+        if (!guests.isUndefined())
+            session.insert(QStringLiteral("guest_count"), guests.toInteger());
+        QJsonArray items = session.value(QStringLiteral("items")).toArray();
+        for (const auto &item : std::as_const(newItems))
+            items.append(item);
+        session.insert(QStringLiteral("items"), items);
+        state().collection(QStringLiteral("sessions")).put(session);
+
+        QJsonObject out{{QStringLiteral("session"), billJson(state(), session)}};
+        const int status = opened ? 201 : 200;
+        if (!newItems.isEmpty()) {
+            const QString orderId = state().nextId(QStringLiteral("or"));
+            out.insert(QStringLiteral("order_id"), orderId);
+            QJsonObject data = sessionEvent(session);
+            data.insert(QStringLiteral("order_id"), orderId);
+            return Reply::json(out, status).withEvent(QStringLiteral("order.created"), branchId, data);
+        }
+        // An empty bill changes only how the table looks.
+        if (opened)
+            return Reply::json(out, status).withEvent(QStringLiteral("table.updated"), branchId, sessionEvent(session));
+        return Reply::json(out, status);
+    });
+
+    on("POST", QStringLiteral("/_sandbox/order-items/:id/cancel"), needs::control, [this](const Request &r) {
+        const QString itemId = r.param(QStringLiteral("id"));
+        Collection &sessions = state().collection(QStringLiteral("sessions"));
+        for (QJsonObject session : sessions.all()) {
+            QJsonArray items = session.value(QStringLiteral("items")).toArray();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QJsonObject item = items[i].toObject();
+                if (text(item, "id") != itemId)
+                    continue;
+                if (text(session, "status") != QLatin1String("open"))
+                    return Reply::error(409, QStringLiteral("session_not_open"));
+                if (text(item, "status") == QLatin1String("cancelled"))
+                    return Reply::error(409, QStringLiteral("item_cancelled"));
+                item.insert(QStringLiteral("status"), QStringLiteral("cancelled"));
+                item.insert(QStringLiteral("cancel_reason"), r.body.value(QStringLiteral("reason")).toString(QStringLiteral("sandbox")));
+                items[i] = item;
+                session.insert(QStringLiteral("items"), items);
+                // A cancelled line takes its comp and discounts with it.
+                QJsonArray adjustments;
+                for (const auto &a : session.value(QStringLiteral("adjustments")).toArray())
+                    if (text(a.toObject(), "item_id") != itemId)
+                        adjustments.append(a);
+                session.insert(QStringLiteral("adjustments"), adjustments);
+                sessions.put(session);
+                QJsonObject data = sessionEvent(session);
+                data.insert(QStringLiteral("item_id"), itemId);
+                return Reply::json({{QStringLiteral("session"), billJson(state(), session)}})
+                    .withEvent(QStringLiteral("order_item.cancelled"), text(session, "branch_id"), data);
+            }
+        }
+        return Reply::error(404, QStringLiteral("not_found"));
+    });
+
+    // Pays the bill in full with one method (cash unless told) and frees the table.
+    on("POST", QStringLiteral("/_sandbox/bills/:id/close"), needs::control, [this](const Request &r) {
+        Collection &sessions = state().collection(QStringLiteral("sessions"));
+        QJsonObject session = sessions.value(r.param(QStringLiteral("id")));
+        if (session.isEmpty())
+            return Reply::error(404, QStringLiteral("not_found"));
+        if (text(session, "status") != QLatin1String("open"))
+            return Reply::error(409, QStringLiteral("session_not_open"));
+        const QString method = r.body.value(QStringLiteral("method")).toString(QStringLiteral("cash"));
+        const BillFigures f = billFigures(session);
+        QJsonArray payments = session.value(QStringLiteral("payments")).toArray();
+        qint64 netPaid = 0;
+        for (const auto &p : std::as_const(payments))
+            netPaid += p.toObject().value(QStringLiteral("amount")).toInteger();
+        if (f.total - netPaid > 0)
+            payments.append(QJsonObject{{QStringLiteral("id"), state().nextId(QStringLiteral("pa"))},
+                                        {QStringLiteral("method"), method},
+                                        {QStringLiteral("amount"), f.total - netPaid},
+                                        {QStringLiteral("created_at"), state().stamp()}});
+        const QString status = f.total == 0 && f.subtotal == 0 ? QStringLiteral("void") : QStringLiteral("closed");
+        session.insert(QStringLiteral("payments"), payments);
+        session.insert(QStringLiteral("status"), status);
+        session.insert(QStringLiteral("closed_at"), state().stamp());
+        session.insert(QStringLiteral("closed_by"), r.body.value(QStringLiteral("closed_by")).toString(text(session, "opened_by")));
+        sessions.put(session);
+        QJsonObject data = sessionEvent(session);
+        data.insert(QStringLiteral("status"), status);
+        return Reply::json({{QStringLiteral("session"), billJson(state(), session)}})
+            .withEvent(QStringLiteral("session.closed"), text(session, "branch_id"), data);
+    });
+
+    on("POST", QStringLiteral("/_sandbox/bills/:id/reopen"), needs::control, [this](const Request &r) {
+        Collection &sessions = state().collection(QStringLiteral("sessions"));
+        QJsonObject session = sessions.value(r.param(QStringLiteral("id")));
+        if (session.isEmpty())
+            return Reply::error(404, QStringLiteral("not_found"));
+        if (text(session, "status") != QLatin1String("closed"))
+            return Reply::error(409, QStringLiteral("session_not_closed"));
+        if (openSessionOf(state(), text(session, "table_id")))
+            return Reply::error(409, QStringLiteral("table_busy"));
+        // Each payment not yet reversed gets its reversal, so an open bill nets to nothing paid.
+        QJsonArray payments = session.value(QStringLiteral("payments")).toArray();
+        QSet<QString> reversed;
+        for (const auto &p : std::as_const(payments))
+            reversed.insert(text(p.toObject(), "reversal_of"));
+        const QJsonArray paid = payments;
+        for (const auto &v : paid) {
+            const QJsonObject p = v.toObject();
+            if (p.contains(QStringLiteral("reversal_of")) || reversed.contains(text(p, "id")))
+                continue;
+            payments.append(QJsonObject{{QStringLiteral("id"), state().nextId(QStringLiteral("pa"))},
+                                        {QStringLiteral("method"), p.value(QStringLiteral("method"))},
+                                        {QStringLiteral("amount"), -p.value(QStringLiteral("amount")).toInteger()},
+                                        {QStringLiteral("reversal_of"), p.value(QStringLiteral("id"))}});
+        }
+        QJsonArray adjustments;
+        for (const auto &a : session.value(QStringLiteral("adjustments")).toArray())
+            if (text(a.toObject(), "kind") != QLatin1String("writeoff"))
+                adjustments.append(a);
+        session.insert(QStringLiteral("payments"), payments);
+        session.insert(QStringLiteral("adjustments"), adjustments);
+        session.insert(QStringLiteral("status"), QStringLiteral("open"));
+        session.remove(QStringLiteral("closed_at"));
+        session.remove(QStringLiteral("closed_by"));
+        for (const char *key : {"writeoff", "tip", "change"})
+            session.insert(QLatin1String(key), 0);
+        sessions.put(session);
+        const QString branchId = text(session, "branch_id");
+        return Reply::json({{QStringLiteral("session"), billJson(state(), session)}})
+            .withEvent(QStringLiteral("session.reopened"), branchId, sessionEvent(session))
+            .withEvent(QStringLiteral("table.updated"), branchId, sessionEvent(session));
+    });
+}
+
+} // namespace sandbox
