@@ -84,6 +84,9 @@ void FloorViewModel::attach(AppContainer *container)
     connect(m_container, &AppContainer::currentUserChanged, this, &FloorViewModel::userChanged);
     if (Translator *translator = m_container->translator())
         connect(translator, &Translator::revisionChanged, this, &FloorViewModel::rebuild);
+    // QML read the flags before the container was known.
+    emit userChanged();
+    emit figuresChanged();
 }
 
 QObject *FloorViewModel::tablesObject() const
@@ -98,10 +101,13 @@ void FloorViewModel::setTablesObject(QObject *tables)
         return;
     disconnect(m_holderData);
     disconnect(m_holderStatus);
+    disconnect(m_holderError);
     m_holder = holder;
     if (m_holder) {
         m_holderData = connect(m_holder, &StateHolder::dataChanged, this, &FloorViewModel::rebuild);
         m_holderStatus = connect(m_holder, &StateHolder::statusChanged, this, &FloorViewModel::bodyStateChanged);
+        // The error text follows a language switch.
+        m_holderError = connect(m_holder, &StateHolder::errorMessageChanged, this, &FloorViewModel::bodyStateChanged);
     }
     emit tablesChanged();
     emit bodyStateChanged();
@@ -230,7 +236,10 @@ void FloorViewModel::rebuild()
                              || next.areas.size() != m_layout.areas.size() || next.tiles.size() != m_layout.tiles.size();
     m_tiles->setRows(next.tiles);
     m_areas->setRows(next.areas);
+    const bool areasMoved = next.areas != m_layout.areas;
     m_layout = std::move(next);
+    if (areasMoved)
+        emit areasChanged();
     if (layoutMoved)
         emit layoutChanged();
     if (!(figures == m_figures)) {
@@ -299,6 +308,29 @@ void FloorViewModel::refresh()
 {
     if (m_holder)
         m_holder->refreshTables();
+}
+
+QVariantList FloorViewModel::areaItems() const
+{
+    QVariantList out;
+    for (const FloorArea &a : m_layout.areas)
+        out.append(QVariantMap{{QStringLiteral("value"), a.name}, {QStringLiteral("label"), a.name}, {QStringLiteral("count"), a.count}});
+    return out;
+}
+
+bool FloorViewModel::pullByWheel(qreal angleDeltaY, bool atTop)
+{
+    constexpr qreal kPull = 240;
+    if (!atTop || angleDeltaY <= 0) {
+        m_wheelPull = 0;
+        return false;
+    }
+    m_wheelPull += angleDeltaY;
+    if (m_wheelPull < kPull)
+        return false;
+    m_wheelPull = 0;
+    refresh();
+    return true;
 }
 
 void FloorViewModel::retry()

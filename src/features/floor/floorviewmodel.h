@@ -41,6 +41,8 @@ class FloorViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(qreal tileHeight READ tileHeight NOTIFY layoutChanged)
     Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY layoutChanged)
     Q_PROPERTY(int areaCount READ areaCount NOTIFY layoutChanged)
+    // The area bar's chips: [{value, label, count}].
+    Q_PROPERTY(QVariantList areaItems READ areaItems NOTIFY areasChanged)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY layoutChanged)
 
     Q_PROPERTY(int busyCount READ busyCount NOTIFY figuresChanged)
@@ -88,6 +90,7 @@ public:
     qreal tileHeight() const { return m_layout.tileHeight; }
     qreal contentHeight() const { return m_layout.height; }
     int areaCount() const { return int(m_layout.areas.size()); }
+    QVariantList areaItems() const;
     int shownCount() const { return int(m_layout.tiles.size()); }
 
     int busyCount() const { return int(m_figures.busy); }
@@ -116,6 +119,10 @@ public:
     Q_INVOKABLE bool openTable(const QString &tableId);
     // The quiet reload (the page's refresh) and the retry from scratch.
     Q_INVOKABLE void refresh();
+    // The desktop's pull-to-refresh: wheel turns upward while the page is at its top add up, and
+    // two notches (240) refresh once; a turn elsewhere or downward starts over. True when it
+    // refreshed.
+    Q_INVOKABLE bool pullByWheel(qreal angleDeltaY, bool atTop);
     Q_INVOKABLE void retry();
 
 signals:
@@ -127,6 +134,7 @@ signals:
     void figuresChanged();
     void bodyStateChanged();
     void userChanged();
+    void areasChanged();
 
 private:
     void attach(AppContainer *container);
@@ -142,6 +150,7 @@ private:
     QPointer<TablesNotifier> m_holder;
     QMetaObject::Connection m_holderData;
     QMetaObject::Connection m_holderStatus;
+    QMetaObject::Connection m_holderError;
     QString m_branchId;
     FloorFilter m_filter = FloorFilter::all;
     FloorGeometry m_geometry;
@@ -152,6 +161,7 @@ private:
     std::optional<QList<TableInfo>> m_fixedTables;
     std::optional<QDateTime> m_fixedNow;
     std::optional<std::chrono::microseconds> m_fixedThreshold;
+    qreal m_wheelPull = 0;
     bool m_watching = false;
     bool m_complete = true;
 };
