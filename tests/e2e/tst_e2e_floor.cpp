@@ -20,9 +20,10 @@ using namespace pelvo;
 namespace {
 const QString kDevice = QStringLiteral("e2e-floor-device");
 
+// Tiles far from the view are not drawn, so they are found whether visible or not.
 void collect(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &out)
 {
-    if (at->objectName().startsWith(prefix) && at->isVisible())
+    if (at->objectName().startsWith(prefix))
         out.append(at);
     for (QQuickItem *child : at->childItems())
         collect(child, prefix, out);
@@ -77,7 +78,13 @@ class TestE2EFloor : public QObject
             collect(f, QStringLiteral("tableTile_"), out);
         return out;
     }
-    static QQuickItem *tile(AppStartup &app, const QString &tableId) { return shown(app, QStringLiteral("tableTile_") + tableId); }
+    static QQuickItem *tile(AppStartup &app, const QString &tableId)
+    {
+        for (QQuickItem *t : tiles(app))
+            if (t->objectName() == QStringLiteral("tableTile_") + tableId)
+                return t;
+        return nullptr;
+    }
     static int statusOf(AppStartup &app, const QString &tableId)
     {
         QQuickItem *t = tile(app, tableId);

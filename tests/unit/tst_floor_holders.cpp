@@ -138,6 +138,10 @@ private slots:
         for (int i = 0; i < 5; ++i)
             burst.append({qint64(1000 + i * 50), QStringLiteral("order.created"), b1});
         QTest::newRow("five in 200 ms: one reload 300 ms after the last") << burst << QList<qint64>{1500};
+        QList<Timed> fifty;
+        for (int i = 0; i < 50; ++i)
+            fifty.append({qint64(1000 + i * 10), i % 2 ? QStringLiteral("order.created") : QStringLiteral("session.closed"), b1});
+        QTest::newRow("a burst of fifty: one reload") << fifty << QList<qint64>{1490 + 300};
         QTest::newRow("another branch's event is ignored")
             << QList<Timed>{{1000, "table.updated", b2}} << QList<qint64>{};
         QTest::newRow("an event without a branch passes")

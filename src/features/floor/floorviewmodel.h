@@ -47,7 +47,8 @@ class FloorViewModel : public QObject, public QQmlParserStatus
 
     Q_PROPERTY(int busyCount READ busyCount NOTIFY figuresChanged)
     Q_PROPERTY(int allCount READ allCount NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 openTotal READ openTotal NOTIFY figuresChanged)
+    // Minor units; a double for QML, exact up to 2^53.
+    Q_PROPERTY(double openTotal READ openTotalValue NOTIFY figuresChanged)
     Q_PROPERTY(int attentionCount READ attentionCount NOTIFY figuresChanged)
     Q_PROPERTY(int attentionMinutes READ attentionMinutes NOTIFY figuresChanged)
 
@@ -96,6 +97,7 @@ public:
     int busyCount() const { return int(m_figures.busy); }
     int allCount() const { return int(m_figures.all); }
     qint64 openTotal() const { return m_figures.openTotal; }
+    double openTotalValue() const { return double(m_figures.openTotal); }
     int attentionCount() const { return int(m_figures.attention); }
     int attentionMinutes() const;
 

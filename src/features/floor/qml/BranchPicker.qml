@@ -7,7 +7,7 @@ import Pelvo.Floor
 PressableSurface {
     id: picker
     // Called after the user picked another branch.
-    property var onChanged: null
+    property var afterChange: null
 
     BranchPickerModel { id: choice }
 
@@ -22,8 +22,8 @@ PressableSurface {
     action: () => {
         const sheet = Kit.showOptionSheet(picker, Tr.t("floor.pick_branch"), choice.options, choice.selectedId)
         sheet.then(value => {
-            if (choice.choose(value) && typeof picker.onChanged === "function")
-                picker.onChanged()
+            if (choice.choose(value) && typeof picker.afterChange === "function")
+                picker.afterChange()
         })
     }
 

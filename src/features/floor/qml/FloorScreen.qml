@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Pelvo.Core
@@ -39,7 +40,7 @@ Item {
 
     Shortcut {
         objectName: "floorRefreshShortcut"
-        sequences: [StandardKey.Refresh, "Ctrl+R"]
+        sequences: ["F5", "Ctrl+R"]
         enabled: screen.visible && screen.hasBranch
         onActivated: floor.refresh()
     }
@@ -54,7 +55,7 @@ Item {
         refreshing: screen.tablesHolder ? screen.tablesHolder.refreshing : false
         refresh: screen.hasBranch ? (() => floor.refresh()) : null
         leading: BranchPicker {
-            onChanged: () => Kit.showToast(screen, Tr.t("floor.branch_changed"), false)
+            afterChange: () => Kit.showToast(screen, Tr.t("floor.branch_changed"), false)
         }
         actions: [
             IconSquareButton {
@@ -188,6 +189,14 @@ Item {
                     width: parent.width
                     height: floor.contentHeight
                     readonly property bool mirrored: LayoutMirroring.enabled
+                    // The part of the grid in view, with a margin: tiles outside it are not drawn,
+                    // so scrolling a large floor costs what the window shows.
+                    readonly property real originY: {
+                        scaffold.flickable.contentHeight
+                        return grid.mapToItem(scaffold.flickable.contentItem, 0, 0).y
+                    }
+                    readonly property real viewTop: scaffold.flickable.contentY - originY - floor.tileHeight
+                    readonly property real viewBottom: scaffold.flickable.contentY + scaffold.flickable.height - originY + floor.tileHeight
 
                     Repeater {
                         id: headings
@@ -222,6 +231,7 @@ Item {
                             capacity: model.capacity
                             x: grid.mirrored ? grid.width - model.tileX - width : model.tileX
                             y: model.tileY
+                            visible: model.tileY + floor.tileHeight >= grid.viewTop && model.tileY <= grid.viewBottom
                             width: floor.tileWidth
                             height: floor.tileHeight
                             action: () => floor.openTable(model.tableId)
@@ -241,12 +251,11 @@ Item {
         return null
     }
 
+    // Made from its file: the sheet instantiates it in its own context.
+    property Component addTableContent: null
     function showAddTableDialog() {
+        if (!addTableContent)
+            addTableContent = Qt.createComponent("AddTableContent.qml")
         Kit.showAdaptiveSheet(screen, addTableContent, Tr.t("floor.add_table"), { branchId: screen.selected.branchId })
-    }
-
-    Component {
-        id: addTableContent
-        AddTableContent {}
     }
 }

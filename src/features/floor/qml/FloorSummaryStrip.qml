@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
@@ -35,6 +36,7 @@ SectionCard {
                   caption: Tr.t("floor.average") }
             ]
             delegate: GlassPanel {
+                id: cell
                 required property var modelData
                 objectName: "floorStat_" + modelData.key
                 width: cells.cellWidth
@@ -50,7 +52,7 @@ SectionCard {
                     spacing: 2
                     KitText {
                         width: parent.width
-                        text: modelData.value
+                        text: cell.modelData.value
                         step: 5
                         font.weight: 700
                         fontSizeMode: Text.HorizontalFit
@@ -61,7 +63,7 @@ SectionCard {
                     }
                     KitText {
                         width: parent.width
-                        text: modelData.caption
+                        text: cell.modelData.caption
                         step: 12
                         maximumLineCount: 2
                         color: Theme.palette.textTertiary

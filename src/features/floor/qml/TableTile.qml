@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Pelvo.Core
@@ -71,7 +72,7 @@ PressableSurface {
                     width: 10; height: 10; radius: 5
                     color: tile.statusColor
                     layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                    layer.effect: Glow { radius: 8; samples: 17; color: Theme.alpha(tile.statusColor, 0.55); spread: 0.2 }
+                    layer.effect: Glow { radius: 8; samples: 17; color: Theme.alpha(tile.statusColor, 0.55); spread: 0.2; cached: true }
                 }
             }
         }
