@@ -284,9 +284,11 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         if (table.isEmpty())
             return Reply::error(404, QStringLiteral("not_found"), QStringLiteral("no such table"));
         const QString branchId = text(table, "branch_id");
+        // Without a waiter the owner takes the order.
         QString waiterId = r.body.value(QStringLiteral("waiter_id")).toString();
-        if (waiterId.isEmpty())
-            waiterId = QStringLiteral("us_1");
+        for (const QJsonObject &u : state().collection(QStringLiteral("users")).all())
+            if (waiterId.isEmpty() && text(u, "role") == QLatin1String("owner"))
+                waiterId = text(u, "id");
         if (!state().collection(QStringLiteral("users")).contains(waiterId))
             return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("waiter_id names no member"));
         const QJsonValue guests = r.body.value(QStringLiteral("guest_count"));
