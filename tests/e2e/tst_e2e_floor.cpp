@@ -1,5 +1,8 @@
 #include "api/apiclient.h"
+#include "container/holderfamily.h"
 #include "e2ehost.h"
+#include "providers/selectedbranchnotifier.h"
+#include "providers/tablesnotifier.h"
 #include "providers/floorclock.h"
 #include "i18n/translator.h"
 #include "repositories/tables/tablesrepository.h"
@@ -14,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace pelvo;
 
@@ -263,6 +267,61 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 5000);
         QTest::keyClick(app->window(), Qt::Key_R, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 2, 5000);
+        QCOMPARE(tiles(*app).size(), 27);
+    }
+
+    // The picker moves the floor to another branch; the old branch's holder goes.
+    void branchPickerSwitchesTheFloor()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        auto &family = app->container()->tablesHolders()->family();
+        QCOMPARE(family.users(QStringLiteral("br_1")), 1);
+        QVERIFY(e2e::click(e2e::shown(app->window()->contentItem(), QStringLiteral("branchPicker"))));
+        QQuickItem *second = nullptr;
+        QTRY_VERIFY((second = e2e::shown(app->window()->contentItem(), QStringLiteral("option_1"))));
+        QVERIFY(e2e::click(second));
+        QTRY_VERIFY_WITH_TIMEOUT(tile(*app, QStringLiteral("tb_29")), 5000);
+        QVERIFY(!tile(*app, QStringLiteral("tb_1")));
+        QCOMPARE(family.users(QStringLiteral("br_1")), 0);
+        QCOMPARE(app->container()->selectedBranch()->branchIdText(), QStringLiteral("br_2"));
+    }
+
+    // Two notches of the wheel upward at the top of the page refresh once; one does not.
+    void wheelAtTheTopRefreshes()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QQuickItem *t = tile(*app, QStringLiteral("tb_1"));
+        QVERIFY(e2e::waitSettled(t));
+        clearRequests();
+        const QPointF at = t->mapToScene(QPointF(t->width() / 2, t->height() / 2));
+        auto notch = [&] {
+            QWheelEvent wheel(at, app->window()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(app->window(), &wheel);
+        };
+        notch();
+        QTest::qWait(200);
+        QCOMPARE(tableRequests(), 0);
+        notch();
+        QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 5000);
+    }
+
+    // The service refuses an empty name: the message shows and the dialog stays with its input.
+    void addTableRefusalKeepsTheDialog()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QVERIFY(e2e::click(shown(*app, QStringLiteral("floorAddTable"))));
+        QQuickItem *save = nullptr;
+        QTRY_VERIFY((save = e2e::shown(app->window()->contentItem(), QStringLiteral("addTableSave"))));
+        clearRequests();
+        QVERIFY(e2e::click(save));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host.http().send("GET", QStringLiteral("/_sandbox/requests?path=/v1/branches/br_1/tables"))
+                                      .json.value("items").toArray().isEmpty(), 5000);
+        QTRY_VERIFY(save->isEnabled());
+        QVERIFY(e2e::shown(app->window()->contentItem(), QStringLiteral("addTableContent")));
         QCOMPARE(tiles(*app).size(), 27);
     }
 
