@@ -228,6 +228,23 @@ private slots:
         QCOMPARE(!daily.isEmpty(), strip);
     }
 
+    // A chip of the area bar scrolls the page to its area's heading.
+    void areaBarJumpsToTheArea()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QQuickItem *page = shown(*app, QStringLiteral("pageFlickable"));
+        QVERIFY(page);
+        QCOMPARE(page->property("contentY").toReal(), 0.0);
+        QVERIFY(e2e::click(shown(*app, QStringLiteral("jumpChip_2"))));
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("contentY").toReal() > 200, 5000);
+        // The terrace's first table is in view now.
+        QQuickItem *t1 = tile(*app, QStringLiteral("tb_23"));
+        QTRY_VERIFY(t1->isVisible());
+        const QPointF top = t1->mapToItem(page, QPointF(0, 0));
+        QVERIFY2(top.y() >= 0 && top.y() < page->height(), qPrintable(QString::number(top.y())));
+    }
+
     // A free table opens its order page, a busy one its bill.
     void tappingATileOpensItsPage()
     {
