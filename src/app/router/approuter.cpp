@@ -96,7 +96,7 @@ QList<RouteDefinition> buildRouteTable()
         {.name = QStringLiteral("TotpRoute"), .page = appPage("auth/TotpScreen.qml"), .titleKey = QStringLiteral("auth.totp.title")},
         {.name = shell, .page = appPage("shell/HomeShellPage.qml")},
         // The shell's sections: floor first; profile always.
-        {.name = QStringLiteral("FloorRoute"), .page = pending(), .titleKey = QStringLiteral("nav.tables"), .parent = shell,
+        {.name = QStringLiteral("FloorRoute"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Floor/qml/FloorScreen.qml")), .titleKey = QStringLiteral("nav.tables"), .parent = shell,
          .initialChild = true, .guard = permission(Permission::floor), .section = section(0, "table_restaurant", "table_restaurant")},
         {.name = QStringLiteral("MenuRoute"), .page = pending(), .titleKey = QStringLiteral("nav.menu"), .parent = shell,
          .guard = permission(Permission::menuManage), .section = section(1, "restaurant_menu", "restaurant_menu", Feature::menuManagement)},

@@ -3,7 +3,12 @@
 #include "api/apiclient.h"
 #include "i18n/translator.h"
 #include "container/holderfamily.h"
+#include "providers/attentionthreshold.h"
 #include "providers/branchholder.h"
+#include "providers/floorclock.h"
+#include "providers/tablesnotifier.h"
+#include "repositories/reports/reportsrepository.h"
+#include "repositories/tables/tablesrepository.h"
 #include "providers/branchlistholder.h"
 #include "providers/muteflagnotifier.h"
 #include "providers/selectedbranchnotifier.h"
@@ -260,6 +265,66 @@ MuteFlagNotifier *AppContainer::readyMute()
     if (!m_readyMute)
         m_readyMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kReadyKey), this);
     return m_readyMute;
+}
+
+TablesRepository *AppContainer::tablesRepository()
+{
+    if (!m_tablesRepository)
+        m_tablesRepository = new TablesRepository(apiClient(), this);
+    return m_tablesRepository;
+}
+
+ReportsRepository *AppContainer::reportsRepository()
+{
+    if (!m_reportsRepository)
+        m_reportsRepository = new ReportsRepository(apiClient(), this);
+    return m_reportsRepository;
+}
+
+KeyedFamily<TablesNotifier> *AppContainer::tablesHolders()
+{
+    if (!m_tablesHolders) {
+        m_tablesHolders = new KeyedFamily<TablesNotifier>(
+            [this](const QString &branchId) {
+                QPointer<TablesRepository> repository = tablesRepository();
+                auto loader = [repository](const QString &id) -> QCoro::Task<ApiResult<QList<TableInfo>>> {
+                    if (!repository)
+                        co_return ApiResult<QList<TableInfo>>::err(ApiError::networkError(QStringLiteral("cancel")));
+                    auto task = repository->listTables(id);
+                    co_return co_await std::move(task);
+                };
+                auto *holder = new TablesNotifier(branchId, std::move(loader), realtimeService());
+                holder->setTranslator(m_translator);
+                const auto user = currentUser();
+                holder->setUserId(user ? user->id() : QString());
+                connect(this, &AppContainer::currentUserChanged, holder, [this, holder] {
+                    const auto now = currentUser();
+                    holder->setUserId(now ? now->id() : QString());
+                });
+                return holder;
+            },
+            this);
+    }
+    return static_cast<KeyedFamily<TablesNotifier> *>(m_tablesHolders.data());
+}
+
+HolderFamily *AppContainer::tablesHolderFamily()
+{
+    return tablesHolders();
+}
+
+FloorClock *AppContainer::floorClock()
+{
+    if (!m_floorClock)
+        m_floorClock = new FloorClock(this);
+    return m_floorClock;
+}
+
+AttentionThresholdProvider *AppContainer::attentionThreshold()
+{
+    if (!m_attentionThreshold)
+        m_attentionThreshold = new AttentionThresholdProvider(remoteConfig(), this);
+    return m_attentionThreshold;
 }
 
 void AppContainer::invalidateBranchProviders()

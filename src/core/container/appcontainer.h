@@ -35,6 +35,11 @@ class RealtimeService;
 class SecureStore;
 class SelectedBranchNotifier;
 class SettingsRepository;
+class TablesRepository;
+class ReportsRepository;
+class TablesNotifier;
+class FloorClock;
+class AttentionThresholdProvider;
 
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
@@ -53,11 +58,17 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::HolderFamily *branchHolders READ branchHolderFamily CONSTANT)
     Q_PROPERTY(pelvo::CompanyDeletionBannerModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
+    // One TablesNotifier per branch id, for HolderLease.
+    Q_PROPERTY(pelvo::HolderFamily *tablesHolders READ tablesHolderFamily CONSTANT)
+    Q_PROPERTY(pelvo::FloorClock *floorClock READ floorClock CONSTANT)
+    Q_PROPERTY(pelvo::AttentionThresholdProvider *attentionThreshold READ attentionThreshold CONSTANT)
     Q_MOC_INCLUDE("providers/branchlistholder.h")
     Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
     Q_MOC_INCLUDE("container/holderfamily.h")
     Q_MOC_INCLUDE("providers/muteflagnotifier.h")
     Q_MOC_INCLUDE("session/companydeletion.h")
+    Q_MOC_INCLUDE("providers/floorclock.h")
+    Q_MOC_INCLUDE("providers/attentionthreshold.h")
 
 public:
     struct Options {
@@ -109,6 +120,8 @@ public:
     BranchRepository *branchRepository();
     // The business settings: the bill screens and the settings screen share it.
     SettingsRepository *settingsRepository();
+    TablesRepository *tablesRepository();
+    ReportsRepository *reportsRepository();
 
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
@@ -120,6 +133,14 @@ public:
     // The shell's ready toast and the profile's switch share it, so it stays here; each feature's
     // own flags and filters live in its service.
     MuteFlagNotifier *readyMute();
+    // The tables of one branch per id: the floor, the order and bill pages and the table
+    // administration share one holder while any of them shows the branch.
+    KeyedFamily<TablesNotifier> *tablesHolders();
+    HolderFamily *tablesHolderFamily();
+    // The clock that table ages are shown against, and the age at which a table asks for
+    // attention.
+    FloorClock *floorClock();
+    AttentionThresholdProvider *attentionThreshold();
     // After a branch is created, changed or deleted: the compact and the administration list
     // are one load, so both come again.
     Q_INVOKABLE void invalidateBranchProviders();
@@ -178,6 +199,11 @@ private:
     QPointer<SelectedBranchNotifier> m_selectedBranch;
     QPointer<HolderFamily> m_branchHolders;
     QPointer<MuteFlagNotifier> m_readyMute;
+    QPointer<TablesRepository> m_tablesRepository;
+    QPointer<ReportsRepository> m_reportsRepository;
+    QPointer<HolderFamily> m_tablesHolders;
+    QPointer<FloorClock> m_floorClock;
+    QPointer<AttentionThresholdProvider> m_attentionThreshold;
 };
 
 } // namespace pelvo

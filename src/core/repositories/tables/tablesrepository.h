@@ -1,0 +1,40 @@
+#pragma once
+
+#include "api/apiresult.h"
+#include "records/floor.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+namespace pelvo {
+
+class ApiClient;
+
+// The table calls of a branch. Owned by the container; every call returns its failure as a value.
+class TablesRepository : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TablesRepository(ApiClient *api, QObject *parent = nullptr);
+
+    // The body of a new table: "name" always, the others only when given, in this order.
+    [[nodiscard]] static QJsonObject createBody(const std::optional<QString> &area, const QString &name,
+                                                std::optional<qint64> capacity, std::optional<bool> isActive);
+
+    // GET /branches/{id}/tables, in the order the service sent them.
+    [[nodiscard]] QCoro::Task<ApiResult<QList<TableInfo>>> listTables(QString branchId);
+    // POST /branches/{id}/tables; the reply is the new table.
+    [[nodiscard]] QCoro::Task<ApiResult<TableInfo>> createTable(QString branchId, std::optional<QString> area, QString name,
+                                                                std::optional<qint64> capacity = std::nullopt,
+                                                                std::optional<bool> isActive = std::nullopt);
+
+private:
+    QPointer<ApiClient> m_api;
+};
+
+} // namespace pelvo

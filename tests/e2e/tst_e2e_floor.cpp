@@ -1,0 +1,377 @@
+#include "api/apiclient.h"
+#include "container/holderfamily.h"
+#include "e2ehost.h"
+#include "providers/selectedbranchnotifier.h"
+#include "providers/tablesnotifier.h"
+#include "providers/floorclock.h"
+#include "i18n/translator.h"
+#include "repositories/tables/tablesrepository.h"
+#include "router/approuter.h"
+#include "settle.h"
+#include "startup/appstartup.h"
+#include "store/securestore.h"
+#include "theme/theme.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace pelvo;
+
+namespace {
+const QString kDevice = QStringLiteral("e2e-floor-device");
+
+// Tiles far from the view are not drawn, so they are found whether visible or not.
+void collect(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &out)
+{
+    if (at->objectName().startsWith(prefix))
+        out.append(at);
+    for (QQuickItem *child : at->childItems())
+        collect(child, prefix, out);
+}
+} // namespace
+
+// The floor through the real screens against the in-process sandbox; a second client and the
+// sandbox's own controls change the floor behind the app's back.
+class TestE2EFloor : public QObject
+{
+    Q_OBJECT
+
+    E2EHost m_host;
+
+    // Signs in over HTTP and starts the app on the stored session, so the test begins on the floor.
+    std::unique_ptr<AppStartup> launchAs(const DemoUser &user, const QString &locale = QStringLiteral("en_GB.UTF-8"))
+    {
+        const HttpAnswer login = m_host.http().send(
+            "POST", QStringLiteral("/v1/auth/login"),
+            QJsonDocument(QJsonObject{{"tenant", demo::tenant()}, {"email", user.email}, {"password", user.password}})
+                .toJson(QJsonDocument::Compact),
+            {{"Content-Type", "application/json"}, {"X-Device-Id", kDevice.toUtf8()}, {"X-Platform", "linux"}});
+        const QString refresh = login.json.value("session").toObject().value("refresh_token").toString();
+        if (refresh.isEmpty()) {
+            qWarning() << "sign-in failed" << login.status << login.body;
+            return nullptr;
+        }
+        E2EHost::Launch launch;
+        launch.deviceLocale = locale;
+        launch.secrets = {{QString::fromLatin1(SecureStore::kRefreshToken), refresh},
+                          {QString::fromLatin1(SecureStore::kDeviceId), kDevice},
+                          {QString::fromLatin1(SecureStore::kTenantSlug), demo::tenant()}};
+        auto app = m_host.launch(launch);
+        if (!app)
+            return nullptr;
+        const bool onFloor = QTest::qWaitFor([&] { return tiles(*app).size() > 0; }, 20000);
+        if (!onFloor)
+            qWarning() << "the floor did not show tables";
+        return onFloor ? std::move(app) : nullptr;
+    }
+
+    static QQuickItem *floor(AppStartup &app) { return e2e::shown(app.window()->contentItem(), QStringLiteral("floorScreen")); }
+    static QQuickItem *shown(AppStartup &app, const QString &name)
+    {
+        QQuickItem *f = floor(app);
+        return f ? e2e::shown(f, name) : nullptr;
+    }
+    static QList<QQuickItem *> tiles(AppStartup &app)
+    {
+        QList<QQuickItem *> out;
+        if (QQuickItem *f = floor(app))
+            collect(f, QStringLiteral("tableTile_"), out);
+        return out;
+    }
+    static QQuickItem *tile(AppStartup &app, const QString &tableId)
+    {
+        for (QQuickItem *t : tiles(app))
+            if (t->objectName() == QStringLiteral("tableTile_") + tableId)
+                return t;
+        return nullptr;
+    }
+    static int statusOf(AppStartup &app, const QString &tableId)
+    {
+        QQuickItem *t = tile(app, tableId);
+        return t ? t->property("status").toInt() : -1;
+    }
+    static QQuickItem *tileNamed(AppStartup &app, const QString &name)
+    {
+        for (QQuickItem *t : tiles(app))
+            if (t->property("name").toString() == name)
+                return t;
+        return nullptr;
+    }
+    static AppRouter *router(AppStartup &app) { return app.window()->findChild<AppRouter *>(QStringLiteral("appRouter")); }
+
+    int tableRequests(const QString &branch = QStringLiteral("br_1"))
+    {
+        const QJsonArray items = m_host.http()
+                                     .send("GET", QStringLiteral("/_sandbox/requests?path=/v1/branches/") + branch + QStringLiteral("/tables"))
+                                     .json.value("items")
+                                     .toArray();
+        int n = 0;
+        for (const auto &v : items)
+            if (v.toObject().value("method").toString() == QLatin1String("GET"))
+                ++n;
+        return n;
+    }
+    void clearRequests() { QCOMPARE(m_host.http().send("DELETE", QStringLiteral("/_sandbox/requests")).status / 100, 2); }
+    QString openBill(const QString &tableId)
+    {
+        const HttpAnswer a = m_host.http().sendJson("POST", QStringLiteral("/_sandbox/bills"), {{"table_id", tableId}});
+        return a.json.value("session").toObject().value("id").toString();
+    }
+
+    static void saveShot(AppStartup &app, const QString &name)
+    {
+        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_host.startSandbox());
+        m_host.freshSettings();
+    }
+
+    // The sandbox opens a bill, and a second client adds a table: the first client's floor shows
+    // both within the debounce, without a restart.
+    void floorFollowsChangesFromElsewhere()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QCOMPARE(tiles(*app).size(), 27); // br_1's active tables; S12 is inactive
+        QVERIFY(shown(*app, QStringLiteral("floor-area-bar")));
+        QCOMPARE(statusOf(*app, QStringLiteral("tb_1")), 0);
+
+        QVERIFY(!openBill(QStringLiteral("tb_1")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(*app, QStringLiteral("tb_1")), 1, 5000);
+
+        // The second client: its own session and API client.
+        MemorySecureStore store;
+        ApiClient api(m_host.server().baseUrl(), &store, QString());
+        const HttpAnswer login = m_host.http().sendJson(
+            "POST", QStringLiteral("/v1/auth/login"), {{"tenant", demo::tenant()}, {"email", demo::owner().email}, {"password", demo::owner().password}});
+        api.setAccessToken(login.json.value("session").toObject().value("access_token").toString());
+        TablesRepository tables(&api);
+        const auto created = settle(tables.createTable(QStringLiteral("br_1"), QStringLiteral("Terrace"), QStringLiteral("Far 1")));
+        QVERIFY2(created.isOk(), qPrintable(created.isErr() ? created.error().toString() : QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(tileNamed(*app, QStringLiteral("Far 1")), 5000);
+    }
+
+    void attentionPillAppearsPastTheThreshold()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        // The demo floor has one late table already.
+        const int before = floor(*app)->findChild<QObject *>(QStringLiteral("floorViewModel"))->property("attentionCount").toInt();
+        // A bill opened now, and the floor's clock fifty minutes later.
+        QVERIFY(!openBill(QStringLiteral("tb_6")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(*app, QStringLiteral("tb_6")), 1, 5000);
+        app->container()->floorClock()->setNowFunction([] { return QDateTime::currentDateTime().addSecs(50 * 60); });
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(*app, QStringLiteral("tb_6")), 2, 5000);
+        // Every bill is fifty minutes older now: the demo's younger one turns late too.
+        const int late = floor(*app)->findChild<QObject *>(QStringLiteral("floorViewModel"))->property("attentionCount").toInt();
+        QVERIFY(late >= before + 1);
+        QQuickItem *pill = shown(*app, QStringLiteral("floorAttention"));
+        QVERIFY(pill);
+        QCOMPARE(pill->property("text").toString(),
+                 app->container()->translator()->t(QStringLiteral("floor.attention"), {{"n", late}, {"m", 45}}));
+        QVERIFY(tile(*app, QStringLiteral("tb_6"))->property("minutes").toInt() >= 49);
+    }
+
+    void addTableDialogCreatesATable()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QVERIFY(e2e::click(shown(*app, QStringLiteral("floorAddTable"))));
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = e2e::shown(app->window()->contentItem(), QStringLiteral("tableNameFieldInput"))));
+        QVERIFY(e2e::waitSettled(input));
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+        for (const QChar c : QStringLiteral("Window 9"))
+            QTest::keyClick(app->window(), c.toLatin1());
+        QTRY_COMPARE(input->property("text").toString(), QStringLiteral("Window 9"));
+        saveShot(*app, QStringLiteral("floor-add-table"));
+        QVERIFY(e2e::click(e2e::shown(app->window()->contentItem(), QStringLiteral("addTableSave"))));
+        QTRY_VERIFY_WITH_TIMEOUT(tileNamed(*app, QStringLiteral("Window 9")), 5000);
+        QTRY_VERIFY(!e2e::shown(app->window()->contentItem(), QStringLiteral("addTableContent")));
+    }
+
+    // Without tablesManage no add button; without reports no strip and no figures request.
+    void permissionsShapeTheHeader_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<bool>("canAdd");
+        QTest::addColumn<bool>("strip");
+        QTest::newRow("owner") << "owner" << true << true;
+        QTest::newRow("waiter") << "waiter" << false << false;
+    }
+    void permissionsShapeTheHeader()
+    {
+        QFETCH(QString, who);
+        QFETCH(bool, canAdd);
+        QFETCH(bool, strip);
+        auto app = launchAs(who == QLatin1String("owner") ? demo::owner() : demo::waiter());
+        QVERIFY(app);
+        // The strip's lease is taken with the tables' one, so its request (if any) went first.
+        if (strip)
+            QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("floor-stats")), 5000);
+        QCOMPARE(shown(*app, QStringLiteral("floorAddTable")) != nullptr, canAdd);
+        QCOMPARE(shown(*app, QStringLiteral("floor-stats")) != nullptr, strip);
+        const QJsonArray daily = m_host.http().send("GET", QStringLiteral("/_sandbox/requests?path=/v1/reports/daily")).json.value("items").toArray();
+        QCOMPARE(!daily.isEmpty(), strip);
+    }
+
+    // A chip of the area bar scrolls the page to its area's heading.
+    void areaBarJumpsToTheArea()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QQuickItem *page = shown(*app, QStringLiteral("pageFlickable"));
+        QVERIFY(page);
+        QCOMPARE(page->property("contentY").toReal(), 0.0);
+        QVERIFY(e2e::click(shown(*app, QStringLiteral("jumpChip_2"))));
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("contentY").toReal() > 200, 5000);
+        // The terrace's first table is in view now.
+        QQuickItem *t1 = tile(*app, QStringLiteral("tb_23"));
+        QTRY_VERIFY(t1->isVisible());
+        const QPointF top = t1->mapToItem(page, QPointF(0, 0));
+        QVERIFY2(top.y() >= 0 && top.y() < page->height(), qPrintable(QString::number(top.y())));
+    }
+
+    // A free table opens its order page, a busy one its bill.
+    void tappingATileOpensItsPage()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QVERIFY(!openBill(QStringLiteral("tb_3")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(*app, QStringLiteral("tb_3")), 1, 5000);
+        QVERIFY(e2e::click(tile(*app, QStringLiteral("tb_3"))));
+        QTRY_COMPARE(router(*app)->currentRoute(), QStringLiteral("BillRoute"));
+        QVERIFY(router(*app)->pop());
+        QTRY_COMPARE(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"));
+        QVERIFY(e2e::click(tile(*app, QStringLiteral("tb_4"))));
+        QTRY_COMPARE(router(*app)->currentRoute(), QStringLiteral("OrderRoute"));
+    }
+
+    // The sandbox drops the socket: once the client is back, the list loads exactly once.
+    void reconnectReloadsTheListOnce()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host.http().send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 10000);
+        QTest::qWait(400); // the first load's own events have settled
+        clearRequests();
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 1012}}).status / 100, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 15000);
+        QTest::qWait(1500); // no second reload follows (the debounce is 300 ms)
+        QCOMPARE(tableRequests(), 1);
+    }
+
+    // F5 refreshes quietly: one request, the tiles stay.
+    void keyboardRefresh()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        clearRequests();
+        QTest::keyClick(app->window(), Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 5000);
+        QTest::keyClick(app->window(), Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 2, 5000);
+        QCOMPARE(tiles(*app).size(), 27);
+    }
+
+    // The picker moves the floor to another branch; the old branch's holder goes.
+    void branchPickerSwitchesTheFloor()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        auto &family = app->container()->tablesHolders()->family();
+        QCOMPARE(family.users(QStringLiteral("br_1")), 1);
+        QVERIFY(e2e::click(e2e::shown(app->window()->contentItem(), QStringLiteral("branchPicker"))));
+        QQuickItem *second = nullptr;
+        QTRY_VERIFY((second = e2e::shown(app->window()->contentItem(), QStringLiteral("option_1"))));
+        QVERIFY(e2e::click(second));
+        QTRY_VERIFY_WITH_TIMEOUT(tile(*app, QStringLiteral("tb_29")), 5000);
+        QVERIFY(!tile(*app, QStringLiteral("tb_1")));
+        QCOMPARE(family.users(QStringLiteral("br_1")), 0);
+        QCOMPARE(app->container()->selectedBranch()->branchIdText(), QStringLiteral("br_2"));
+    }
+
+    // Two notches of the wheel upward at the top of the page refresh once; one does not.
+    void wheelAtTheTopRefreshes()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QQuickItem *t = tile(*app, QStringLiteral("tb_1"));
+        QVERIFY(e2e::waitSettled(t));
+        clearRequests();
+        const QPointF at = t->mapToScene(QPointF(t->width() / 2, t->height() / 2));
+        auto notch = [&] {
+            QWheelEvent wheel(at, app->window()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(app->window(), &wheel);
+        };
+        notch();
+        QTest::qWait(200); // nothing may come of one notch
+        QCOMPARE(tableRequests(), 0);
+        notch();
+        QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 5000);
+    }
+
+    // The service refuses an empty name: the message shows and the dialog stays with its input.
+    void addTableRefusalKeepsTheDialog()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QVERIFY(e2e::click(shown(*app, QStringLiteral("floorAddTable"))));
+        QQuickItem *save = nullptr;
+        QTRY_VERIFY((save = e2e::shown(app->window()->contentItem(), QStringLiteral("addTableSave"))));
+        clearRequests();
+        QVERIFY(e2e::click(save));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host.http().send("GET", QStringLiteral("/_sandbox/requests?path=/v1/branches/br_1/tables"))
+                                      .json.value("items").toArray().isEmpty(), 5000);
+        QTRY_VERIFY(save->isEnabled());
+        QVERIFY(e2e::shown(app->window()->contentItem(), QStringLiteral("addTableContent")));
+        QCOMPARE(tiles(*app).size(), 27);
+    }
+
+    // Pictures for a look by eye (PELVO_SCREENSHOT_DIR): three widths, both themes, two languages.
+    void shots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("tr") << "tr_TR.UTF-8";
+        QTest::newRow("ar") << "ar_SA.UTF-8";
+    }
+    void shots()
+    {
+        QFETCH(QString, locale);
+        if (qEnvironmentVariableIsEmpty("PELVO_SCREENSHOT_DIR"))
+            QSKIP("no PELVO_SCREENSHOT_DIR");
+        openBill(QStringLiteral("tb_5"));
+        auto app = launchAs(demo::owner(), locale);
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("floor-stats")), 5000);
+        Theme *theme = Theme::instance();
+        for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"medium", QSize(820, 820)},
+                                         std::pair{"narrow", QSize(420, 800)}}) {
+            app->window()->resize(size);
+            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                theme->setThemeMode(mode);
+                QTest::qWait(300);
+                saveShot(*app, QStringLiteral("floor-%1-%2-%3").arg(QTest::currentDataTag(), QLatin1String(name),
+                                                                   mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+            }
+        }
+        theme->setThemeMode(ThemeModeNotifier::Light);
+    }
+};
+
+QTEST_MAIN(TestE2EFloor)
+#include "tst_e2e_floor.moc"
