@@ -51,6 +51,13 @@ public:
     }
     void succeed(int index, T value) { resolve(index, pelvo::ApiResult<T>::ok(std::move(value))); }
     void fail(int index, pelvo::ApiError error) { resolve(index, pelvo::ApiResult<T>::err(std::move(error))); }
+    // Opens every gate still closed, for a test whose awaiting side keeps a copy of this loader.
+    void releaseAll()
+    {
+        for (const Pending &p : std::as_const(m_pending->list))
+            if (!p.gate->open)
+                p.gate->finish();
+    }
 
 private:
     static QCoro::Task<pelvo::ApiResult<T>> wait(std::shared_ptr<LoadGate> gate, std::shared_ptr<pelvo::ApiResult<T>> result)

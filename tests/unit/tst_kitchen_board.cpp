@@ -127,6 +127,9 @@ struct Board {
     ~Board()
     {
         holder.reset();
+        // A send in flight holds a copy of its loader, so its gate would never open by itself.
+        fetches.releaseAll();
+        sends.releaseAll();
         settleLoads();
     }
     QString now() const { return shape(holder->tickets()); }
