@@ -13,6 +13,11 @@ Popup {
     property var result: undefined
     property var mapResult: null
     property var callbacks: []
+    // While its content runs a request that must not be abandoned: no outside click, no Escape,
+    // no close button and no pull-down closes it.
+    property bool locked: false
+    // Escape and the close button still close it; a stray click outside does not.
+    property bool keepOnOutsideClick: false
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
     readonly property bool wide: WindowClass.sheetIsDialog(windowWidth)
@@ -32,7 +37,9 @@ Popup {
     modal: true
     dim: true
     focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    closePolicy: locked ? Popup.NoAutoClose
+                        : keepOnOutsideClick ? Popup.CloseOnEscape
+                        : Popup.CloseOnPressOutside | Popup.CloseOnEscape
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
     background: null
     padding: 0
