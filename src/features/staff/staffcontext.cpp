@@ -95,6 +95,8 @@ namespace staff {
 QVariantList permissionGroupsView(const StaffContext &context, PermissionSet selected, bool enabled)
 {
     QVariantList groups;
+    // Upper case by the language's rules: Turkish "servis" is "SERVİS".
+    const QLocale locale(context.translator ? context.translator->language() : QStringLiteral("tr"));
     for (const PermissionGroup &g : permissionGroups()) {
         QVariantList rows;
         for (Permission p : g.permissions) {
@@ -110,7 +112,7 @@ QVariantList permissionGroupsView(const StaffContext &context, PermissionSet sel
                                     {QStringLiteral("interactive"), enabled && !implied}});
         }
         groups.append(QVariantMap{{QStringLiteral("key"), g.key},
-                                  {QStringLiteral("heading"), context.t(QStringLiteral("perm_groups.") + g.key).toUpper()},
+                                  {QStringLiteral("heading"), locale.toUpper(context.t(QStringLiteral("perm_groups.") + g.key))},
                                   {QStringLiteral("rows"), rows}});
     }
     return groups;

@@ -21,8 +21,15 @@ Column {
         target: vm
         function onCloseRequested() { if (content.sheet) content.sheet.done(undefined) }
         function onToast(message) { Kit.showToast(content.view ? content.view : content, message, false) }
+        // The member arrives after the sheet is made; its first field takes the focus then.
+        function onChanged() {
+            if (!content.focusedOnce && vm.editable) {
+                content.focusedOnce = true
+                nameField.input.forceActiveFocus()
+            }
+        }
     }
-    Component.onCompleted: if (vm.editable) nameField.input.forceActiveFocus()
+    property bool focusedOnce: false
 
     Row {
         width: parent.width

@@ -18,12 +18,25 @@ Item {
     Component { id: detailContent; StaffDetailSheet { view: page } }
     Component { id: createContent; StaffCreateForm {} }
 
+    // The page's sheets go with it; a request they started still ends, and new credentials
+    // still show through the window's presenter.
+    property var sheets: []
+    function keep(sheet) {
+        sheets.push(sheet)
+        sheet.finished.connect(() => { page.sheets = page.sheets.filter(s => s !== sheet) })
+    }
+    Component.onDestruction: {
+        for (const sheet of sheets.slice()) {
+            sheet.locked = false
+            sheet.done(undefined)
+        }
+    }
     function openDetail(member) {
-        Kit.showAdaptiveSheet(page, detailContent, member.title, { memberId: member.id })
+        keep(Kit.showAdaptiveSheet(page, detailContent, member.title, { memberId: member.id }))
     }
     function openCreate() {
         if (vm.canCreate)
-            Kit.showAdaptiveSheet(page, createContent, Tr.t("staff.new"))
+            keep(Kit.showAdaptiveSheet(page, createContent, Tr.t("staff.new")))
     }
 
     PageScaffold {

@@ -50,12 +50,15 @@ PressableSurface {
             spacing: 6
             topPadding: 4
             StatusPill {
+                id: roleChip
                 objectName: "staffRoleChip"
                 text: tile.member.roleLabel || ""
                 tone: StaffServices.roleColor(tile.member.role || 0, Theme.palette.textSecondary)
             }
             KitText {
                 visible: (tile.member.permCount || "") !== ""
+                height: roleChip.height
+                verticalAlignment: Text.AlignVCenter
                 text: tile.member.permCount || ""
                 step: 12
                 color: Theme.palette.textSecondary
@@ -69,6 +72,8 @@ PressableSurface {
             }
             KitText {
                 objectName: "staffBranches"
+                height: roleChip.height
+                verticalAlignment: Text.AlignVCenter
                 text: tile.member.branches || ""
                 step: 12
                 color: Theme.palette.textSecondary
