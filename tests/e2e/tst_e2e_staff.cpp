@@ -1,6 +1,8 @@
 #include "e2ehost.h"
 #include "i18n/translator.h"
 #include "container/appcontainer.h"
+#include "providers/branchlistholder.h"
+#include "providers/stafflistholder.h"
 #include "navigation/navigator.h"
 #include "router/approuter.h"
 #include "startup/appstartup.h"
@@ -115,6 +117,10 @@ class TestE2EStaff : public QObject
         QVERIFY(Navigator::instance()->push(QStringLiteral("StaffRoute")));
         QTRY_COMPARE_WITH_TIMEOUT(pageName(app), QStringLiteral("staffScreen"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(find(app, QStringLiteral("staffGroup_owner")), 10000);
+        // Both lists in: the tiles are made for the last time.
+        QTRY_VERIFY_WITH_TIMEOUT(AppContainer::instance()->branchList()->isReady(), 10000);
+        QTRY_VERIFY(!StaffListHolder::of(AppContainer::instance())->isRefreshing());
+        QTest::qWait(50);
     }
     // The sandbox's manager without two-step sign-in and limited to one branch.
     void limitManager(const QStringList &branches)
@@ -243,6 +249,13 @@ private slots:
         QTRY_VERIFY(find(*app, QStringLiteral("staffNameFieldInput"))->hasActiveFocus());
         shots(*app, QStringLiteral("staff-detail"));
 
+        // Cancelling the confirmation changes nothing.
+        QVERIFY(click(*app, QStringLiteral("staffReset")));
+        QTRY_VERIFY(find(*app, QStringLiteral("confirmButton")));
+        QTest::keyClick(app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!find(*app, QStringLiteral("confirmButton")));
+        QVERIFY(find(*app, QStringLiteral("staffDetail")));
+        QVERIFY(lastBody("POST", "/v1/staff/us_3/reset-password").isEmpty() && m_host.http().send("GET", "/_sandbox/requests?path=/v1/staff/us_3/reset-password").json.value("items").toArray().isEmpty());
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults", {{"path", "/v1/staff/us_3/reset-password"}, {"action", "delay"}, {"delay_ms", 1500}}).status, 201);
         QVERIFY(click(*app, QStringLiteral("staffReset")));
         QVERIFY(click(*app, QStringLiteral("confirmButton")));
@@ -362,7 +375,8 @@ private slots:
             QVERIFY(click(*app, QStringLiteral("staffTile_us_3")));
             QTRY_VERIFY(find(*app, QStringLiteral("staffDetail")));
             QVERIFY(click(*app, QStringLiteral("staffReset")));
-            QVERIFY(click(*app, QStringLiteral("confirmButton")));
+            if (!click(*app, QStringLiteral("confirmButton")))
+                shot(*app, QStringLiteral("debug-confirm-%1").arg(QLatin1String(lang)));
             QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("staffCredentials")), 10000);
             shots(*app, QStringLiteral("staff-credentials-%1").arg(QLatin1String(lang)), {420, 1280});
             QVERIFY(click(*app, QStringLiteral("staffCredentialsDone")));

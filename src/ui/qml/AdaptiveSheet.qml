@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pelvo.Core
 import Pelvo.Ui
 
 // A centred dialog in a wide window, a bottom sheet in a narrow one. Emits finished(value) once
@@ -57,6 +58,9 @@ Popup {
     y: wide ? (windowHeight - height) / 2 : windowHeight - height
 
     contentItem: GlassPanel {
+        // Sheets live in the window's overlay, outside the root view that mirrors the pages.
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
         radius: 32
         blurRadius: 24
         blur: true

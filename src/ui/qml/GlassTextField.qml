@@ -26,7 +26,9 @@ GlassPanel {
 
     Icon {
         id: leading
-        x: 16
+        // Anchored, so that it changes sides with the layout.
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         visible: field.icon !== ""
         width: field.icon !== "" ? implicitWidth : 0
