@@ -58,7 +58,7 @@ Item {
 
         Column {
             id: body
-            x: scaffold.pad.left
+            x: LayoutMirroring.enabled ? scaffold.contentWidth - width - scaffold.pad.right : scaffold.pad.left
             width: Math.min(720, scaffold.contentWidth - scaffold.pad.left - scaffold.pad.right)
             spacing: 16
             topPadding: 8

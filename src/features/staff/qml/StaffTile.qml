@@ -15,7 +15,8 @@ PressableSurface {
 
     StaffAvatar {
         id: avatar
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         diameter: 40
         initials: tile.member.initials || ""
