@@ -416,14 +416,32 @@ private slots:
         for (const StaffGroupRow &g : s.groupRows())
             roles.append(g.role);
         QCOMPARE(roles, QStringList({"owner", "manager", "custom", "waiter", "kitchen"}));
-        const QVariantMap custom = s.groupRows().at(2).members.first().toMap();
-        QCOMPARE(custom.value("permCount").toString(), QStringLiteral("3 permissions"));
-        QCOMPARE(custom.value("branches").toString(), QStringLiteral("Nişantaşı"));
-        const QVariantMap owner = s.groupRows().at(0).members.first().toMap();
-        QCOMPARE(owner.value("title").toString(), QStringLiteral("Deniz Aydın (you)"));
-        QCOMPARE(owner.value("branches").toString(), QStringLiteral("All branches"));
-        QCOMPARE(owner.value("showStatus").toBool(), false);
-        QVERIFY(s.groupRows().at(3).members.at(1).toMap().value("showStatus").toBool());
+        const StaffTileRow custom = s.tiles("custom").first();
+        QCOMPARE(custom.permCount, QStringLiteral("3 permissions"));
+        QCOMPARE(custom.branches, QStringLiteral("Nişantaşı"));
+        const StaffTileRow owner = s.tiles("owner").first();
+        QCOMPARE(owner.title, QStringLiteral("Deniz Aydın (you)"));
+        QCOMPARE(owner.name, QStringLiteral("Deniz Aydın"));
+        QCOMPARE(owner.branches, QStringLiteral("All branches"));
+        QCOMPARE(owner.showStatus, false);
+        QCOMPARE(s.tiles("waiter").at(1).status, QStringLiteral("Password change pending"));
+        QVERIFY(s.tiles("waiter").at(1).showStatus);
+        QVERIFY(s.tiles("waiter").at(1).accessibleName.startsWith("Zeynep Arslan, newhire@demo.pelvo.test, Waiter, Password change pending"));
+
+        // A reload that changes one member changes its tile in place.
+        auto *waiters = qobject_cast<KeyedListModel *>(s.groupRows().at(3).members);
+        QVERIFY(waiters);
+        QSignalSpy inserted(waiters, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(waiters, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changedRows(waiters, &QAbstractItemModel::dataChanged);
+        QJsonObject zeynep = *f.server->auth().userById("us_6");
+        zeynep.insert("name", "Zeynep A.");
+        f.server->auth().saveUser(zeynep);
+        m_list->reload();
+        QTRY_COMPARE(changedRows.count(), 1);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(s.tiles("waiter").at(1).title, QStringLiteral("Zeynep A."));
 
         s.setQuery("  NIŞ ");
         QCOMPARE(s.state(), StaffScreenModel::State::noMatch);

@@ -14,9 +14,41 @@ StaffScreenModel::StaffScreenModel(QObject *parent)
     , m_groups(new RecordListModel<StaffGroupRow>(
           {{"role", [](const StaffGroupRow &g) { return QVariant(g.role); }},
            {"heading", [](const StaffGroupRow &g) { return QVariant(g.heading); }},
-           {"members", [](const StaffGroupRow &g) { return QVariant(g.members); }}},
+           {"members", [](const StaffGroupRow &g) { return QVariant::fromValue(g.members); }}},
           this))
 {
+}
+
+RecordListModel<StaffTileRow> *StaffScreenModel::tileModel(const QString &role)
+{
+    if (auto *existing = m_tiles.value(role))
+        return existing;
+    auto *model = new RecordListModel<StaffTileRow>(
+        {{"memberId", [](const StaffTileRow &t) { return QVariant(t.memberId); }},
+         {"name", [](const StaffTileRow &t) { return QVariant(t.name); }},
+         {"title", [](const StaffTileRow &t) { return QVariant(t.title); }},
+         {"email", [](const StaffTileRow &t) { return QVariant(t.email); }},
+         {"role", [](const StaffTileRow &t) { return QVariant(t.role); }},
+         {"roleLabel", [](const StaffTileRow &t) { return QVariant(t.roleLabel); }},
+         {"permCount", [](const StaffTileRow &t) { return QVariant(t.permCount); }},
+         {"status", [](const StaffTileRow &t) { return QVariant(t.status); }},
+         {"statusColor", [](const StaffTileRow &t) { return QVariant(t.statusColor); }},
+         {"showStatus", [](const StaffTileRow &t) { return QVariant(t.showStatus); }},
+         {"branches", [](const StaffTileRow &t) { return QVariant(t.branches); }},
+         {"initials", [](const StaffTileRow &t) { return QVariant(t.initials); }},
+         {"isMe", [](const StaffTileRow &t) { return QVariant(t.isMe); }},
+         {"accessibleName", [](const StaffTileRow &t) { return QVariant(t.accessibleName); }}},
+        this);
+    m_tiles.insert(role, model);
+    return model;
+}
+
+QList<StaffTileRow> StaffScreenModel::tiles(const QString &role) const
+{
+    for (const StaffGroupRow &g : m_groups->rows())
+        if (g.role == role)
+            return m_tiles.value(role)->rows();
+    return {};
 }
 
 void StaffScreenModel::classBegin()
@@ -114,7 +146,7 @@ void StaffScreenModel::rebuild()
         } else {
             m_state = State::list;
             for (const auto &[role, groupMembers] : grouped) {
-                QVariantList tiles;
+                QList<StaffTileRow> tiles;
                 for (const StaffMember &m : groupMembers) {
                     const bool isMe = user && m.id() == user->id();
                     const QString title = isMe ? m_context.t(QStringLiteral("staff.me"), {{QStringLiteral("name"), m.name()}}) : m.name();
@@ -132,26 +164,26 @@ void StaffScreenModel::rebuild()
                     if (showStatus)
                         spoken.append(statusText);
                     spoken.append(summary);
-                    tiles.append(QVariantMap{{QStringLiteral("id"), m.id()},
-                                             {QStringLiteral("title"), title},
-                                             {QStringLiteral("email"), m.email()},
-                                             {QStringLiteral("role"), int(m.role())},
-                                             {QStringLiteral("roleLabel"), roleLabel},
-                                             {QStringLiteral("permCount"), permCount},
-                                             {QStringLiteral("status"), statusText},
-                                             {QStringLiteral("statusColor"), staff::staffStatusColor(status)},
-                                             {QStringLiteral("showStatus"), showStatus},
-                                             {QStringLiteral("branches"), summary},
-                                             {QStringLiteral("initials"), staff::staffInitials(m)},
-                                             {QStringLiteral("isMe"), isMe},
-                                             {QStringLiteral("accessibleName"), spoken.join(QStringLiteral(", "))}});
+                    tiles.append({m.id(), m.name(), title, m.email(), int(m.role()), roleLabel, permCount, statusText,
+                                  staff::staffStatusColor(status), showStatus, summary, staff::staffInitials(m), isMe,
+                                  spoken.join(QStringLiteral(", "))});
                 }
                 const QString roleName = enumName(role);
-                rows.append({roleName, m_context.t(QStringLiteral("staff.group.") + roleName), tiles});
+                RecordListModel<StaffTileRow> *model = tileModel(roleName);
+                model->setRows(tiles);
+                rows.append({roleName, m_context.t(QStringLiteral("staff.group.") + roleName), model});
             }
         }
     }
     m_groups->setRows(rows);
+    // A block that went keeps no tiles: it starts empty when it comes back.
+    for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it) {
+        bool shown = false;
+        for (const StaffGroupRow &g : rows)
+            shown = shown || g.role == it.key();
+        if (!shown)
+            it.value()->setRows({});
+    }
     emit changed();
 }
 

@@ -3,17 +3,40 @@
 #include "models/keyedlistmodel.h"
 #include "staffcontext.h"
 
+#include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace pelvo {
 
-// One role's block of the staff list: its heading and its members as the tiles draw them.
+// One member as its tile draws it.
+struct StaffTileRow {
+    QString memberId;
+    QString name;
+    QString title;
+    QString email;
+    int role = 0;
+    QString roleLabel;
+    QString permCount;
+    QString status;
+    QColor statusColor;
+    bool showStatus = false;
+    QString branches;
+    QString initials;
+    bool isMe = false;
+    QString accessibleName;
+    QString id() const { return memberId; }
+    bool operator==(const StaffTileRow &) const = default;
+};
+
+// One role's block of the staff list: its heading and its members' own list, which lives as
+// long as the block does, so that a reload changes tiles in place.
 struct StaffGroupRow {
     QString role;
     QString heading;
-    QVariantList members;
+    QObject *members = nullptr;
     QString id() const { return role; }
     bool operator==(const StaffGroupRow &) const = default;
 };
@@ -30,8 +53,9 @@ class StaffScreenModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
     Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
-    // Roles: role, heading, members (id, title, email, role, roleLabel, permCount, status,
-    // statusColor, showStatus, branches, initials, isMe, accessibleName).
+    // Roles: role, heading, members (a list with the roles memberId, title, email, role,
+    // roleLabel, permCount, status, statusColor, showStatus, branches, initials, isMe,
+    // accessibleName).
     Q_PROPERTY(pelvo::KeyedListModel *groups READ groups CONSTANT)
 
 public:
@@ -53,6 +77,8 @@ public:
     bool canCreate() const;
     KeyedListModel *groups() const { return m_groups; }
     const QList<StaffGroupRow> &groupRows() const { return m_groups->rows(); }
+    // The tiles of one role's block; none while the block is not shown.
+    QList<StaffTileRow> tiles(const QString &role) const;
 
     // The member as the list holds it; none when gone.
     std::optional<StaffMember> member(const QString &id) const;
@@ -69,7 +95,10 @@ signals:
 
 private:
     StaffContext m_context;
+    RecordListModel<StaffTileRow> *tileModel(const QString &role);
+
     RecordListModel<StaffGroupRow> *m_groups;
+    QHash<QString, RecordListModel<StaffTileRow> *> m_tiles;
     QString m_query;
     State m_state = State::loading;
     QString m_errorText;

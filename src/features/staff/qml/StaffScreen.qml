@@ -141,15 +141,32 @@ Item {
                             Repeater {
                                 model: group.members
                                 Item {
-                                    required property var modelData
+                                    id: slot
                                     required property int index
+                                    required property string memberId
+                                    required property string name
+                                    required property string title
+                                    required property string email
+                                    required property int role
+                                    required property string roleLabel
+                                    required property string permCount
+                                    required property string status
+                                    required property color statusColor
+                                    required property bool showStatus
+                                    required property string branches
+                                    required property string initials
+                                    required property string accessibleName
                                     width: tiles.width
                                     height: tile.height
                                     StaffTile {
                                         id: tile
                                         width: parent.width
-                                        member: parent.modelData
-                                        action: () => page.openDetail(parent.modelData)
+                                        member: ({ id: slot.memberId, title: slot.title, email: slot.email, role: slot.role,
+                                                   roleLabel: slot.roleLabel, permCount: slot.permCount, status: slot.status,
+                                                   statusColor: slot.statusColor, showStatus: slot.showStatus,
+                                                   branches: slot.branches, initials: slot.initials,
+                                                   accessibleName: slot.accessibleName })
+                                        action: () => page.openDetail({ id: slot.memberId, title: slot.name })
                                     }
                                     Rectangle {
                                         visible: parent.index > 0
