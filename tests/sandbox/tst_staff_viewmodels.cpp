@@ -330,6 +330,42 @@ private slots:
         QVERIFY(!d.busy());
     }
 
+    void removing()
+    {
+        startAs("owner@demo.pelvo.test");
+        const int before = m_list->count();
+        StaffDetailModel d;
+        d.setContext(context());
+        d.setMemberId("us_4");
+        QCOMPARE(d.removeTitle(), QStringLiteral("Remove Ayşe Yılmaz?"));
+        QSignalSpy closed(&d, &StaffDetailModel::closeRequested);
+        QSignalSpy toasts(&d, &StaffDetailModel::toast);
+        d.remove();
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(f.requests("/v1/staff/us_4").last().toObject().value("method").toString(), QStringLiteral("DELETE"));
+        QCOMPARE(toasts.first().first().toString(), QStringLiteral("Ayşe Yılmaz was removed"));
+        QTRY_COMPARE(m_list->count(), before - 1);
+    }
+
+    void unknownRoleIsShownButNotEditable()
+    {
+        QJsonObject odd = *f.server->auth().userById("us_3");
+        odd.insert("role", "barista");
+        f.server->auth().saveUser(odd);
+        startAs("owner@demo.pelvo.test");
+        StaffScreenModel s;
+        s.setContext(context());
+        const StaffTileRow tile = s.tiles("waiter").first();
+        QCOMPARE(tile.memberId, QStringLiteral("us_3"));
+        QCOMPARE(tile.roleLabel, QStringLiteral("barista"));
+        StaffDetailModel d;
+        d.setContext(context());
+        d.setMemberId("us_3");
+        QVERIFY(!d.editable());
+        QCOMPARE(d.roleLabel(), QStringLiteral("barista"));
+        QCOMPARE(d.readOnlyNote(), m_tr->t("staff.read_only"));
+    }
+
     void failedSaveShowsTheStaffText()
     {
         startAs("owner@demo.pelvo.test");
