@@ -372,6 +372,11 @@ private slots:
             shots(*app, QStringLiteral("staff-detail-%1").arg(QLatin1String(lang)), {420, 1280});
             QTest::keyClick(app->window(), Qt::Key_Escape);
             QTRY_VERIFY(!find(*app, QStringLiteral("staffDetail")));
+            QVERIFY(click(*app, QStringLiteral("staffTile_us_1")));
+            QTRY_VERIFY(find(*app, QStringLiteral("staffReadOnlyNote")));
+            shots(*app, QStringLiteral("staff-own-%1").arg(QLatin1String(lang)), {420, 1280});
+            QTest::keyClick(app->window(), Qt::Key_Escape);
+            QTRY_VERIFY(!find(*app, QStringLiteral("staffDetail")));
             QVERIFY(click(*app, QStringLiteral("staffTile_us_3")));
             QTRY_VERIFY(find(*app, QStringLiteral("staffDetail")));
             QVERIFY(click(*app, QStringLiteral("staffReset")));

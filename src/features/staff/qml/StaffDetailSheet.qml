@@ -149,6 +149,8 @@ Column {
         spacing: 4
         ListRow {
             objectName: "staffInfoBranches"
+            // A fact, not a control: drawn in full although it has no action.
+            opacity: 1
             icon: "storefront"
             title: Tr.t("staff.branches")
             value: vm.branchSummary
@@ -157,6 +159,8 @@ Column {
         }
         ListRow {
             objectName: "staffInfoLastLogin"
+            // A fact, not a control: drawn in full although it has no action.
+            opacity: 1
             icon: "login"
             title: Tr.t("staff.last_login")
             value: vm.lastLoginText
