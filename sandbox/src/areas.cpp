@@ -8,6 +8,7 @@
 #include "routes_history.h"
 #include "routes_kitchen.h"
 #include "routes_settings.h"
+#include "routes_staff.h"
 
 namespace sandbox {
 
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<KitchenRoutes>(server));
     areas.push_back(std::make_unique<AuditRoutes>(server));
     areas.push_back(std::make_unique<SettingsRoutes>(server));
+    areas.push_back(std::make_unique<StaffRoutes>(server));
     return areas;
 }
 

@@ -193,7 +193,7 @@ void TestRecords::readers_data()
            "category: )], guests: 0, perGuest: 0, avgTableMinutes: 0, byHour: [], byCategory: [], byArea: [], prep: [], "
            "cancelReasons: [], byBranch: [])";
     QTest::newRow("staff defaults") << "StaffMember" << QByteArray(R"({"id":"us_2","status":"disabled","last_login_at":"bad","permissions":["kitchen","x"]})")
-        << "StaffMember(id: us_2, email: , name: , role: Role.waiter, active: false, branchIds: [], "
+        << "StaffMember(id: us_2, email: , name: , role: Role.waiter, roleText: , active: false, branchIds: [], "
            "permissions: [Permission.kitchen], mustChangePassword: false, lastLoginAt: null)";
     QTest::newRow("settings without payments: built-in") << "BusinessSettings" << QByteArray(R"({"bills":{"tips_enabled":false}})")
         << "cash,card split=true deleg= rules=1111 0/100/0/0 Müdavim,Personel,Şikayet,Kampanya,Diğer";

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Pelvo.Core
 import Pelvo.App
 import Pelvo.Ui
+import Pelvo.Staff
 
 // The root view: one router for the program's life and the stack of pages it drives.
 Item {
@@ -90,6 +91,8 @@ Item {
             }
         }
     }
+    // One-time staff credentials show over any page, the moment they arrive.
+    StaffCredentialsHost {}
     ToastHost {}
     Component.onCompleted: {
         Backdrops.ambient = ambient

@@ -23,6 +23,10 @@ QUrl appPage(const char *file)
     return QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/") + QLatin1String(file));
 }
 // A page that its screen family has not built yet: a titled, empty page.
+QUrl featurePage(const char *module, const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/") + QLatin1String(module) + QStringLiteral("/qml/") + QLatin1String(file));
+}
 QUrl pending()
 {
     return appPage("pages/PlaceholderPage.qml");
@@ -113,7 +117,7 @@ QList<RouteDefinition> buildRouteTable()
         {.name = QStringLiteral("BillRoute"), .path = QStringLiteral("/tables/:tableId/bill"), .page = pending(),
          .titleKey = QStringLiteral("bill.title"), .guard = permission(Permission::floor),
          .validArgs = [](const QVariantMap &a) { return BillRouteArgs::fromMap(a).has_value(); }},
-        {.name = QStringLiteral("StaffRoute"), .path = QStringLiteral("/staff"), .page = pending(), .titleKey = QStringLiteral("staff.title"),
+        {.name = QStringLiteral("StaffRoute"), .path = QStringLiteral("/staff"), .page = featurePage("Staff", "StaffScreen.qml"), .titleKey = QStringLiteral("staff.title"),
          .guard = permission(Permission::staffManage)},
         {.name = QStringLiteral("ActivityRoute"), .path = QStringLiteral("/activity"), .page = pending(),
          .titleKey = QStringLiteral("activity.title"), .guard = permission(Permission::audit)},

@@ -36,7 +36,7 @@ namespace {
 constexpr char kRootImports[] = "import QtQuick\nimport QtQuick.Templates\nimport QtQuick.Controls\n"
                                 "import QtQuick.Controls.impl\nimport QtQuick.Controls.Basic\n"
                                 "import QtQuick.Controls.Basic.impl\n"
-                                "import Pelvo.Core\nimport Pelvo.Ui\nimport Pelvo.App\nQtObject {}";
+                                "import Pelvo.Core\nimport Pelvo.Ui\nimport Pelvo.App\nimport Pelvo.Staff\nQtObject {}";
 } // namespace
 
 AppStartup::AppStartup(Options options, QObject *parent)

@@ -115,7 +115,8 @@ ReadResult<StaffMember> StaffMember::fromJson(const QJsonObject &json)
     QString id = r.text("id"_L1);
     QString email = r.textOr("email"_L1), name = r.textOr("name"_L1);
     const QJsonValue roleValue = json.value("role"_L1);
-    const Role role = parseRole(roleValue.isString() ? roleValue.toString() : QString());
+    const QString roleText = roleValue.isString() ? roleValue.toString() : QString();
+    const Role role = parseRole(roleText);
     const QJsonValue status = json.value("status"_L1);
     const bool active = status.isUndefined() || (status.isString() && status.toString() == u"active");
     QStringList branchIds = r.textList("branch_ids"_L1);
@@ -124,7 +125,7 @@ ReadResult<StaffMember> StaffMember::fromJson(const QJsonObject &json)
     const bool mustChange = r.boolean("must_change_password"_L1, false);
     std::optional<QDateTime> lastLogin = lenientDateTime(json.value("last_login_at"_L1));
     return r.finish(StaffMember(std::move(id), std::move(email), std::move(name), role, active, std::move(branchIds),
-                                std::move(permissions), mustChange, std::move(lastLogin)));
+                                std::move(permissions), mustChange, std::move(lastLogin), roleText));
 }
 
 ReadResult<StaffCredentials> StaffCredentials::fromJson(const QJsonObject &json)

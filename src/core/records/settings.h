@@ -89,18 +89,23 @@ private:
 };
 
 // A staff account. `permissions` are the stored ones, in canonical order (no role defaults).
+// `roleText` is the role as the service wrote it: a text naming no role reads as waiter, but the
+// member is then shown with that text and is not editable.
 class StaffMember
 {
 public:
     StaffMember() = default;
-    StaffMember(QString id, QString email, QString name, Role role, bool active, QStringList branchIds, QList<Permission> permissions, bool mustChangePassword, std::optional<QDateTime> lastLoginAt)
-        : m_id(std::move(id)), m_email(std::move(email)), m_name(std::move(name)), m_role(role), m_active(active), m_branchIds(std::move(branchIds)), m_permissions(std::move(permissions)), m_mustChangePassword(mustChangePassword), m_lastLoginAt(std::move(lastLoginAt)) {}
+    StaffMember(QString id, QString email, QString name, Role role, bool active, QStringList branchIds, QList<Permission> permissions, bool mustChangePassword, std::optional<QDateTime> lastLoginAt, std::optional<QString> roleText = std::nullopt)
+        : m_id(std::move(id)), m_email(std::move(email)), m_name(std::move(name)), m_role(role), m_roleText(roleText.value_or(enumName(role))), m_active(active), m_branchIds(std::move(branchIds)), m_permissions(std::move(permissions)), m_mustChangePassword(mustChangePassword), m_lastLoginAt(std::move(lastLoginAt)) {}
     [[nodiscard]] static ReadResult<StaffMember> fromJson(const QJsonObject &json);
 
     [[nodiscard]] const QString &id() const { return m_id; }
     [[nodiscard]] const QString &email() const { return m_email; }
     [[nodiscard]] const QString &name() const { return m_name; }
     [[nodiscard]] Role role() const { return m_role; }
+    [[nodiscard]] const QString &roleText() const { return m_roleText; }
+    // The service's text names one of the five roles.
+    [[nodiscard]] bool roleKnown() const { return enumFromName<Role>(m_roleText).has_value(); }
     [[nodiscard]] bool active() const { return m_active; }
     [[nodiscard]] const QStringList &branchIds() const { return m_branchIds; }
     [[nodiscard]] const QList<Permission> &permissions() const { return m_permissions; }
@@ -114,6 +119,7 @@ public:
             .field(u"email", m_email)
             .field(u"name", m_name)
             .field(u"role", m_role)
+            .field(u"roleText", m_roleText)
             .field(u"active", m_active)
             .field(u"branchIds", m_branchIds)
             .field(u"permissions", m_permissions)
@@ -124,7 +130,7 @@ public:
     bool operator==(const StaffMember &) const = default;
     friend size_t qHash(const StaffMember &r, size_t seed = 0)
     {
-        return hashing::Fold(u"StaffMember", seed).all(r.m_id, r.m_email, r.m_name, r.m_role, r.m_active, r.m_branchIds, r.m_permissions, r.m_mustChangePassword, r.m_lastLoginAt);
+        return hashing::Fold(u"StaffMember", seed).all(r.m_id, r.m_email, r.m_name, r.m_role, r.m_roleText, r.m_active, r.m_branchIds, r.m_permissions, r.m_mustChangePassword, r.m_lastLoginAt);
     }
 
 private:
@@ -132,6 +138,7 @@ private:
     QString m_email;
     QString m_name;
     Role m_role = Role::waiter;
+    QString m_roleText = QStringLiteral("waiter");
     bool m_active = true;
     QStringList m_branchIds;
     QList<Permission> m_permissions;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pelvo.Core
 import Pelvo.Ui
 
 // A centred dialog in a wide window, a bottom sheet in a narrow one. Emits finished(value) once
@@ -13,6 +14,11 @@ Popup {
     property var result: undefined
     property var mapResult: null
     property var callbacks: []
+    // While its content runs a request that must not be abandoned: no outside click, no Escape,
+    // no close button and no pull-down closes it.
+    property bool locked: false
+    // Escape and the close button still close it; a stray click outside does not.
+    property bool keepOnOutsideClick: false
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
     readonly property bool wide: WindowClass.sheetIsDialog(windowWidth)
@@ -32,7 +38,9 @@ Popup {
     modal: true
     dim: true
     focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    closePolicy: locked ? Popup.NoAutoClose
+                        : keepOnOutsideClick ? Popup.CloseOnEscape
+                        : Popup.CloseOnPressOutside | Popup.CloseOnEscape
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
     background: null
     padding: 0
@@ -50,6 +58,9 @@ Popup {
     y: wide ? (windowHeight - height) / 2 : windowHeight - height
 
     contentItem: GlassPanel {
+        // Sheets live in the window's overlay, outside the root view that mirrors the pages.
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
         radius: 32
         blurRadius: 24
         blur: true

@@ -50,7 +50,7 @@ GlassPanel {
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         visible: field.icon !== ""
-        width: visible ? implicitWidth : 0
+        width: field.icon !== "" ? implicitWidth : 0
         name: field.icon
         size: 20
         color: Theme.palette.textTertiary

@@ -11,10 +11,12 @@ QtObject {
     property Component optionContent: null
     property Component confirmContent: null
     function ensureComponents() {
+        // Parented to the singleton: a component held only by a property is not a reference the
+        // collector sees, and a collected one left the next sheet empty.
         if (!sheetComponent) {
-            sheetComponent = Qt.createComponent("AdaptiveSheet.qml")
-            optionContent = Qt.createComponent("OptionSheetContent.qml")
-            confirmContent = Qt.createComponent("ConfirmContent.qml")
+            sheetComponent = Qt.createComponent("AdaptiveSheet.qml", Component.PreferSynchronous, kit)
+            optionContent = Qt.createComponent("OptionSheetContent.qml", Component.PreferSynchronous, kit)
+            confirmContent = Qt.createComponent("ConfirmContent.qml", Component.PreferSynchronous, kit)
         }
     }
 

@@ -155,7 +155,9 @@ Item {
             onGlass: page.scrolled
             Item {
                 id: leadingHolder
-                x: page.pad.left
+                // Anchored, so that the back control changes sides with the layout.
+                anchors.left: parent.left
+                anchors.leftMargin: page.pad.left
                 width: children.length > 0 ? children[0].width : 0
                 height: parent.height
                 Component.onCompleted: {}

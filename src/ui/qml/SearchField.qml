@@ -6,6 +6,7 @@ import Pelvo.Ui
 GlassTextField {
     id: search
     property var onChange: null
+    property string clearLabel: Tr.t("common.clear")
     icon: "search"
     onEdited: text => { if (typeof onChange === "function") onChange(text) }
     suffix: IconSquareButton {
@@ -14,7 +15,7 @@ GlassTextField {
         size: 32
         icon: "close"
         background: "transparent"
-        tooltip: Tr.t("common.clear")
+        tooltip: search.clearLabel
         action: () => {
             search.text = ""
             if (typeof search.onChange === "function")

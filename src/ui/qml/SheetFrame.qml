@@ -60,7 +60,7 @@ Item {
                 iconColor: Theme.palette.textSecondary
                 background: Theme.alpha(Theme.palette.text, 0.06)
                 tooltip: Tr.t("common.close")
-                action: () => { if (frame.sheet) frame.sheet.done(undefined) }
+                action: frame.sheet && frame.sheet.locked ? null : () => { if (frame.sheet) frame.sheet.done(undefined) }
             }
         }
     }
@@ -78,7 +78,7 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         // Pulling the top of the body down by more than 72 closes the sheet, once.
         onContentYChanged: {
-            if (dragging && contentY < -72 && !frame.closedByDrag && frame.sheet) {
+            if (dragging && contentY < -72 && !frame.closedByDrag && frame.sheet && !frame.sheet.locked) {
                 frame.closedByDrag = true
                 frame.sheet.done(undefined)
             }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "staffcontext.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+namespace pelvo {
+
+// The new-member form. The one-time credentials of a created member go straight to the window's
+// presenter; while the request runs the form is disabled and its sheet cannot be dismissed.
+class StaffCreateModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
+    Q_PROPERTY(bool showNameRule READ showNameRule NOTIFY changed)
+    Q_PROPERTY(bool emailInvalid READ emailInvalid NOTIFY changed)
+    Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY changed)
+    Q_PROPERTY(bool roleFixed READ roleFixed NOTIFY changed)
+    Q_PROPERTY(int role READ role WRITE setRole NOTIFY changed)
+    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed)
+    Q_PROPERTY(QString roleHint READ roleHint NOTIFY changed)
+    Q_PROPERTY(bool showPermissions READ showPermissions NOTIFY changed)
+    Q_PROPERTY(QVariantList permissionGroups READ permissionGroups NOTIFY changed)
+    Q_PROPERTY(QVariantList branchChoices READ branchChoices NOTIFY changed)
+    Q_PROPERTY(bool noBranches READ noBranches NOTIFY changed)
+    Q_PROPERTY(bool showBranchesRule READ showBranchesRule NOTIFY changed)
+    Q_PROPERTY(bool valid READ valid NOTIFY changed)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+
+public:
+    explicit StaffCreateModel(QObject *parent = nullptr);
+    void setContext(StaffContext context);
+    void classBegin() override;
+    void componentComplete() override {}
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    QString email() const { return m_email; }
+    void setEmail(const QString &email);
+    // Only past the limit: an empty name keeps the button off without a note.
+    bool showNameRule() const { return staff::codePointCount(staff::trimmedText(m_name)) > staff::kMaxNameCodePoints; }
+    bool emailInvalid() const { return !staff::trimmedText(m_email).isEmpty() && !staff::isValidStaffEmail(m_email); }
+    QVariantList roleOptions() const;
+    bool roleFixed() const { return m_roles.size() == 1; }
+    int role() const { return int(m_role); }
+    void setRole(int role);
+    QString roleLabel() const { return m_context.roleLabel(m_role); }
+    QString roleHint() const;
+    bool showPermissions() const { return m_role == Role::custom; }
+    QVariantList permissionGroups() const;
+    QVariantList branchChoices() const { return staff::branchChoicesView(m_offered, m_branchIds); }
+    bool noBranches() const { return m_offered.isEmpty(); }
+    bool showBranchesRule() const { return !m_offered.isEmpty() && m_branchIds.isEmpty(); }
+    bool valid() const;
+    bool canSubmit() const { return !m_busy && valid(); }
+    bool busy() const { return m_busy; }
+    QString errorText() const { return m_errorText; }
+    const QList<Role> &roles() const { return m_roles; }
+    const QStringList &selectedBranchIds() const { return m_branchIds; }
+
+public slots:
+    void toggleBranch(const QString &id);
+    void togglePermission(int permission);
+    void submit();
+
+signals:
+    void changed();
+    void closeRequested();
+
+private:
+    void start();
+    QCoro::Task<void> run();
+
+    StaffContext m_context;
+    QList<Role> m_roles;
+    QList<Branch> m_offered;
+    QString m_name;
+    QString m_email;
+    Role m_role = Role::waiter;
+    PermissionSet m_permissions;
+    QStringList m_branchIds;
+    bool m_busy = false;
+    QString m_errorText;
+};
+
+} // namespace pelvo
