@@ -1,0 +1,2 @@
+pelvo_add_test(tst_cart SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cart.cpp LIBS pelvo_core pelvo_order)
+pelvo_add_test(tst_catalogue SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_catalogue.cpp LIBS pelvo_core)
