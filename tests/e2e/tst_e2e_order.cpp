@@ -214,6 +214,50 @@ private slots:
         QCOMPARE(tableSession("tb_1").value("items").toArray().size(), 1);
     }
 
+    // A long press opens the line sheet of that product, adding one first.
+    void longPressOpensTheLineSheet()
+    {
+        auto app = launchAs(demo::waiter());
+        QVERIFY(app);
+        app->window()->resize(1280, 820);
+        QVERIFY(openOrder(*app, "tb_1", "Masa 1"));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = shown(*app, "productCardSurface-pr_4")));
+        QVERIFY(e2e::waitSettled(card));
+        const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        QTest::mousePress(app->window(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(*app, "orderLineSheet"), 3000);
+        QTest::mouseRelease(app->window(), Qt::LeftButton, {}, centre);
+        QCOMPARE(viewModel(*app)->property("itemCount").toInt(), 1);
+        QQuickItem *sheet = anywhere(*app, "orderLineSheet");
+        QVERIFY(e2e::shown(sheet, "cartLineNote-pr_4"));
+        QVERIFY(e2e::shown(sheet, "cartLineStepper-pr_4"));
+    }
+
+    // The compact layout: the cart bar opens the review sheet, whose send places the order.
+    void compactCartBarAndReviewSheet()
+    {
+        auto app = launchAs(demo::waiter());
+        QVERIFY(app);
+        app->window()->resize(420, 800);
+        QVERIFY(openOrder(*app, "tb_1", "Masa 1"));
+        QTRY_VERIFY(viewModel(*app)->property("compact").toBool());
+        QVERIFY(!shown(*app, "orderColumn"));
+        QVERIFY(!shown(*app, "orderCartBar"));
+        QVERIFY(tap(*app, "productCardSurface-pr_2"));
+        QTRY_VERIFY(shown(*app, "orderCartBar"));
+        QCOMPARE(shown(*app, "orderCartCount")->property("text").toString(), QString("1"));
+        QVERIFY(tap(*app, "orderCartSend"));
+        QQuickItem *send = nullptr;
+        QTRY_VERIFY((send = anywhere(*app, "orderReviewSend")));
+        QVERIFY(anywhere(*app, "cartLine-pr_2"));
+        QVERIFY(e2e::click(send));
+        QTRY_COMPARE_WITH_TIMEOUT(viewModel(*app)->property("itemCount").toInt(), 0, 5000);
+        QTRY_VERIFY(!anywhere(*app, "orderReviewSend"));
+        QCOMPARE(tableSession("tb_1").value("items").toArray().size(), 1);
+        QTRY_VERIFY(!shown(*app, "orderCartBar"));
+    }
+
     // Escape with a filled cart asks; leaving empties the cart.
     void leavingWithAFilledCartAsks()
     {

@@ -57,7 +57,7 @@ FocusScope {
         })
     }
     function openReview() {
-        const sheet = Kit.showAdaptiveSheet(screen, reviewContent, Tr.t("order.review_title", { table: order.tableName }),
+        const sheet = Kit.showAdaptiveSheet(screen, screen.reviewContent, Tr.t("order.review_title", { table: order.tableName }),
                                             { viewModel: order })
         screen.reviewSheet = sheet
         sheet.finished.connect(yes => {
@@ -69,7 +69,7 @@ FocusScope {
     function openLineSheet(productId) {
         if (order.quantityOf(productId) === 0)
             order.addProduct(productId)
-        screen.lineSheet = Kit.showAdaptiveSheet(screen, lineContent, order.productName(productId),
+        screen.lineSheet = Kit.showAdaptiveSheet(screen, screen.lineContent, order.productName(productId),
                                                  { viewModel: order, productId: productId })
         screen.lineSheet.finished.connect(() => screen.lineSheet = null)
     }
@@ -88,8 +88,9 @@ FocusScope {
         }
     }
 
-    Component { id: reviewContent; ReviewSheetContent {} }
-    Component { id: lineContent; LineSheetContent {} }
+    // By URL: the sheet instantiates them in its own context, which a bound inline component refuses.
+    readonly property Component reviewContent: Qt.createComponent("ReviewSheetContent.qml")
+    readonly property Component lineContent: Qt.createComponent("LineSheetContent.qml")
 
     Item {
         id: menuArea
