@@ -251,6 +251,7 @@ FocusScope {
                 bottomMargin: order.compact && order.itemCount > 0 ? cartBar.height + 12 + 24 : 16
                 boundsBehavior: Flickable.StopAtBounds
                 cacheBuffer: 400
+                reuseItems: true
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
                 Accessible.name: Tr.t("order.title")
@@ -262,6 +263,9 @@ FocusScope {
                     required property var cells
                     width: menu.width
                     height: kind === "header" ? 44 : order.tileHeight + 12
+                    // A row waiting in the reuse pool is hidden, so nothing finds or draws it there.
+                    ListView.onPooled: row.visible = false
+                    ListView.onReused: row.visible = true
                     KitText {
                         objectName: "orderSectionHeader"
                         visible: row.kind === "header"
