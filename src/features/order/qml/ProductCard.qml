@@ -101,7 +101,9 @@ Item {
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
                 opacity: card.soldOut ? 0.35 : 1
+                // Sold out: the photo in grey.
                 layer.enabled: card.soldOut
+                layer.effect: Desaturate { desaturation: 1 }
             }
         }
         KitText {
