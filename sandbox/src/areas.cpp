@@ -2,11 +2,13 @@
 #include "routes_audit.h"
 #include "routes_auth.h"
 #include "routes_branches.h"
+#include "routes_catalog.h"
 #include "routes_config.h"
 #include "routes_floor.h"
 #include "routes_frame.h"
 #include "routes_history.h"
 #include "routes_kitchen.h"
+#include "routes_orders.h"
 #include "routes_settings.h"
 #include "routes_staff.h"
 
@@ -22,6 +24,8 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     const ConfigRoutes &configRef = *config;
     areas.push_back(std::move(config));
     areas.push_back(std::make_unique<FloorRoutes>(server, configRef));
+    areas.push_back(std::make_unique<CatalogRoutes>(server));
+    areas.push_back(std::make_unique<OrderRoutes>(server));
     areas.push_back(std::make_unique<HistoryRoutes>(server));
     areas.push_back(std::make_unique<KitchenRoutes>(server));
     areas.push_back(std::make_unique<AuditRoutes>(server));

@@ -80,6 +80,79 @@ QJsonObject openBillSummary(const QJsonObject &s)
             {QStringLiteral("opened_at"), s.value(QStringLiteral("opened_at"))}};
 }
 
+namespace {
+QJsonObject branchPriceRecord(SandboxState &state, const QString &productId, const QString &branchId)
+{
+    for (const QJsonObject &p : state.collection(QStringLiteral("branch_prices")).all())
+        if (text(p, "branch_id") == branchId && text(p, "product_id") == productId)
+            return p;
+    return {};
+}
+} // namespace
+
+bool orderable(SandboxState &state, const QJsonObject &product, const QString &branchId)
+{
+    if (product.isEmpty() || !product.value(QStringLiteral("is_active")).toBool(true))
+        return false;
+    return branchPriceRecord(state, text(product, "id"), branchId).value(QStringLiteral("is_available")).toBool(true);
+}
+
+qint64 branchPriceOf(SandboxState &state, const QJsonObject &product, const QString &branchId)
+{
+    const QJsonValue override = branchPriceRecord(state, text(product, "id"), branchId).value(QStringLiteral("price_override"));
+    return override.isDouble() ? override.toInteger() : product.value(QStringLiteral("price")).toInteger();
+}
+
+QJsonArray orderItems(SandboxState &state, const QString &branchId, const QString &waiterId, const QJsonArray &lines,
+                      const QString &now, const QString &orderId)
+{
+    QJsonArray items;
+    for (const auto &v : lines) {
+        const QJsonObject line = v.toObject();
+        const QJsonObject product = state.collection(QStringLiteral("products")).value(text(line, "product_id"));
+        const QJsonObject category = state.collection(QStringLiteral("categories")).value(text(product, "category_id"));
+        // Items of categories without a station need no kitchen.
+        items.append(QJsonObject{
+            {QStringLiteral("id"), state.nextId(QStringLiteral("it"))},
+            {QStringLiteral("product_id"), product.value(QStringLiteral("id"))},
+            {QStringLiteral("product_name"), product.value(QStringLiteral("name"))},
+            {QStringLiteral("unit_price"), branchPriceOf(state, product, branchId)},
+            {QStringLiteral("quantity"), line.value(QStringLiteral("quantity")).toInteger(1)},
+            {QStringLiteral("note"), line.value(QStringLiteral("note")).toString().trimmed()},
+            {QStringLiteral("status"), QStringLiteral("active")},
+            {QStringLiteral("waiter_id"), waiterId},
+            {QStringLiteral("prep_status"), text(category, "station") == QLatin1String("none") ? QStringLiteral("served") : QStringLiteral("queued")},
+            {QStringLiteral("created_at"), now},
+            {QStringLiteral("order_id"), orderId}});
+    }
+    return items;
+}
+
+QJsonObject addToOpenSession(SandboxState &state, const QJsonObject &table, const QString &waiterId,
+                             const QJsonArray &newItems, const QString &now, bool *opened)
+{
+    auto open = openSessionOf(state, text(table, "id"));
+    if (opened)
+        *opened = !open;
+    QJsonObject session = open.value_or(QJsonObject{
+        {QStringLiteral("id"), state.nextId(QStringLiteral("se"))},
+        {QStringLiteral("branch_id"), table.value(QStringLiteral("branch_id"))},
+        {QStringLiteral("table_id"), table.value(QStringLiteral("id"))},
+        {QStringLiteral("status"), QStringLiteral("open")},
+        {QStringLiteral("items"), QJsonArray()},
+        {QStringLiteral("payments"), QJsonArray()},
+        {QStringLiteral("opened_by"), waiterId},
+        {QStringLiteral("opened_at"), now},
+        {QStringLiteral("service_charge_pct"),
+         state.settings().value(QStringLiteral("bills")).toObject().value(QStringLiteral("service_charge_pct")).toInt()}});
+    QJsonArray items = session.value(QStringLiteral("items")).toArray();
+    for (const auto &item : newItems)
+        items.append(item);
+    session.insert(QStringLiteral("items"), items);
+    state.collection(QStringLiteral("sessions")).put(session);
+    return session;
+}
+
 std::optional<QJsonObject> openSessionOf(SandboxState &state, const QString &tableId)
 {
     for (const QJsonObject &s : state.collection(QStringLiteral("sessions")).all())

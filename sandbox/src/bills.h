@@ -2,6 +2,7 @@
 
 #include "sandboxstate.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <optional>
 
@@ -27,6 +28,18 @@ qint64 roundHalfAway(double value);
 QJsonObject billJson(SandboxState &state, const QJsonObject &session);
 // The short summary on a table: id, total, item count, opened at.
 QJsonObject openBillSummary(const QJsonObject &session);
+// Whether the product may be ordered at the branch: active, and not marked unavailable there.
+bool orderable(SandboxState &state, const QJsonObject &product, const QString &branchId);
+// The product's price at the branch: its override there, else its own price.
+qint64 branchPriceOf(SandboxState &state, const QJsonObject &product, const QString &branchId);
+// The new bill items of one order, one per line, priced for the branch and stamped `now`. The lines
+// are checked by the caller.
+QJsonArray orderItems(SandboxState &state, const QString &branchId, const QString &waiterId, const QJsonArray &lines,
+                      const QString &now, const QString &orderId);
+// Adds the items to the table's open session, opening one when it has none; `opened` tells which.
+QJsonObject addToOpenSession(SandboxState &state, const QJsonObject &table, const QString &waiterId,
+                             const QJsonArray &items, const QString &now, bool *opened);
+
 // The table's open session, if it has one.
 std::optional<QJsonObject> openSessionOf(SandboxState &state, const QString &tableId);
 

@@ -295,59 +295,25 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         if (!guests.isUndefined() && (!guests.isDouble() || guests.toInteger() < 1))
             return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("guest_count must be a positive number"));
 
-        // Prices as the branch has them; items of categories without a station need no kitchen.
-        QHash<QString, QJsonObject> prices;
-        for (const QJsonObject &p : state().collection(QStringLiteral("branch_prices")).all())
-            if (text(p, "branch_id") == branchId)
-                prices.insert(text(p, "product_id"), p);
         const QString now = state().stamp();
         // One id for the order, on each of its items, so the kitchen can show it as one ticket.
         const QString orderId = state().nextId(QStringLiteral("or"));
-        QJsonArray newItems;
-        for (const auto &v : r.body.value(QStringLiteral("items")).toArray()) {
+        const QJsonArray lines = r.body.value(QStringLiteral("items")).toArray();
+        for (const auto &v : lines) {
             const QJsonObject line = v.toObject();
-            const QJsonObject product = state().collection(QStringLiteral("products")).value(text(line, "product_id"));
-            if (product.isEmpty())
+            if (!state().collection(QStringLiteral("products")).contains(text(line, "product_id")))
                 return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("unknown product_id"));
             const qint64 quantity = line.value(QStringLiteral("quantity")).toInteger(1);
             if (quantity < 1 || quantity > 99)
                 return Reply::error(422, QStringLiteral("invalid_quantity"), QStringLiteral("quantity must be 1 to 99"));
-            const QJsonObject category = state().collection(QStringLiteral("categories")).value(text(product, "category_id"));
-            const QJsonValue override = prices.value(text(product, "id")).value(QStringLiteral("price_override"));
-            newItems.append(QJsonObject{
-                {QStringLiteral("id"), state().nextId(QStringLiteral("it"))},
-                {QStringLiteral("product_id"), product.value(QStringLiteral("id"))},
-                {QStringLiteral("product_name"), product.value(QStringLiteral("name"))},
-                {QStringLiteral("unit_price"), override.isDouble() ? override.toInteger() : product.value(QStringLiteral("price")).toInteger()},
-                {QStringLiteral("quantity"), quantity},
-                {QStringLiteral("note"), line.value(QStringLiteral("note")).toString()},
-                {QStringLiteral("status"), QStringLiteral("active")},
-                {QStringLiteral("waiter_id"), waiterId},
-                {QStringLiteral("prep_status"), text(category, "station") == QLatin1String("none") ? QStringLiteral("served") : QStringLiteral("queued")},
-                {QStringLiteral("created_at"), now},
-                {QStringLiteral("order_id"), orderId}});
         }
-
-        auto open = openSessionOf(state(), tableId);
-        const bool opened = !open;
-        QJsonObject session = open.value_or(QJsonObject{
-            {QStringLiteral("id"), state().nextId(QStringLiteral("se"))},
-            {QStringLiteral("branch_id"), branchId},
-            {QStringLiteral("table_id"), tableId},
-            {QStringLiteral("status"), QStringLiteral("open")},
-            {QStringLiteral("items"), QJsonArray()},
-            {QStringLiteral("payments"), QJsonArray()},
-            {QStringLiteral("opened_by"), waiterId},
-            {QStringLiteral("opened_at"), now},
-            {QStringLiteral("service_charge_pct"),
-             state().settings().value(QStringLiteral("bills")).toObject().value(QStringLiteral("service_charge_pct")).toInt()}});
-        if (!guests.isUndefined())
+        const QJsonArray newItems = orderItems(state(), branchId, waiterId, lines, now, orderId);
+        bool opened = false;
+        QJsonObject session = addToOpenSession(state(), table, waiterId, newItems, now, &opened);
+        if (!guests.isUndefined()) {
             session.insert(QStringLiteral("guest_count"), guests.toInteger());
-        QJsonArray items = session.value(QStringLiteral("items")).toArray();
-        for (const auto &item : std::as_const(newItems))
-            items.append(item);
-        session.insert(QStringLiteral("items"), items);
-        state().collection(QStringLiteral("sessions")).put(session);
+            state().collection(QStringLiteral("sessions")).put(session);
+        }
 
         QJsonObject out{{QStringLiteral("session"), billJson(state(), session)}};
         const int status = opened ? 201 : 200;

@@ -315,6 +315,9 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *so
     const QJsonObject &params = fault->params;
     if (fault->action == QLatin1String("delay")) {
         QPointer<QTcpSocket> guard(socket);
+        request.holdId = seq;
+        for (const auto &listener : std::as_const(m_holdListeners))
+            listener(request);
         QTimer::singleShot(params.value(QStringLiteral("delay_ms")).toInt(), this, [this, guard, request, seq]() mutable {
             // A reset may have come in between: the request then runs on the fresh state, and its
             // log entry, gone with the old log, is left alone.

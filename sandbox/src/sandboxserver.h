@@ -32,6 +32,8 @@ struct Request {
     QJsonObject body; // {} when the request had none
     QHostAddress remote;
     std::optional<Caller> caller; // set by the server on routes that need one
+    // Non-zero for a request a delay fault held: its log number, told to the hold listeners first.
+    qint64 holdId = 0;
 
     QByteArray header(const QByteArray &name) const;
     QString bearer() const; // the token after "Bearer ", or ""
@@ -110,6 +112,11 @@ public:
 
     void setVerbose(bool verbose) { m_verbose = verbose; }
 
+    // Told of each request a delay fault holds, before it waits: an area marks what the request
+    // has started (an order's idempotency key) so that requests meanwhile see it in progress.
+    using HoldListener = std::function<void(const Request &)>;
+    void addHoldListener(HoldListener listener) { m_holdListeners.append(std::move(listener)); }
+
     SandboxState &state() { return m_state; }
     RealtimeHub &hub() { return *m_hub; }
     FaultTable &faults() { return m_faults; }
@@ -147,6 +154,7 @@ private:
     std::unique_ptr<AuthBook> m_auth;
     FaultTable m_faults;
     QList<Route> m_routes;
+    QList<HoldListener> m_holdListeners;
     std::vector<std::unique_ptr<Routes>> m_areas;
     RequestLog m_log;
     quint16 m_port = 0;

@@ -111,7 +111,7 @@ QList<RouteDefinition> buildRouteTable()
          .section = section(2, "soup_kitchen", "soup_kitchen", Feature::kitchenTab, "FloorRoute")},
         {.name = QStringLiteral("ProfileRoute"), .page = pending(), .titleKey = QStringLiteral("nav.profile"), .parent = shell,
          .section = section(4, "person_outline", "person")},
-        {.name = QStringLiteral("OrderRoute"), .path = QStringLiteral("/tables/:tableId/order"), .page = pending(),
+        {.name = QStringLiteral("OrderRoute"), .path = QStringLiteral("/tables/:tableId/order"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Order/qml/OrderScreen.qml")),
          .titleKey = QStringLiteral("order.title"), .guard = permission(Permission::floor),
          .validArgs = [](const QVariantMap &a) { return OrderRouteArgs::fromMap(a).has_value(); }},
         {.name = QStringLiteral("BillRoute"), .path = QStringLiteral("/tables/:tableId/bill"), .page = pending(),

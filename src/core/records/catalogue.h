@@ -175,4 +175,75 @@ private:
     std::optional<QString> m_pendingKey;
 };
 
+// The texts of one language: a name and a description.
+struct LocalizedText {
+    QString name;
+    QString description;
+    bool operator==(const LocalizedText &) const = default;
+};
+
+// A product as the menu administration reads it, with all its translations.
+struct ProductEntry {
+    Product product;
+    QMap<QString, LocalizedText> translations;
+};
+
+// A category as the menu administration reads it: its station and all its translations.
+struct CategoryEntry {
+    Category category;
+    Station station = Station::kitchen;
+    QMap<QString, LocalizedText> translations;
+};
+
+// Both administration lists by id; of two items with one id the later wins.
+struct CatalogIndex {
+    QMap<QString, CategoryEntry> categoriesById;
+    QMap<QString, ProductEntry> productsById;
+};
+
+// The largest price read from the service, in minor units.
+inline constexpr qint64 kMaxPriceMinor = 1'000'000'000'000;
+
+// "kitchen", "bar" or "none"; anything else (none included) is kitchen.
+[[nodiscard]] Station kitchenStationFromName(const std::optional<QString> &name);
+[[nodiscard]] QMap<QString, LocalizedText> readTranslations(const QJsonValue &value);
+[[nodiscard]] ReadResult<ProductEntry> readProductEntry(const QJsonObject &json);
+[[nodiscard]] ReadResult<CategoryEntry> readCategoryEntry(const QJsonObject &json);
+[[nodiscard]] CatalogIndex buildCatalogIndex(const QList<CategoryEntry> &categories, const QList<ProductEntry> &products);
+
+// A typed price ("12,5", " 7 ") in minor units; none when it does not read or is negative.
+[[nodiscard]] std::optional<qint64> parsePriceMinor(const QString &text);
+// Minor units as a price field shows them: 1250 → "12,50".
+[[nodiscard]] QString formatPriceMinor(qint64 minor);
+// The list with the typed pieces (split at ",", ";" and line breaks) that it lacks, case ignored.
+[[nodiscard]] QStringList parseAllergens(const QString &text, const QStringList &list);
+[[nodiscard]] bool isBlankText(const LocalizedText &text);
+[[nodiscard]] QJsonObject translationsToJson(const QMap<QString, LocalizedText> &translations);
+[[nodiscard]] QMap<QString, LocalizedText> mergeEnglishTranslation(const QMap<QString, LocalizedText> &translations,
+                                                                  const LocalizedText &english);
+[[nodiscard]] LocalizedText englishTextsOf(const ProductEntry &entry);
+[[nodiscard]] QString englishTextsOf(const CategoryEntry &entry);
+
+// Text folded for search: lower case, with the Turkish dotted and dotless i folded alike, so
+// "ızgara" finds "IZGARA" and "i" finds "İ".
+[[nodiscard]] QString foldForSearch(const QString &text);
+
+// Cart arithmetic, in minor units.
+[[nodiscard]] inline qint64 unitPriceOf(const Product &p) { return p.effectivePrice().value_or(p.price()); }
+[[nodiscard]] inline qint64 lineTotal(const CartLine &l) { return unitPriceOf(l.product()) * l.quantity(); }
+[[nodiscard]] qint64 cartTotal(const CartState &state);
+[[nodiscard]] qint64 cartItemCount(const CartState &state);
+[[nodiscard]] qint64 quantityInCart(const CartState &state, const QString &productId);
+[[nodiscard]] inline bool isSoldOut(const Product &p) { return !p.isActive() || !p.isAvailable().value_or(true); }
+
+// The cart's edit rules; each returns the new state, or the same state when the edit does nothing.
+namespace cart {
+inline constexpr qint64 kMaxQuantity = 99;
+[[nodiscard]] CartState addProduct(const CartState &state, const Product &product);
+[[nodiscard]] CartState setQuantity(const CartState &state, const QString &productId, qint64 quantity);
+[[nodiscard]] CartState setNote(const CartState &state, const QString &productId, const QString &note);
+// The lines left after a replayed success: each current line minus what the first attempt carried.
+[[nodiscard]] QList<CartLine> subtractSent(const QList<CartLine> &current, const QList<CartLine> &sent);
+} // namespace cart
+
 } // namespace pelvo

@@ -1,0 +1,154 @@
+#include "providers/billnotifier.h"
+
+#include "realtime/realtimefeed.h"
+#include "realtime/realtimesubscription.h"
+#include "repositories/bills/billrepository.h"
+
+namespace pelvo {
+
+using namespace Qt::StringLiterals;
+
+LastClosedBillNotifier::LastClosedBillNotifier(QString tableId, QObject *parent)
+    : QObject(parent)
+    , m_tableId(std::move(tableId))
+{
+}
+
+void LastClosedBillNotifier::setBill(std::optional<Bill> bill)
+{
+    if (bill == m_bill)
+        return;
+    m_bill = std::move(bill);
+    emit billChanged();
+}
+
+BillNotifier::BillNotifier(QString tableId, BillRepository *repository, RealtimeFeed *feed,
+                           KeyedFamily<LastClosedBillNotifier> *lastClosed, TablesStale tablesStale, QObject *parent)
+    : StateHolder(parent)
+    , m_tableId(std::move(tableId))
+    , m_repository(repository)
+    , m_lastClosedFamily(lastClosed)
+    , m_tablesStale(std::move(tablesStale))
+{
+    // The last closed bill lives as long as the open one is watched, so a vanished bill has a home.
+    if (m_lastClosedFamily)
+        m_lastClosed = m_lastClosedFamily->family().acquire(m_tableId);
+    if (feed) {
+        // Any event for the table, at once: no type filter and no debounce.
+        m_subscription = new RealtimeSubscription(feed, {{}, std::nullopt, m_tableId, 0}, this);
+        connect(m_subscription, &RealtimeSubscription::triggered, this, [this] { refreshBill(); });
+        connect(m_subscription, &RealtimeSubscription::resync, this, [this] { refreshBill(); });
+    }
+    invalidate();
+}
+
+BillNotifier::~BillNotifier()
+{
+    if (m_lastClosedFamily)
+        m_lastClosedFamily->family().release(m_tableId);
+}
+
+LastClosedBillNotifier *BillNotifier::lastClosed() const
+{
+    return m_lastClosedFamily ? m_lastClosedFamily->family().peek(m_tableId) : nullptr;
+}
+
+void BillNotifier::setBill(std::optional<Bill> bill)
+{
+    m_loaded = true;
+    m_bill = std::move(bill);
+    emit dataChanged();
+    finishOk();
+}
+
+void BillNotifier::clearData()
+{
+    if (!m_loaded && !m_bill)
+        return;
+    m_loaded = false;
+    m_bill.reset();
+    emit dataChanged();
+}
+
+void BillNotifier::startLoad(quint64 generation, bool quiet)
+{
+    run(generation, quiet, m_bill);
+}
+
+QCoro::Task<void> BillNotifier::run(quint64 generation, bool quiet, std::optional<Bill> remembered)
+{
+    QPointer<BillNotifier> self(this);
+    QPointer<BillRepository> repository = m_repository;
+    if (!repository) {
+        finishErr(ApiError::unknownError(u"no bill repository"_s), quiet);
+        co_return;
+    }
+    auto task = repository->fetchOpenBill(m_tableId);
+    ApiResult<std::optional<Bill>> result = co_await std::move(task);
+    if (!self || !isCurrent(generation))
+        co_return;
+    if (result.isErr()) {
+        finishErr(result.error(), quiet);
+        co_return;
+    }
+    m_loaded = true;
+    m_bill = result.value();
+    emit dataChanged();
+    finishOk();
+    if (remembered && !m_bill)
+        billVanished(remembered->id());
+}
+
+QCoro::Task<void> BillNotifier::billVanished(QString billId)
+{
+    QPointer<BillNotifier> self(this);
+    QPointer<BillRepository> repository = m_repository;
+    if (!repository)
+        co_return;
+    auto task = repository->fetchSession(billId);
+    ApiResult<Bill> result = co_await std::move(task);
+    // Failures and a bill that is still open change nothing, and show nothing.
+    if (!self || result.isErr() || result.value().status() == BillStatus::open)
+        co_return;
+    if (LastClosedBillNotifier *last = lastClosed())
+        last->setBill(result.value());
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> payments, std::optional<AdjustReason> acceptShort,
+                                                                 std::optional<QString> overpay)
+{
+    if (!m_bill)
+        co_return ApiError::unknownError(u"no bill"_s);
+    QPointer<BillNotifier> self(this);
+    QPointer<BillRepository> repository = m_repository;
+    if (!repository)
+        co_return ApiError::unknownError(u"no bill"_s);
+    const Bill held = *m_bill;
+    auto task = repository->closeBill(held.id(), std::move(payments), std::move(acceptShort), std::move(overpay));
+    ApiResult<Bill> result = co_await std::move(task);
+    if (result.isErr())
+        co_return result.error();
+    if (self) {
+        // The table's bill is closed; the closed bill the reply carries is not kept here.
+        setBill(std::nullopt);
+        if (m_tablesStale)
+            m_tablesStale(held.branchId());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::runBillMutation(Mutation mutation)
+{
+    if (!m_bill || !m_repository)
+        co_return ApiError::unknownError(u"no bill"_s);
+    QPointer<BillNotifier> self(this);
+    auto task = mutation(m_repository.data(), *m_bill);
+    ApiResult<Bill> result = co_await std::move(task);
+    if (result.isErr())
+        co_return result.error();
+    if (self)
+        setBill(result.value());
+    co_return std::nullopt;
+}
+
+} // namespace pelvo

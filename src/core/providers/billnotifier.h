@@ -1,0 +1,109 @@
+#pragma once
+
+#include "container/holderfamily.h"
+#include "holders/stateholder.h"
+#include "records/floor.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace pelvo {
+
+class BillRepository;
+class RealtimeFeed;
+class RealtimeSubscription;
+
+// A table's most recently closed or voided bill, so the bill page can still show and reopen it.
+class LastClosedBillNotifier : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Handed out by the bill services")
+    Q_PROPERTY(bool hasBill READ hasBill NOTIFY billChanged)
+    Q_PROPERTY(QString billId READ billId NOTIFY billChanged)
+
+public:
+    explicit LastClosedBillNotifier(QString tableId, QObject *parent = nullptr);
+
+    const std::optional<Bill> &bill() const { return m_bill; }
+    bool hasBill() const { return m_bill.has_value(); }
+    QString billId() const { return m_bill ? m_bill->id() : QString(); }
+    void setBill(std::optional<Bill> bill);
+
+signals:
+    void billChanged();
+
+private:
+    QString m_tableId;
+    std::optional<Bill> m_bill;
+};
+
+// One table's open bill (or none). Any realtime event that names the table reloads it at once and
+// quietly; when a shown bill is gone after such a reload, it is fetched by id and, when closed or
+// voided, handed to the table's LastClosedBillNotifier.
+class BillNotifier : public StateHolder
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Handed out by the bill services")
+    Q_PROPERTY(QString tableId READ tableId CONSTANT)
+    Q_PROPERTY(bool hasBill READ hasBill NOTIFY dataChanged)
+    Q_PROPERTY(QString billId READ billId NOTIFY dataChanged)
+    Q_PROPERTY(qint64 total READ total NOTIFY dataChanged)
+
+public:
+    using TablesStale = std::function<void(const QString &branchId)>;
+
+    BillNotifier(QString tableId, BillRepository *repository, RealtimeFeed *feed, KeyedFamily<LastClosedBillNotifier> *lastClosed,
+                 TablesStale tablesStale, QObject *parent = nullptr);
+    ~BillNotifier() override;
+
+    QString tableId() const { return m_tableId; }
+    bool hasData() const override { return m_loaded; }
+    // The open bill; none while loading, on error, or when the table has none.
+    const std::optional<Bill> &bill() const { return m_bill; }
+    bool hasBill() const { return m_bill.has_value(); }
+    QString billId() const { return m_bill ? m_bill->id() : QString(); }
+    qint64 total() const { return m_bill ? m_bill->total() : 0; }
+
+    // A bill another step received (an order's reply, a reopen) becomes the loaded value.
+    void setBill(std::optional<Bill> bill);
+    // Quiet reload: a failure while a value is shown is dropped.
+    void refreshBill() { reload(); }
+    // Closes the held bill; none on success, when the holder holds no bill any more.
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> closeOpenBill(QList<Payment> payments,
+                                                                     std::optional<AdjustReason> acceptShort = std::nullopt,
+                                                                     std::optional<QString> overpay = std::nullopt);
+    using Mutation = std::function<QCoro::Task<ApiResult<Bill>>(BillRepository *repository, const Bill &held)>;
+    // One repository call for the held bill; its returned bill becomes the value.
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> runBillMutation(Mutation mutation);
+
+    // Another user signed in: what was shown was theirs.
+    void restartForUser() { restart(); }
+
+protected:
+    void startLoad(quint64 generation, bool quiet) override;
+    void clearData() override;
+
+private:
+    QCoro::Task<void> run(quint64 generation, bool quiet, std::optional<Bill> remembered);
+    QCoro::Task<void> billVanished(QString billId);
+    LastClosedBillNotifier *lastClosed() const;
+
+    QString m_tableId;
+    QPointer<BillRepository> m_repository;
+    QPointer<KeyedFamily<LastClosedBillNotifier>> m_lastClosedFamily;
+    LastClosedBillNotifier *m_lastClosed = nullptr;
+    TablesStale m_tablesStale;
+    RealtimeSubscription *m_subscription = nullptr;
+    bool m_loaded = false;
+    std::optional<Bill> m_bill;
+};
+
+} // namespace pelvo

@@ -1,0 +1,65 @@
+#include "providers/billservices.h"
+
+#include "container/appcontainer.h"
+#include "providers/billnotifier.h"
+#include "realtime/realtimeservice.h"
+#include "repositories/bills/billrepository.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace pelvo {
+
+BillServices::BillServices(AppContainer *container)
+    : QObject(container)
+    , m_container(container)
+    , m_repository(new BillRepository(container->apiClient(), this))
+{
+    QPointer<BillServices> self(this);
+    m_bills = new KeyedFamily<BillNotifier>([self](const QString &tableId) -> BillNotifier * {
+        if (!self)
+            return nullptr;
+        auto *holder = new BillNotifier(tableId, self->m_repository, self->m_container->realtimeService(), self->m_lastClosed,
+                                        [self](const QString &branchId) {
+                                            if (self)
+                                                self->markTablesStale(branchId);
+                                        });
+        holder->setTranslator(self->m_container->translator());
+        return holder;
+    }, this);
+    m_lastClosed = new KeyedFamily<LastClosedBillNotifier>(
+        [](const QString &tableId) { return new LastClosedBillNotifier(tableId); }, this);
+    if (const auto user = container->currentUser())
+        m_userId = user->id();
+    connect(container, &AppContainer::currentUserChanged, this, &BillServices::onUserChanged);
+}
+
+BillServices *BillServices::of(AppContainer *container)
+{
+    return container->ensureService<BillServices>();
+}
+
+BillServices *BillServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    auto *services = of(AppContainer::of(engine));
+    QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
+    return services;
+}
+
+void BillServices::onUserChanged()
+{
+    std::optional<QString> next;
+    if (const auto user = m_container->currentUser())
+        next = user->id();
+    if (next == m_userId)
+        return;
+    m_userId = next;
+    for (QObject *child : m_lastClosed->children())
+        if (auto *last = qobject_cast<LastClosedBillNotifier *>(child))
+            last->setBill(std::nullopt);
+    for (QObject *child : m_bills->children())
+        if (auto *bill = qobject_cast<BillNotifier *>(child))
+            bill->restartForUser();
+}
+
+} // namespace pelvo
