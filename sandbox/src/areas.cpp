@@ -4,6 +4,7 @@
 #include "routes_config.h"
 #include "routes_floor.h"
 #include "routes_frame.h"
+#include "routes_tables.h"
 
 namespace sandbox {
 
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     const ConfigRoutes &configRef = *config;
     areas.push_back(std::move(config));
     areas.push_back(std::make_unique<FloorRoutes>(server, configRef));
+    areas.push_back(std::make_unique<TableAdminRoutes>(server));
     return areas;
 }
 
