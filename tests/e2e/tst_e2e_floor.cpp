@@ -197,6 +197,7 @@ private slots:
         for (const QChar c : QStringLiteral("Window 9"))
             QTest::keyClick(app->window(), c.toLatin1());
         QTRY_COMPARE(input->property("text").toString(), QStringLiteral("Window 9"));
+        saveShot(*app, QStringLiteral("floor-add-table"));
         QVERIFY(e2e::click(e2e::shown(app->window()->contentItem(), QStringLiteral("addTableSave"))));
         QTRY_VERIFY_WITH_TIMEOUT(tileNamed(*app, QStringLiteral("Window 9")), 5000);
         QTRY_VERIFY(!e2e::shown(app->window()->contentItem(), QStringLiteral("addTableContent")));
@@ -218,10 +219,9 @@ private slots:
         QFETCH(bool, strip);
         auto app = launchAs(who == QLatin1String("owner") ? demo::owner() : demo::waiter());
         QVERIFY(app);
+        // The strip's lease is taken with the tables' one, so its request (if any) went first.
         if (strip)
             QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("floor-stats")), 5000);
-        else
-            QTest::qWait(300);
         QCOMPARE(shown(*app, QStringLiteral("floorAddTable")) != nullptr, canAdd);
         QCOMPARE(shown(*app, QStringLiteral("floor-stats")) != nullptr, strip);
         const QJsonArray daily = m_host.http().send("GET", QStringLiteral("/_sandbox/requests?path=/v1/reports/daily")).json.value("items").toArray();
@@ -270,7 +270,7 @@ private slots:
         clearRequests();
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 1012}}).status / 100, 2);
         QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 15000);
-        QTest::qWait(1500);
+        QTest::qWait(1500); // no second reload follows (the debounce is 300 ms)
         QCOMPARE(tableRequests(), 1);
     }
 
@@ -319,7 +319,7 @@ private slots:
             QCoreApplication::sendEvent(app->window(), &wheel);
         };
         notch();
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing may come of one notch
         QCOMPARE(tableRequests(), 0);
         notch();
         QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 5000);

@@ -103,6 +103,13 @@ struct Rig {
         holder->setDebounceTimer(std::make_unique<ClockTimer>(clock));
         loader.succeed(0, std::move(first));
     }
+    // Loads still waiting end with the rig, after the holder, so no coroutine outlives the test.
+    ~Rig()
+    {
+        holder.reset();
+        for (int i = loader.newestOpen(); i >= 0; i = loader.newestOpen())
+            loader.fail(i, ApiError::networkError(QStringLiteral("cancel")));
+    }
     void play(const QList<Timed> &events)
     {
         for (const Timed &e : events) {
@@ -230,6 +237,9 @@ private slots:
         QVERIFY(!family.peek(QStringLiteral("br_1")));
         ClockTimer::advanceTo(*clock, 10'000);
         QCOMPARE(loader.started(), 2); // br_1's first load and br_2's, nothing more
+        lease.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        loader.succeed(1, {});
     }
 
     // The subscription is the holder's for its lifetime: reloads never add listeners.
