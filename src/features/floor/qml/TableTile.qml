@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelvo.Core
 import Pelvo.Ui
 
@@ -65,14 +64,26 @@ PressableSurface {
                     size: 18
                     color: tile.statusColor
                 }
+                // The dot's glow as two soft rings: a blur layer per tile would be redrawn for
+                // every tile that scrolls into view.
+                Rectangle {
+                    visible: tile.status !== 2
+                    anchors.centerIn: parent
+                    width: 18; height: 18; radius: 9
+                    color: Theme.alpha(tile.statusColor, 0.18)
+                }
+                Rectangle {
+                    visible: tile.status !== 2
+                    anchors.centerIn: parent
+                    width: 14; height: 14; radius: 7
+                    color: Theme.alpha(tile.statusColor, 0.30)
+                }
                 Rectangle {
                     objectName: "tileStatusDot"
                     visible: tile.status !== 2
                     anchors.centerIn: parent
                     width: 10; height: 10; radius: 5
                     color: tile.statusColor
-                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                    layer.effect: Glow { radius: 8; samples: 17; color: Theme.alpha(tile.statusColor, 0.55); spread: 0.2; cached: true }
                 }
             }
         }
