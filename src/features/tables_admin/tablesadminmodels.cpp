@@ -624,10 +624,6 @@ void TableQrModel::setQrCode(const QString &v)
 void TableQrModel::rebuildLink()
 {
     m_link = m_admin ? m_admin->linkFor(m_qrCode) : QString();
-    m_imageUrl.clear();
-    if (!m_link.isEmpty())
-        if (const auto png = renderQrPng(m_link))
-            m_imageUrl = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png->toBase64());
     emit changed();
 }
 

@@ -244,8 +244,6 @@ class TableQrModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString link READ link NOTIFY changed)
     Q_PROPERTY(bool hasToken READ hasToken NOTIFY changed)
     Q_PROPERTY(bool linkValid READ linkValid NOTIFY changed)
-    // A PNG data URL of the code for the dialog's image; "" without a valid link.
-    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
@@ -266,7 +264,6 @@ public:
     QString link() const { return m_link; }
     bool hasToken() const { return !m_qrCode.isEmpty(); }
     bool linkValid() const { return !m_link.isEmpty(); }
-    QString imageUrl() const { return m_imageUrl; }
     bool busy() const { return m_busy; }
 
     Q_INVOKABLE void copyLink();
@@ -290,7 +287,6 @@ private:
     QString m_tableName;
     QString m_qrCode;
     QString m_link;
-    QString m_imageUrl;
     bool m_busy = false;
 };
 

@@ -146,29 +146,37 @@ std::optional<int> qrModuleCount(const QString &text)
     return code->width;
 }
 
-std::optional<QByteArray> renderQrPng(const QString &text)
+bool paintQr(QPainter &painter, const QString &text, double side)
 {
     const QrPointer code = encode(text);
     if (!code)
-        return std::nullopt;
-    constexpr int side = 1024;
+        return false;
     const int n = code->width;
-    const double margin = 4096.0 / double(n + 8);
+    // The picture is n + 8 modules wide: the code and four modules of quiet zone on each side.
+    const double margin = 4 * side / double(n + 8);
     const double module = (side - 2 * margin) / double(n);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(0, 0, side, side), Qt::white);
+    painter.translate(margin, margin);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            // The low bit of each byte is the module's colour.
+            if (code->data[y * n + x] & 1)
+                painter.fillRect(QRectF(x * module, y * module, module, module), Qt::black);
+    painter.restore();
+    return true;
+}
 
+std::optional<QByteArray> renderQrPng(const QString &text)
+{
+    constexpr int side = 1024;
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.translate(margin, margin);
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < n; ++x) {
-                // The low bit of each byte is the module's colour.
-                if (code->data[y * n + x] & 1)
-                    p.fillRect(QRectF(x * module, y * module, module, module), Qt::black);
-            }
-        }
+        if (!paintQr(p, text, side))
+            return std::nullopt;
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

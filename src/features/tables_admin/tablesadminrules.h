@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 namespace pelvo {
 
 class ApiError;
@@ -50,6 +52,9 @@ struct TableGroup {
 // The QR code of `text` (level L, smallest version) as a 1024 × 1024 PNG with a quiet zone of four
 // modules; none when the text fits no version.
 [[nodiscard]] std::optional<QByteArray> renderQrPng(const QString &text);
+// Paints `text`'s code into a white square of `side` pixels from the painter's origin, keeping a
+// quiet zone of four modules on every side; false when the text fits no version.
+bool paintQr(QPainter &painter, const QString &text, double side);
 // The number of modules per side of `text`'s code, none when it fits no version.
 [[nodiscard]] std::optional<int> qrModuleCount(const QString &text);
 

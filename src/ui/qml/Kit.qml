@@ -7,15 +7,18 @@ QtObject {
     id: kit
 
     // Loaded by URL: the controls use this singleton, so it must not name them statically.
+    // Made with the kit as their parent: without one the garbage collector may take a component
+    // back once its first sheet is gone, and the next sheet opens without a body.
     property Component sheetComponent: null
     property Component optionContent: null
     property Component confirmContent: null
     function ensureComponents() {
-        if (!sheetComponent) {
-            sheetComponent = Qt.createComponent("AdaptiveSheet.qml")
-            optionContent = Qt.createComponent("OptionSheetContent.qml")
-            confirmContent = Qt.createComponent("ConfirmContent.qml")
-        }
+        if (!sheetComponent)
+            sheetComponent = Qt.createComponent("AdaptiveSheet.qml", Component.PreferSynchronous, kit)
+        if (!optionContent)
+            optionContent = Qt.createComponent("OptionSheetContent.qml", Component.PreferSynchronous, kit)
+        if (!confirmContent)
+            confirmContent = Qt.createComponent("ConfirmContent.qml", Component.PreferSynchronous, kit)
     }
 
     function windowClassOf(view) { return WindowClass.ofItem(view) }

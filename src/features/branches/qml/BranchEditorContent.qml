@@ -48,7 +48,7 @@ Column {
     KitText {
         objectName: "branchNameRule"
         visible: form.nameRuleShown
-        width: parent.width; step: 4
+        width: parent.width; step: 12
         color: Theme.errorOnSurfaces
         text: Tr.t("branches.errors.invalid_name")
     }
@@ -68,7 +68,7 @@ Column {
     KitText {
         objectName: "branchSlugNote"
         visible: form.isNew
-        width: parent.width; step: 4
+        width: parent.width; step: 12
         color: form.slugRuleShown ? Theme.errorOnSurfaces : Theme.palette.textSecondary
         text: Tr.t(form.slugRuleShown ? "branches.slug_rule" : "branches.slug_hint")
     }
@@ -95,7 +95,7 @@ Column {
     KitText {
         objectName: "branchAddressRule"
         visible: form.addressRuleShown
-        width: parent.width; step: 4
+        width: parent.width; step: 12
         color: Theme.errorOnSurfaces
         text: Tr.t("branches.address_rule")
     }
@@ -110,7 +110,7 @@ Column {
             anchors.right: activeSwitch.left
             anchors.verticalCenter: parent.verticalCenter
             KitText { width: parent.width; text: Tr.t("branches.active") }
-            KitText { width: parent.width; step: 4; color: Theme.palette.textSecondary; text: Tr.t("branches.active_hint") }
+            KitText { width: parent.width; step: 12; color: Theme.palette.textSecondary; text: Tr.t("branches.active_hint") }
         }
         Switch {
             id: activeSwitch

@@ -35,10 +35,10 @@ PressableSurface {
         spacing: 2
         KitText { width: parent.width; text: tile.name; font.weight: Font.DemiBold; elide: Text.ElideRight; wrapMode: Text.NoWrap }
         KitText {
-            width: parent.width; text: tile.slugText; step: 4; color: Theme.palette.textSecondary
+            width: parent.width; text: tile.slugText; step: 12; color: Theme.palette.textSecondary
             elide: Text.ElideRight; wrapMode: Text.NoWrap
         }
-        KitText { width: parent.width; text: tile.addressText; step: 4; color: Theme.palette.textSecondary; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+        KitText { width: parent.width; text: tile.addressText; step: 12; color: Theme.palette.textSecondary; elide: Text.ElideRight; wrapMode: Text.NoWrap }
     }
     Row {
         id: trailing

@@ -132,7 +132,7 @@ Item {
     property Component editorContent: null
     function openEditor(branch) {
         if (!editorContent)
-            editorContent = Qt.createComponent("BranchEditorContent.qml")
+            editorContent = Qt.createComponent("BranchEditorContent.qml", Component.PreferSynchronous, screen)
         const isNew = !(branch && branch.id)
         Kit.showAdaptiveSheet(screen, editorContent, Tr.t(isNew ? "branches.add" : "branches.edit"), { branch: branch })
     }

@@ -53,9 +53,9 @@ PressableSurface {
                 objectName: "statusLegend"
                 spacing: 6
                 Rectangle { width: 8; height: 8; radius: 4; color: tile.statusColor; anchors.verticalCenter: parent.verticalCenter }
-                KitText { text: tile.statusText; step: 4; color: tile.statusColor; font.weight: Font.DemiBold }
+                KitText { text: tile.statusText; step: 12; color: tile.statusColor; font.weight: Font.DemiBold }
             }
-            KitText { visible: tile.seatsText !== ""; text: tile.seatsText; step: 4; color: Theme.palette.textSecondary }
+            KitText { visible: tile.seatsText !== ""; text: tile.seatsText; step: 12; color: Theme.palette.textSecondary }
         }
     }
     Row {

@@ -52,7 +52,7 @@ Column {
         objectName: "tableNameRule"
         visible: form.nameRuleShown
         width: parent.width
-        step: 4
+        step: 12
         color: Theme.errorOnSurfaces
         text: Tr.t("tables_admin.name_rule")
     }
@@ -71,7 +71,7 @@ Column {
         objectName: "tableAreaRule"
         visible: form.areaRuleShown
         width: parent.width
-        step: 4
+        step: 12
         color: Theme.errorOnSurfaces
         text: Tr.t("tables_admin.area_rule")
     }
@@ -110,7 +110,7 @@ Column {
         objectName: "tableCapacityRule"
         visible: form.capacityRuleShown
         width: parent.width
-        step: 4
+        step: 12
         color: Theme.errorOnSurfaces
         text: Tr.t("tables_admin.capacity_rule")
     }
@@ -125,7 +125,7 @@ Column {
             anchors.right: activeSwitch.left
             anchors.verticalCenter: parent.verticalCenter
             KitText { width: parent.width; text: Tr.t("tables_admin.active") }
-            KitText { width: parent.width; step: 4; color: Theme.palette.textSecondary; text: Tr.t("tables_admin.active_hint") }
+            KitText { width: parent.width; step: 12; color: Theme.palette.textSecondary; text: Tr.t("tables_admin.active_hint") }
         }
         Switch {
             id: activeSwitch

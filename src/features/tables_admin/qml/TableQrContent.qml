@@ -31,12 +31,11 @@ Column {
         width: 220 + 24; height: 220 + 24
         radius: 18
         color: "#ffffff"
-        Image {
+        QrCodeItem {
             objectName: "tableQrImage"
             anchors.centerIn: parent
             width: 220; height: 220
-            source: qr.imageUrl
-            smooth: false
+            text: qr.link
             Accessible.role: Accessible.Graphic
             Accessible.name: Tr.t("tables_admin.qr_alt", { name: qr.tableName })
         }
@@ -53,7 +52,7 @@ Column {
         objectName: "tableQrHint"
         visible: qr.linkValid
         width: parent.width
-        step: 4
+        step: 12
         horizontalAlignment: Text.AlignHCenter
         color: Theme.palette.textSecondary
         text: Tr.t("tables_admin.qr_hint")

@@ -276,7 +276,7 @@ Item {
                                         KitText { width: parent.width; text: item.model.name; font.weight: Font.DemiBold; elide: Text.ElideRight; wrapMode: Text.NoWrap }
                                         KitText {
                                             visible: item.model.area !== ""
-                                            width: parent.width; text: item.model.area; step: 4
+                                            width: parent.width; text: item.model.area; step: 12
                                             color: Theme.palette.textSecondary; elide: Text.ElideRight; wrapMode: Text.NoWrap
                                         }
                                     }
@@ -293,7 +293,7 @@ Item {
     property Component qrContent: null
     function openEditor(table, suggestions) {
         if (!editorContent)
-            editorContent = Qt.createComponent("TableEditorContent.qml")
+            editorContent = Qt.createComponent("TableEditorContent.qml", Component.PreferSynchronous, screen)
         const isNew = !(table && table.id)
         Kit.showAdaptiveSheet(screen, editorContent, Tr.t(isNew ? "tables_admin.add" : "tables_admin.edit"),
                               { branchId: screen.selected.branchId, table: table, areaSuggestions: suggestions })
@@ -302,7 +302,7 @@ Item {
         if (!table || !table.id)
             return
         if (!qrContent)
-            qrContent = Qt.createComponent("TableQrContent.qml")
+            qrContent = Qt.createComponent("TableQrContent.qml", Component.PreferSynchronous, screen)
         Kit.showAdaptiveSheet(screen, qrContent, Tr.t("tables_admin.qr", { name: table.name }), { admin: vm, table: table })
     }
     function confirmDelete(tableId, name) {
