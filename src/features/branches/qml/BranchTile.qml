@@ -19,7 +19,8 @@ PressableSurface {
 
     Rectangle {
         id: square
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         width: 30; height: 30; radius: 8
         color: Theme.palette.accentFilled
@@ -33,12 +34,12 @@ PressableSurface {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        KitText { width: parent.width; text: tile.name; font.weight: Font.DemiBold; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+        KitText { width: parent.width; horizontalAlignment: Text.AlignLeft; text: tile.name; font.weight: Font.DemiBold; elide: Text.ElideRight; wrapMode: Text.NoWrap }
         KitText {
             width: parent.width; text: tile.slugText; step: 12; color: Theme.palette.textSecondary
             elide: Text.ElideRight; wrapMode: Text.NoWrap
         }
-        KitText { width: parent.width; text: tile.addressText; step: 12; color: Theme.palette.textSecondary; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+        KitText { width: parent.width; horizontalAlignment: Text.AlignLeft; text: tile.addressText; step: 12; color: Theme.palette.textSecondary; elide: Text.ElideRight; wrapMode: Text.NoWrap }
     }
     Row {
         id: trailing

@@ -26,7 +26,8 @@ PressableSurface {
     Rectangle {
         id: square
         objectName: "tableStatusSquare"
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         width: 30; height: 30; radius: 8
         color: Theme.alpha(tile.fillColor, 0.16)
@@ -42,12 +43,14 @@ PressableSurface {
         spacing: 2
         KitText {
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: tile.name
             font.weight: Font.DemiBold
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
         }
         Row {
+            anchors.left: parent.left
             spacing: 10
             Row {
                 objectName: "statusLegend"

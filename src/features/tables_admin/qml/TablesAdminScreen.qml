@@ -145,6 +145,7 @@ Item {
                             width: parent.width
                             topPadding: 16
                             bottomPadding: 8
+                            horizontalAlignment: Text.AlignLeft
                             text: row.model.headingText
                             step: 7
                             font.weight: Font.DemiBold
@@ -273,10 +274,10 @@ Item {
                                     Column {
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: parent.width - 72
-                                        KitText { width: parent.width; text: item.model.name; font.weight: Font.DemiBold; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                                        KitText { width: parent.width; horizontalAlignment: Text.AlignLeft; text: item.model.name; font.weight: Font.DemiBold; elide: Text.ElideRight; wrapMode: Text.NoWrap }
                                         KitText {
                                             visible: item.model.area !== ""
-                                            width: parent.width; text: item.model.area; step: 12
+                                            width: parent.width; horizontalAlignment: Text.AlignLeft; text: item.model.area; step: 12
                                             color: Theme.palette.textSecondary; elide: Text.ElideRight; wrapMode: Text.NoWrap
                                         }
                                     }
