@@ -5,6 +5,8 @@
 #include "router/approuter.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
+#include "feedback/toastcontroller.h"
+#include "i18n/translator.h"
 #include "theme/theme.h"
 
 #include <QDir>
@@ -218,6 +220,52 @@ private slots:
         const QString code = tablesOf(QStringLiteral("br_1")).first().toObject().value("qr_code").toString();
         QVERIFY(links.last().endsWith(QStringLiteral("table=") + code));
         QCOMPARE(QSet<QString>(links.begin(), links.end()).size(), 3);
+    }
+
+    // A reorder saves one at a time: while it runs no other move is taken. When the tables changed
+    // meanwhile the service refuses it, the refusal is shown and the list is the service's again.
+    void reorderSavesOneAtATimeAndFallsBack()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QVERIFY(router(*app)->push(QStringLiteral("TablesAdminRoute")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("adminTableTile_tb_1")), 10000);
+        QObject *vm = find(*app, QStringLiteral("tablesAdminScreen"))->findChild<QObject *>(QStringLiteral("tablesAdminViewModel"));
+        QVERIFY(vm);
+        QVERIFY(e2e::click(find(*app, QStringLiteral("tablesAdminReorder"))));
+        QQuickItem *handle = nullptr;
+        QTRY_VERIFY((handle = find(*app, QStringLiteral("reorderHandle_tb_1"))));
+        QCOMPARE(m_host.http().sendJson("POST", QStringLiteral("/_sandbox/faults"),
+                                        {{"method", "PUT"}, {"path", "/v1/branches/br_1/tables/order"}, {"action", "delay"}, {"delay_ms", 1500}})
+                     .status, 201);
+        handle->forceActiveFocus();
+        QTRY_VERIFY(handle->hasActiveFocus());
+        QTest::keyClick(app->window(), Qt::Key_Down);
+        QTRY_VERIFY(vm->property("saving").toBool());
+        // The moved table shows in its new place at once, and nothing else can be moved meanwhile.
+        QTRY_COMPARE(find(*app, QStringLiteral("reorderItem_tb_1"))->y(), find(*app, QStringLiteral("reorderItem_tb_2"))->y() + 64 + 8);
+        QVERIFY(!handle->isEnabled());
+        bool taken = true;
+        QVERIFY(QMetaObject::invokeMethod(vm, "move", Q_RETURN_ARG(bool, taken), Q_ARG(int, 2), Q_ARG(int, 3)));
+        QVERIFY(!taken);
+        // Another client adds a table before the save arrives.
+        const QJsonObject login = m_host.http().sendJson("POST", QStringLiteral("/v1/auth/login"),
+                                                         {{"tenant", demo::tenant()}, {"email", demo::owner().email}, {"password", demo::owner().password}}).json;
+        const QByteArray token = login.value("session").toObject().value("access_token").toString().toUtf8();
+        const HttpAnswer late = m_host.http().send("POST", QStringLiteral("/v1/branches/br_1/tables"), R"({"name":"Late 1"})",
+                                                   {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}});
+        QCOMPARE(late.status, 201);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->property("saving").toBool(), 5000);
+        QCOMPARE(ToastController::instance()->message(),
+                 app->container()->translator()->t(QStringLiteral("tables_admin.errors.invalid_order")));
+        QVERIFY(ToastController::instance()->isError());
+        QTRY_VERIFY(find(*app, QStringLiteral("reorderItem_tb_1"))->y() < find(*app, QStringLiteral("reorderItem_tb_2"))->y());
+        QCOMPARE(tablesOf(QStringLiteral("br_1")).first().toObject().value("id").toString(), QStringLiteral("tb_1"));
+        QVERIFY(handle->isEnabled());
+        // The other client's table has reached this one.
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("reorderItem_") + late.json.value("id").toString()), 5000);
+        // Reorder mode stays on after a save.
+        QVERIFY(vm->property("reordering").toBool());
     }
 
     // Pictures for a look by eye (PELVO_SCREENSHOT_DIR): narrow and wide, light and dark.
