@@ -222,6 +222,68 @@ private slots:
         QCOMPARE(QSet<QString>(links.begin(), links.end()).size(), 3);
     }
 
+    // A taken slug is refused inside the sheet, with the inputs kept; pausing a branch shows in
+    // its row.
+    void branchEditorKeepsRefusalsInside()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QVERIFY(router(*app)->push(QStringLiteral("BranchesRoute")));
+        QTRY_VERIFY(find(*app, QStringLiteral("branchTile_br_1")));
+        QVERIFY(e2e::click(find(*app, QStringLiteral("branchesAdd"))));
+        QVERIFY(type(*app, QStringLiteral("branchNameField"), QStringLiteral("Moda 2")));
+        QVERIFY(type(*app, QStringLiteral("branchSlugField"), QStringLiteral("moda")));
+        QVERIFY(e2e::click(find(*app, QStringLiteral("branchEditorSave"))));
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((error = find(*app, QStringLiteral("branchEditorError"))), 5000);
+        QCOMPARE(error->property("text").toString(), app->container()->translator()->t(QStringLiteral("branches.errors.slug_taken")));
+        QCOMPARE(textOf(*app, QStringLiteral("branchNameField")), QStringLiteral("Moda 2"));
+        QVERIFY(find(*app, QStringLiteral("branchEditorSave"))->isEnabled());
+        QTest::keyClick(app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!find(*app, QStringLiteral("branchEditorContent")));
+
+        QVERIFY(e2e::click(find(*app, QStringLiteral("branchTile_br_2"))));
+        QQuickItem *fixed = nullptr;
+        QTest::qWaitFor([&] { return (fixed = find(*app, QStringLiteral("branchSlugFixed"))) != nullptr; }, 3000);
+        if (!fixed)
+            saveShot(*app, QStringLiteral("venue-branch-edit-failed"));
+        QVERIFY(fixed);
+        QVERIFY(!find(*app, QStringLiteral("branchSlugField")));
+        QVERIFY(e2e::click(find(*app, QStringLiteral("branchActiveSwitch"))));
+        QVERIFY(e2e::click(find(*app, QStringLiteral("branchEditorSave"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(*app, QStringLiteral("branchEditorContent")), 5000);
+        QTRY_COMPARE(find(*app, QStringLiteral("branchTile_br_2"))->property("isActive").toBool(), false);
+    }
+
+    // Editing a table starts from its values; emptying the capacity clears it at the service.
+    void editingATableClearsItsCapacity()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QVERIFY(router(*app)->push(QStringLiteral("TablesAdminRoute")));
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = find(*app, QStringLiteral("adminTableTile_tb_1"))), 10000);
+        QVERIFY(e2e::click(tile));
+        QTRY_COMPARE(textOf(*app, QStringLiteral("tableNameField")), QStringLiteral("S1"));
+        QCOMPARE(textOf(*app, QStringLiteral("tableCapacityField")), QStringLiteral("4"));
+        QVERIFY(find(*app, QStringLiteral("tableEditorDelete")));
+        QQuickItem *capacity = find(*app, QStringLiteral("tableCapacityFieldInput"));
+        capacity->forceActiveFocus();
+        QTRY_VERIFY(capacity->hasActiveFocus());
+        QTest::keyClick(app->window(), Qt::Key_End);
+        QTest::keyClick(app->window(), Qt::Key_Backspace);
+        QTRY_COMPARE(textOf(*app, QStringLiteral("tableCapacityField")), QString());
+        QVERIFY(e2e::click(find(*app, QStringLiteral("tableEditorSave"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(*app, QStringLiteral("tableEditorContent")), 5000);
+        QJsonObject s1;
+        for (const auto &v : tablesOf(QStringLiteral("br_1")))
+            if (v.toObject().value("id").toString() == QLatin1String("tb_1"))
+                s1 = v.toObject();
+        QCOMPARE(s1.value("name").toString(), QStringLiteral("S1"));
+        QVERIFY(!s1.contains("capacity"));
+        QTRY_COMPARE(tile->property("seatsText").toString(), QString());
+    }
+
     // A reorder saves one at a time: while it runs no other move is taken. When the tables changed
     // meanwhile the service refuses it, the refusal is shown and the list is the service's again.
     void reorderSavesOneAtATimeAndFallsBack()

@@ -28,8 +28,11 @@ Column {
             slugField.input.cursorPosition = Math.min(at, form.slug.length)
         }
     }
-    Component.onCompleted: {
-        if (content.branch && content.branch.id)
+    // The sheet hands the branch in after the body is made.
+    onBranchChanged: content.start()
+    Component.onCompleted: content.start()
+    function start() {
+        if (content.branch && content.branch.id && content.branch.id !== form.branchId)
             form.load(content.branch)
         nameField.text = form.name
         addressField.text = form.address

@@ -30,8 +30,11 @@ Column {
         }
         onFailed: message => Kit.showToast(content, message, true)
     }
-    Component.onCompleted: {
-        if (content.table && content.table.id)
+    // The sheet hands the table in after the body is made.
+    onTableChanged: content.start()
+    Component.onCompleted: content.start()
+    function start() {
+        if (content.table && content.table.id && content.table.id !== form.tableId)
             form.load(content.table)
         nameField.text = form.name
         areaField.text = form.area
