@@ -11,6 +11,7 @@
 #include "routes_orders.h"
 #include "routes_settings.h"
 #include "routes_staff.h"
+#include "routes_tables.h"
 
 namespace sandbox {
 
@@ -31,6 +32,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<AuditRoutes>(server));
     areas.push_back(std::make_unique<SettingsRoutes>(server));
     areas.push_back(std::make_unique<StaffRoutes>(server));
+    areas.push_back(std::make_unique<TableAdminRoutes>(server));
     return areas;
 }
 

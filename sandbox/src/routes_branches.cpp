@@ -1,5 +1,7 @@
 #include "routes_branches.h"
 
+#include <QRegularExpression>
+
 namespace sandbox {
 
 namespace {
@@ -20,6 +22,31 @@ QJsonObject branchReply(const QJsonObject &b)
     return out;
 }
 
+QString text(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
+qsizetype codePoints(const QString &s) { return s.toUcs4().size(); }
+bool isOwner(const Caller &caller) { return text(caller.user, "role") == QLatin1String("owner"); }
+
+// The name and address rules of a create and an edit; none when both hold.
+std::optional<Reply> refuseFields(const QJsonObject &body)
+{
+    const QJsonValue name = body.value(QStringLiteral("name"));
+    if (!name.isString() || name.toString().trimmed().isEmpty() || codePoints(name.toString().trimmed()) > 120)
+        return Reply::error(422, QStringLiteral("invalid_name"), QStringLiteral("name must be 1 to 120 characters"));
+    const QJsonValue address = body.value(QStringLiteral("address"));
+    if (!(address.isString() || address.isNull() || address.isUndefined()) || codePoints(address.toString().trimmed()) > 500)
+        return Reply::error(422, QStringLiteral("invalid_address"), QStringLiteral("address must be at most 500 characters"));
+    return std::nullopt;
+}
+
+void putAddress(QJsonObject &branch, const QJsonObject &body)
+{
+    const QString address = body.value(QStringLiteral("address")).toString().trimmed();
+    if (address.isEmpty())
+        branch.remove(QStringLiteral("address"));
+    else
+        branch.insert(QStringLiteral("address"), address);
+}
+
 } // namespace
 
 BranchRoutes::BranchRoutes(SandboxServer &server)
@@ -37,6 +64,83 @@ BranchRoutes::BranchRoutes(SandboxServer &server)
             if (scope.isEmpty() || scope.contains(b.value(QStringLiteral("id")).toString()))
                 items.append(branchReply(b));
         return Reply::list(items);
+    });
+
+    // Branch writes are the owner's and announce nothing.
+    on("POST", QStringLiteral("/v1/branches"), needs::member, [this](const Request &r, const Caller &caller) {
+        if (!isOwner(caller))
+            return Reply::error(403, QStringLiteral("forbidden"));
+        static const QRegularExpression slugPattern(QStringLiteral("^[a-z0-9](?:[a-z0-9]|-[a-z0-9]){0,39}$"));
+        const QJsonValue slug = r.body.value(QStringLiteral("slug"));
+        if (!slug.isString() || !slugPattern.match(slug.toString()).hasMatch())
+            return Reply::error(422, QStringLiteral("invalid_slug"), QStringLiteral("slug must be 1 to 40 lower-case letters or digits"));
+        if (auto refusal = refuseFields(r.body))
+            return *refusal;
+        for (const QJsonObject &b : state().collection(QStringLiteral("branches")).all())
+            if (text(b, "slug") == slug.toString())
+                return Reply::error(409, QStringLiteral("slug_taken"), QStringLiteral("another branch has this slug"));
+        QJsonObject branch{{QStringLiteral("id"), state().nextId(QStringLiteral("br"))},
+                           {QStringLiteral("slug"), slug.toString()},
+                           {QStringLiteral("name"), r.body.value(QStringLiteral("name")).toString().trimmed()},
+                           {QStringLiteral("is_active"), true},
+                           {QStringLiteral("created_at"), state().stamp()}};
+        putAddress(branch, r.body);
+        state().collection(QStringLiteral("branches")).put(branch);
+        return Reply::json(branchReply(branch), 201);
+    });
+
+    // The slug stays as created; a slug in the body is ignored.
+    on("PATCH", QStringLiteral("/v1/branches/:id"), needs::member, [this](const Request &r, const Caller &caller) {
+        if (!isOwner(caller))
+            return Reply::error(403, QStringLiteral("forbidden"));
+        Collection &branches = state().collection(QStringLiteral("branches"));
+        const QString id = r.param(QStringLiteral("id"));
+        if (!branches.contains(id))
+            return Reply::error(404, QStringLiteral("not_found"));
+        if (auto refusal = refuseFields(r.body))
+            return *refusal;
+        const QJsonValue active = r.body.value(QStringLiteral("is_active"));
+        if (!active.isBool())
+            return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("is_active must be a boolean"));
+        QJsonObject branch = branches.value(id);
+        branch.insert(QStringLiteral("name"), r.body.value(QStringLiteral("name")).toString().trimmed());
+        branch.insert(QStringLiteral("is_active"), active.toBool());
+        putAddress(branch, r.body);
+        branches.put(branch);
+        return Reply::json(branchReply(branch));
+    });
+
+    // Its tables go with it, and members lose it from their branches.
+    on("DELETE", QStringLiteral("/v1/branches/:id"), needs::member, [this](const Request &r, const Caller &caller) {
+        if (!isOwner(caller))
+            return Reply::error(403, QStringLiteral("forbidden"));
+        Collection &branches = state().collection(QStringLiteral("branches"));
+        const QString id = r.param(QStringLiteral("id"));
+        if (!branches.contains(id))
+            return Reply::error(404, QStringLiteral("not_found"));
+        if (branches.order.size() <= 1)
+            return Reply::error(409, QStringLiteral("last_branch"), QStringLiteral("the last branch cannot be deleted"));
+        for (const QJsonObject &s : state().collection(QStringLiteral("sessions")).all())
+            if (text(s, "branch_id") == id && text(s, "status") == QLatin1String("open"))
+                return Reply::error(409, QStringLiteral("branch_has_open_bills"), QStringLiteral("the branch has open bills"));
+        Collection &tables = state().collection(QStringLiteral("tables"));
+        for (const QJsonObject &t : tables.all())
+            if (text(t, "branch_id") == id)
+                tables.remove(text(t, "id"));
+        Collection &users = state().collection(QStringLiteral("users"));
+        for (QJsonObject u : users.all()) {
+            QJsonArray ids = u.value(QStringLiteral("branch_ids")).toArray();
+            QJsonArray kept;
+            for (const QJsonValue &v : ids)
+                if (v.toString() != id)
+                    kept.append(v);
+            if (kept.size() != ids.size()) {
+                u.insert(QStringLiteral("branch_ids"), kept);
+                users.put(u);
+            }
+        }
+        branches.remove(id);
+        return Reply::empty();
     });
 }
 

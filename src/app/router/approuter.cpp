@@ -121,7 +121,8 @@ QList<RouteDefinition> buildRouteTable()
          .guard = permission(Permission::staffManage)},
         {.name = QStringLiteral("ActivityRoute"), .path = QStringLiteral("/activity"), .page = pending(),
          .titleKey = QStringLiteral("activity.title"), .guard = permission(Permission::audit)},
-        {.name = QStringLiteral("TablesAdminRoute"), .path = QStringLiteral("/tables-admin"), .page = pending(),
+        {.name = QStringLiteral("TablesAdminRoute"), .path = QStringLiteral("/tables-admin"),
+         .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/TablesAdmin/qml/TablesAdminScreen.qml")),
          .titleKey = QStringLiteral("tables_admin.title"), .guard = permission(Permission::tablesManage)},
         {.name = QStringLiteral("HistoryRoute"), .path = QStringLiteral("/history"), .page = pending(),
          .titleKey = QStringLiteral("history.title"), .guard = permission(Permission::history)},
@@ -131,7 +132,8 @@ QList<RouteDefinition> buildRouteTable()
          .titleKey = QStringLiteral("security.title"), .guard = [](const std::optional<AppUser> &u) {
              return u && (u->role() == Role::owner || u->role() == Role::manager);
          }},
-        {.name = QStringLiteral("BranchesRoute"), .path = QStringLiteral("/branches"), .page = pending(),
+        {.name = QStringLiteral("BranchesRoute"), .path = QStringLiteral("/branches"),
+         .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Branches/qml/BranchesScreen.qml")),
          .titleKey = QStringLiteral("branches.title"), .guard = &isOwnerUser},
         // Account deletion is for a signed-in member who is not the owner (the owner deletes the company).
         {.name = QStringLiteral("DeleteAccountRoute"), .path = QStringLiteral("/delete-account"), .page = pending(),

@@ -7,6 +7,8 @@ QtObject {
     id: kit
 
     // Loaded by URL: the controls use this singleton, so it must not name them statically.
+    // Made with the kit as their parent: without one the garbage collector may take a component
+    // back once its first sheet is gone, and the next sheet opens without a body.
     property Component sheetComponent: null
     property Component optionContent: null
     property Component confirmContent: null

@@ -2,6 +2,8 @@
 
 #include "api/apiclient.h"
 
+#include <QUrl>
+
 namespace pelvo {
 
 Branch compactBranch(const ManagedBranch &branch)
@@ -45,6 +47,59 @@ QCoro::Task<ApiResult<QList<Branch>>> BranchRepository::listCompact()
     for (const ManagedBranch &b : managed.value())
         out.append(compactBranch(b));
     co_return ApiResult<QList<Branch>>::ok(std::move(out));
+}
+
+namespace {
+QString branchPath(const QString &id)
+{
+    return QStringLiteral("/branches/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+} // namespace
+
+QCoro::Task<ApiResult<ManagedBranch>> BranchRepository::sendBranch(QString method, QString path, QJsonObject body)
+{
+    QPointer<ApiClient> api = m_api;
+    auto call = [api, method, path, body]() -> QCoro::Task<ManagedBranch> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        QJsonObject reply;
+        if (method == QLatin1String("POST"))
+            reply = co_await api->postJson(path, body);
+        else
+            reply = co_await api->patchJson(path, body);
+        auto read = ManagedBranch::fromJson(reply);
+        if (!read.ok())
+            throw ApiError::unknownError(QStringLiteral("branch: ") + read.error());
+        co_return std::move(read).value();
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<ManagedBranch>> BranchRepository::createBranch(QString slug, QString name, QString address)
+{
+    auto task = sendBranch(QStringLiteral("POST"), QStringLiteral("/branches"),
+                           {{QStringLiteral("slug"), slug}, {QStringLiteral("name"), name}, {QStringLiteral("address"), address}});
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<ManagedBranch>> BranchRepository::updateBranch(QString id, QString name, QString address, bool isActive)
+{
+    auto task = sendBranch(QStringLiteral("PATCH"), branchPath(id),
+                           {{QStringLiteral("name"), name}, {QStringLiteral("address"), address}, {QStringLiteral("is_active"), isActive}});
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<void>> BranchRepository::deleteBranch(QString id)
+{
+    QPointer<ApiClient> api = m_api;
+    auto call = [api, id]() -> QCoro::Task<void> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        co_await api->deleteJson(branchPath(id));
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
 }
 
 } // namespace pelvo

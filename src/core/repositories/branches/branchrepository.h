@@ -28,7 +28,15 @@ public:
     // The same request in the compact form.
     [[nodiscard]] QCoro::Task<ApiResult<QList<Branch>>> listCompact();
 
+    // POST "/branches": the slug as typed, name and address trimmed by the caller, all three always sent.
+    [[nodiscard]] QCoro::Task<ApiResult<ManagedBranch>> createBranch(QString slug, QString name, QString address);
+    // PATCH "/branches/{id}" with all three keys; the slug never changes.
+    [[nodiscard]] QCoro::Task<ApiResult<ManagedBranch>> updateBranch(QString id, QString name, QString address, bool isActive);
+    [[nodiscard]] QCoro::Task<ApiResult<void>> deleteBranch(QString id);
+
 private:
+    QCoro::Task<ApiResult<ManagedBranch>> sendBranch(QString method, QString path, QJsonObject body);
+
     QPointer<ApiClient> m_api;
 };
 

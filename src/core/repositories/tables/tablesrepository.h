@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,6 +33,20 @@ public:
     [[nodiscard]] QCoro::Task<ApiResult<TableInfo>> createTable(QString branchId, std::optional<QString> area, QString name,
                                                                 std::optional<qint64> capacity = std::nullopt,
                                                                 std::optional<bool> isActive = std::nullopt);
+
+    // The body of an edit: the table's whole editable state, so a capacity left out clears it.
+    [[nodiscard]] static QJsonObject updateBody(const QString &name, const QString &area, std::optional<qint64> capacity,
+                                                bool isActive);
+
+    // PATCH /tables/{id}; the reply is the table as saved.
+    [[nodiscard]] QCoro::Task<ApiResult<TableInfo>> updateTable(QString id, QString name, QString area,
+                                                                std::optional<qint64> capacity, bool isActive);
+    // DELETE /tables/{id}.
+    [[nodiscard]] QCoro::Task<ApiResult<void>> deleteTable(QString id);
+    // POST /tables/{id}/qr; the reply carries the new token, the old link stops working.
+    [[nodiscard]] QCoro::Task<ApiResult<TableInfo>> rotateTableQr(QString id);
+    // PUT /branches/{id}/tables/order with every table id of the branch in the new order.
+    [[nodiscard]] QCoro::Task<ApiResult<void>> reorderTables(QString branchId, QStringList ids);
 
 private:
     QPointer<ApiClient> m_api;

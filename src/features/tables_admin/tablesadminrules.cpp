@@ -1,0 +1,233 @@
+#include "tablesadminrules.h"
+
+#include "api/apierror.h"
+#include "i18n/translator.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <qrencode.h>
+
+#include <memory>
+
+namespace pelvo {
+
+namespace {
+qsizetype characters(const QString &s) { return s.toUcs4().size(); }
+
+struct QrFree {
+    void operator()(QRcode *code) const { QRcode_free(code); }
+};
+using QrPointer = std::unique_ptr<QRcode, QrFree>;
+
+QrPointer encode(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // Version 0 asks for the smallest version that holds the data; case is kept.
+    return QrPointer(QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1));
+}
+} // namespace
+
+QList<TableGroup> groupTablesByArea(const QList<TableInfo> &tables)
+{
+    QList<TableGroup> groups;
+    for (const TableInfo &t : tables) {
+        const QString key = t.area().trimmed();
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const TableGroup &g) { return g.area == key; });
+        if (it == groups.end())
+            groups.append(TableGroup{key, {t}});
+        else
+            it->tables.append(t);
+    }
+    return groups;
+}
+
+QStringList knownAreas(const QList<TableInfo> &tables)
+{
+    QStringList out;
+    for (const TableInfo &t : tables) {
+        const QString area = t.area().trimmed();
+        if (!area.isEmpty() && !out.contains(area))
+            out.append(area);
+    }
+    return out;
+}
+
+bool isValidTableName(const QString &input)
+{
+    const qsizetype n = characters(input.trimmed());
+    return n >= 1 && n <= 40;
+}
+
+bool isValidTableArea(const QString &input)
+{
+    return characters(input.trimmed()) <= 40;
+}
+
+bool isValidCapacityText(const QString &input)
+{
+    const QString t = input.trimmed();
+    if (t.isEmpty())
+        return true;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    if (!digits.match(t).hasMatch())
+        return false;
+    const int n = t.toInt();
+    return n >= 1 && n <= 100;
+}
+
+std::optional<qint64> capacityFromText(const QString &input)
+{
+    const QString t = input.trimmed();
+    if (t.isEmpty() || !isValidCapacityText(t))
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+QString tablesErrorText(const ApiError &error, const Translator *translator)
+{
+    if (error.isServerError() && error.code() == QLatin1String("invalid_order") && translator)
+        return translator->t(QStringLiteral("tables_admin.errors.invalid_order"));
+    return translator ? errorMessage(error, *translator) : errorMessage(error);
+}
+
+QString qrFileName(const QString &tableName, const QString &tableId)
+{
+    static const QHash<QChar, QChar> letters{{QChar(0x00E7), u'c'}, {QChar(0x011F), u'g'}, {QChar(0x0131), u'i'},
+                                             {QChar(0x00F6), u'o'}, {QChar(0x015F), u's'}, {QChar(0x00FC), u'u'},
+                                             {QChar(0x00E2), u'a'}, {QChar(0x00EE), u'i'}, {QChar(0x00FB), u'u'}};
+    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
+    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
+    const auto slugOf = [&](const QString &text) {
+        // The capital dotted I lower-cases to "i" and a combining dot, which would split a word.
+        QString s = QString(text).replace(QChar(0x0130), u'i').toLower();
+        for (QChar &c : s)
+            c = letters.value(c, c);
+        s.replace(others, QStringLiteral("-"));
+        s.remove(edges);
+        return s;
+    };
+    QString base = slugOf(tableName);
+    if (base.isEmpty()) {
+        const QString id = slugOf(tableId);
+        base = id.isEmpty() ? QStringLiteral("table") : QStringLiteral("table-") + id;
+    }
+    return base + QStringLiteral("-qr.png");
+}
+
+QString freeFilePath(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    QString candidate = dir.filePath(fileName);
+    if (!QFileInfo::exists(candidate))
+        return candidate;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString ext = dot > 0 ? fileName.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+std::optional<int> qrModuleCount(const QString &text)
+{
+    const QrPointer code = encode(text);
+    if (!code)
+        return std::nullopt;
+    return code->width;
+}
+
+bool paintQr(QPainter &painter, const QString &text, double side)
+{
+    const QrPointer code = encode(text);
+    if (!code)
+        return false;
+    const int n = code->width;
+    // The picture is n + 8 modules wide: the code and four modules of quiet zone on each side.
+    const double margin = 4 * side / double(n + 8);
+    const double module = (side - 2 * margin) / double(n);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(0, 0, side, side), Qt::white);
+    painter.translate(margin, margin);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            // The low bit of each byte is the module's colour.
+            if (code->data[y * n + x] & 1)
+                painter.fillRect(QRectF(x * module, y * module, module, module), Qt::black);
+    painter.restore();
+    return true;
+}
+
+std::optional<QByteArray> renderQrPng(const QString &text)
+{
+    constexpr int side = 1024;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        if (!paintQr(p, text, side))
+            return std::nullopt;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> desktopSaveFolder()
+{
+    const QString home = QDir::homePath();
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = home + QStringLiteral("/.config");
+    QFile file(config + QStringLiteral("/user-dirs.dirs"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QHash<QString, QString> dirs;
+    static const QRegularExpression line(QStringLiteral("^\\s*XDG_([A-Z]+)_DIR\\s*=\\s*\"(.*)\"\\s*$"));
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const auto m = line.match(in.readLine());
+        if (!m.hasMatch())
+            continue;
+        QString path = m.captured(2);
+        path.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        if (path.startsWith(QStringLiteral("$HOME")))
+            path = home + path.mid(5);
+        else if (!QDir::isAbsolutePath(path))
+            continue;
+        dirs.insert(m.captured(1), QDir::cleanPath(path));
+    }
+    for (const char *key : {"DOWNLOAD", "DOCUMENTS"}) {
+        const QString path = dirs.value(QLatin1String(key));
+        if (!path.isEmpty() && path != QDir::cleanPath(home))
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, const QRectF &)
+{
+    const auto folder = desktopSaveFolder();
+    if (!folder || !QDir().mkpath(*folder))
+        return std::nullopt;
+    const QString path = freeFilePath(*folder, fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace pelvo

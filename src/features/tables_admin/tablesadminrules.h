@@ -1,0 +1,70 @@
+#pragma once
+
+#include "records/floor.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace pelvo {
+
+class ApiError;
+class Translator;
+
+// One heading of the administration list: the trimmed area ("" for tables without one) and its
+// tables in list order.
+struct TableGroup {
+    QString area;
+    QList<TableInfo> tables;
+};
+
+// Groups in the order their area first appears; areas that differ only by surrounding spaces
+// are one group.
+[[nodiscard]] QList<TableGroup> groupTablesByArea(const QList<TableInfo> &tables);
+// The distinct non-empty trimmed areas, in order of first appearance.
+[[nodiscard]] QStringList knownAreas(const QList<TableInfo> &tables);
+
+// The editor's rules, each on the trimmed input and counted in characters as people see them.
+[[nodiscard]] bool isValidTableName(const QString &input);
+[[nodiscard]] bool isValidTableArea(const QString &input);
+// Empty, or a whole number from 1 to 100 written in decimal digits.
+[[nodiscard]] bool isValidCapacityText(const QString &input);
+// The capacity to send: none for an empty text (and for an invalid one, which is never sent).
+[[nodiscard]] std::optional<qint64> capacityFromText(const QString &input);
+
+// "invalid_order" has the table screens' own text; every other error the common one.
+[[nodiscard]] QString tablesErrorText(const ApiError &error, const Translator *translator);
+
+// The export's file name: lower case, the Turkish letters mapped to Latin, every other run of
+// characters outside a–z and 0–9 made one dash. A name that keeps nothing is "table" plus the
+// table's id, so two such tables never share a file.
+[[nodiscard]] QString qrFileName(const QString &tableName, const QString &tableId);
+// `fileName` in `folder`, or the first of "name (2).ext", "name (3).ext", … that does not exist.
+[[nodiscard]] QString freeFilePath(const QString &folder, const QString &fileName);
+
+// The QR code of `text` (level L, smallest version) as a 1024 × 1024 PNG with a quiet zone of four
+// modules; none when the text fits no version.
+[[nodiscard]] std::optional<QByteArray> renderQrPng(const QString &text);
+// Paints `text`'s code into a white square of `side` pixels from the painter's origin, keeping a
+// quiet zone of four modules on every side; false when the text fits no version.
+bool paintQr(QPainter &painter, const QString &text, double side);
+// The number of modules per side of `text`'s code, none when it fits no version.
+[[nodiscard]] std::optional<int> qrModuleCount(const QString &text);
+
+// The desktop's folder for saved files: the XDG user directory DOWNLOAD, else DOCUMENTS, read from
+// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by default). An entry that points at the home folder
+// itself means the desktop has no such folder. None when neither is set.
+[[nodiscard]] std::optional<QString> desktopSaveFolder();
+
+// Writes the bytes under a free name in the desktop's folder; gives the path, or none on failure.
+using QrImageSink = std::function<std::optional<QString>(const QString &fileName, const QByteArray &bytes, const QRectF &origin)>;
+[[nodiscard]] std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, const QRectF &origin);
+
+} // namespace pelvo
