@@ -380,6 +380,30 @@ private slots:
         QVERIFY(result->error().isNetworkError());
     }
 
+    // Fault: deleting the client during a refresh resumed the requests waiting for it, and they
+    // went on to read the device id of a client that was half destroyed.
+    void deletedClientDuringARefreshEndsItsWaiters()
+    {
+        f.signInOwner();
+        f.fault({{"path", "/v1/me"}, {"action", "error"}, {"status", 401}, {"code", "invalid_session"}, {"count", 1}});
+        f.fault({{"path", "/v1/auth/refresh"}, {"action", "delay"}, {"delay_ms", 1500}});
+        std::optional<ApiResult<QJsonObject>> first, second;
+        ApiClient *api = f.api.get();
+        auto runner = [api](std::optional<ApiResult<QJsonObject>> *out) -> QCoro::Task<void> {
+            auto call = [api] { return api->getJson(QStringLiteral("/me")); };
+            auto task = runApiCall(std::move(call));
+            out->emplace(co_await std::move(task));
+        };
+        auto a = runner(&first);
+        QTRY_VERIFY(api->refreshInFlight());
+        auto b = runner(&second); // waits for the running refresh
+        QTest::qWait(50);
+        f.api.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(first.has_value() && second.has_value(), 2000);
+        QVERIFY(first->isErr() && first->error().isNetworkError());
+        QVERIFY(second->isErr() && second->error().isNetworkError());
+    }
+
     // Fault: a POST without a body on a new connection was cut at the connect limit while the
     // server was still working on it.
     void phaseLimitsPerRequestShape_data()

@@ -256,17 +256,24 @@ QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request)
     if (request.channel == Channel::Main) {
         // Requests that start while a refresh runs go out with its new token.
         if (auto flight = m_refresh) {
+            QPointer<ApiClient> self(this);
             try {
                 co_await flight->wait();
             } catch (...) {
             }
+            // The refresh also ends when the client is deleted; the caller sees that and cancels.
+            if (!self)
+                co_return networkRequest;
         }
         if (m_accessToken && !m_accessToken->isEmpty())
             authorization = "Bearer " + m_accessToken->toUtf8();
     }
 
     // The common headers, in their order.
+    QPointer<ApiClient> alive(this);
     const QString deviceId = co_await readOrCreateDeviceId();
+    if (!alive)
+        co_return networkRequest;
     networkRequest.setRawHeader("X-Platform", "linux");
     networkRequest.setRawHeader("X-Device-Id", deviceId.toUtf8());
     networkRequest.setRawHeader("Accept-Language", m_language.toUtf8());
