@@ -242,7 +242,8 @@ private slots:
         QTest::keyClick(app->window(), Qt::Key_Escape);
         QTRY_VERIFY(!find(*app, QStringLiteral("branchEditorContent")));
 
-        QVERIFY(e2e::click(find(*app, QStringLiteral("branchTile_br_2"))));
+        // The list may still be settling after the sheet went: click once the row stands still.
+        QTRY_VERIFY_WITH_TIMEOUT(e2e::click(find(*app, QStringLiteral("branchTile_br_2")), 1000), 10000);
         QQuickItem *fixed = nullptr;
         QTest::qWaitFor([&] { return (fixed = find(*app, QStringLiteral("branchSlugFixed"))) != nullptr; }, 3000);
         if (!fixed)
