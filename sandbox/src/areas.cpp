@@ -6,6 +6,7 @@
 #include "routes_floor.h"
 #include "routes_frame.h"
 #include "routes_history.h"
+#include "routes_security.h"
 #include "routes_settings.h"
 
 namespace sandbox {
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<HistoryRoutes>(server));
     areas.push_back(std::make_unique<AuditRoutes>(server));
     areas.push_back(std::make_unique<SettingsRoutes>(server));
+    areas.push_back(std::make_unique<SecurityRoutes>(server));
     return areas;
 }
 

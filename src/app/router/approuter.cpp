@@ -23,6 +23,10 @@ QUrl appPage(const char *file)
     return QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/") + QLatin1String(file));
 }
 // A page that its screen family has not built yet: a titled, empty page.
+QUrl featurePage(const char *module, const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/") + QLatin1String(module) + QStringLiteral("/qml/") + QLatin1String(file));
+}
 QUrl pending()
 {
     return appPage("pages/PlaceholderPage.qml");
@@ -105,7 +109,7 @@ QList<RouteDefinition> buildRouteTable()
         {.name = QStringLiteral("KitchenRoute"), .page = pending(), .titleKey = QStringLiteral("nav.kitchen"), .parent = shell,
          .guard = permission(Permission::kitchen),
          .section = section(2, "soup_kitchen", "soup_kitchen", Feature::kitchenTab, "FloorRoute")},
-        {.name = QStringLiteral("ProfileRoute"), .page = pending(), .titleKey = QStringLiteral("nav.profile"), .parent = shell,
+        {.name = QStringLiteral("ProfileRoute"), .page = featurePage("Profile", "ProfileScreen.qml"), .titleKey = QStringLiteral("nav.profile"), .parent = shell,
          .section = section(4, "person_outline", "person")},
         {.name = QStringLiteral("OrderRoute"), .path = QStringLiteral("/tables/:tableId/order"), .page = pending(),
          .titleKey = QStringLiteral("order.title"), .guard = permission(Permission::floor),
