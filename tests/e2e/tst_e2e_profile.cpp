@@ -1,0 +1,187 @@
+#include "e2ehost.h"
+#include "i18n/translator.h"
+#include "router/approuter.h"
+#include "session/authcontroller.h"
+#include "startup/appstartup.h"
+#include "theme/theme.h"
+#include "container/appcontainer.h"
+#include "providers/muteflagnotifier.h"
+
+#include <QSettings>
+
+#include <QDir>
+#include <QFont>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace pelvo;
+
+// The profile, security and deletion pages driven through the real program against the sandbox.
+class TestE2EProfile : public QObject
+{
+    Q_OBJECT
+
+    E2EHost m_host;
+
+    static AppRouter *router(AppStartup &app) { return app.window()->findChild<AppRouter *>(QStringLiteral("appRouter")); }
+    static QQuickItem *page(AppStartup &app) { return e2e::currentPage(app); }
+    static QString pageName(AppStartup &app)
+    {
+        QQuickItem *p = page(app);
+        return p ? p->objectName() : QString();
+    }
+    static QQuickItem *shown(AppStartup &app, const QString &name) { return e2e::shown(page(app), name); }
+    // Anywhere in the window: sheets hang off the window's content item.
+    static QQuickItem *anywhere(AppStartup &app, const QString &name) { return e2e::shown(app.window()->contentItem(), name); }
+
+    static void click(AppStartup &app, const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = anywhere(app, name)), qPrintable(name));
+        QVERIFY2(e2e::click(target), qPrintable(name + QStringLiteral(" is not there to press")));
+    }
+
+    static void typeInto(AppStartup &app, const QString &inputName, const QString &text)
+    {
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY2((input = anywhere(app, inputName)), qPrintable(inputName));
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+        for (const QChar c : text)
+            QTest::keyClick(app.window(), c.toLatin1());
+    }
+
+    // Resizes and waits until the page has laid itself out at that width.
+    void resize(AppStartup &app, int width)
+    {
+        app.window()->resize(width, 820);
+        QTRY_COMPARE(app.window()->width(), width);
+        QTRY_COMPARE(page(app)->width(), qreal(width));
+        QVERIFY(e2e::waitSettled(shown(app, QStringLiteral("profileLogout"))));
+    }
+
+    void shot(AppStartup &app, const QString &name)
+    {
+        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    void signIn(AppStartup &app, const DemoUser &user)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(app), QStringLiteral("loginScreen"), 15000);
+        auto field = [&](const QString &name) { return anywhere(app, name + QStringLiteral("Input")); };
+        if (field(QStringLiteral("tenantField")))
+            typeInto(app, QStringLiteral("tenantFieldInput"), demo::tenant());
+        typeInto(app, QStringLiteral("emailFieldInput"), user.email);
+        typeInto(app, QStringLiteral("passwordFieldInput"), user.password);
+        click(app, QStringLiteral("loginSubmit"));
+    }
+
+    void openProfile(AppStartup &app)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router(app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
+        click(app, QStringLiteral("navItem_ProfileRoute"));
+        QTRY_VERIFY(shown(app, QStringLiteral("profileScreen")));
+        QTRY_VERIFY(shown(app, QStringLiteral("profileLogout")));
+    }
+
+    // The texts of every visible text item below `at`.
+    static void texts(QQuickItem *at, QStringList &out)
+    {
+        if (!at->isVisible())
+            return;
+        const QString text = at->property("text").toString();
+        // Icons are ligatures of the icon font, not texts.
+        const bool icon = at->property("font").value<QFont>().family() == Theme::instance()->iconFontFamily();
+        if (at->inherits("QQuickText") && !text.isEmpty() && !icon)
+            out.append(text);
+        for (QQuickItem *child : at->childItems())
+            texts(child, out);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_host.startSandbox());
+        m_host.freshSettings();
+    }
+
+    void languageSwitchChangesEveryText()
+    {
+        auto app = m_host.launch();
+        QVERIFY(app);
+        signIn(*app, demo::owner());
+        openProfile(*app);
+        QQuickItem *profile = shown(*app, QStringLiteral("profileScreen"));
+        QCOMPARE(shown(*app, QStringLiteral("profileInitials"))->property("text").toString().size() > 0, true);
+        // The owner's entries: every link, security and the company deletion.
+        for (const char *name : {"profileLink_StaffRoute", "profileLink_BranchesRoute", "profileLink_ActivityRoute",
+                                 "profileSecurity", "profileDeleteCompany"})
+            QVERIFY2(e2e::shown(profile, QString::fromLatin1(name)), name);
+        QVERIFY(!e2e::shown(profile, QStringLiteral("profileDeleteAccount")));
+
+        for (int width : {1280, 420}) {
+            resize(*app, width);
+            shot(*app, QStringLiteral("profile-%1-light").arg(width));
+            Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+            shot(*app, QStringLiteral("profile-%1-dark").arg(width));
+            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        }
+        resize(*app, 1280);
+
+        QStringList before;
+        texts(profile, before);
+        const QString name = demo::owner().name;
+        const QString email = demo::owner().email;
+        const QString company = app->container()->currentUser()->tenant().name();
+        click(*app, QStringLiteral("profileLanguage"));
+        // Türkçe is the first of the ten.
+        click(*app, QStringLiteral("option_0"));
+        QTRY_COMPARE(app->container()->translator()->language(), QStringLiteral("tr"));
+        QTRY_VERIFY(!anywhere(*app, QStringLiteral("adaptiveSheet")));
+        QStringList after;
+        texts(profile, after);
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            // Names and the company are the user's data, not texts of the program.
+            if (before[i] == name || before[i] == email || before[i] == company || before[i].size() <= 2
+                || before[i].toUpper() == name.toUpper())
+                continue;
+            QVERIFY2(before[i] != after[i], qPrintable(before[i]));
+        }
+        // Stored for the next start.
+        QCOMPARE(QSettings(m_host.settingsFile(), QSettings::IniFormat).value("locale").toString(), QStringLiteral("tr"));
+
+        app->container()->translator()->setLanguage(QStringLiteral("ar"));
+        shot(*app, QStringLiteral("profile-1280-ar"));
+        resize(*app, 420);
+        shot(*app, QStringLiteral("profile-420-ar"));
+        app->container()->translator()->setLanguage(QStringLiteral("en"));
+    }
+
+    void waiterSeesAccountDeletionAndNoManagement()
+    {
+        auto app = m_host.launch();
+        QVERIFY(app);
+        signIn(*app, demo::waiter());
+        openProfile(*app);
+        QQuickItem *profile = shown(*app, QStringLiteral("profileScreen"));
+        QVERIFY(!e2e::shown(profile, QStringLiteral("profileManage")));
+        QVERIFY(!e2e::shown(profile, QStringLiteral("profileSecurity")));
+        QVERIFY(e2e::shown(profile, QStringLiteral("profileReadySound")));
+        QVERIFY(e2e::shown(profile, QStringLiteral("profileDeleteAccount")));
+        // The switch follows the shared mute flag both ways.
+        click(*app, QStringLiteral("profileReadySoundSwitch"));
+        QTRY_VERIFY(app->container()->readyMute()->muted());
+        click(*app, QStringLiteral("profileReadySound"));
+        QTRY_VERIFY(!app->container()->readyMute()->muted());
+    }
+};
+
+QTEST_MAIN(TestE2EProfile)
+#include "tst_e2e_profile.moc"
