@@ -16,6 +16,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace pelvo;
 
 // The profile, security and deletion pages driven through the real program against the sandbox.
@@ -36,10 +38,44 @@ class TestE2EProfile : public QObject
     // Anywhere in the window: sheets hang off the window's content item.
     static QQuickItem *anywhere(AppStartup &app, const QString &name) { return e2e::shown(app.window()->contentItem(), name); }
 
+    // Scrolls the page so that the item stands inside the window.
+    static void reveal(AppStartup &app, QQuickItem *target)
+    {
+        for (QQuickItem *at = target->parentItem(); at; at = at->parentItem()) {
+            if (at->objectName() != QLatin1String("pageFlickable"))
+                continue;
+            const QRectF inContent = target->mapRectToItem(at->property("contentItem").value<QQuickItem *>(),
+                                                           QRectF(0, 0, target->width(), target->height()));
+            const qreal maxY = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
+            const qreal y = std::clamp<qreal>(inContent.center().y() - at->height() / 2, 0, maxY);
+            at->setProperty("contentY", y);
+            break;
+        }
+        Q_UNUSED(app)
+    }
+
+    // Every page back at its top before the window goes: Qt 6.4 crashes tearing down a window
+    // whose page scaffold was left scrolled past its title (a mouse area asks the gone delivery
+    // agent where the mouse is).
+    static void scrollAllToTop(QQuickItem *at)
+    {
+        if (at->objectName() == QLatin1String("pageFlickable"))
+            at->setProperty("contentY", 0);
+        for (QQuickItem *child : at->childItems())
+            scrollAllToTop(child);
+    }
+    static void beforeExit(AppStartup &app)
+    {
+        scrollAllToTop(app.window()->contentItem());
+        QTest::mouseMove(app.window(), QPoint(1, 1));
+        QTest::qWait(0);
+    }
+
     static void click(AppStartup &app, const QString &name)
     {
         QQuickItem *target = nullptr;
         QTRY_VERIFY2((target = anywhere(app, name)), qPrintable(name));
+        reveal(app, target);
         QVERIFY2(e2e::click(target), qPrintable(name + QStringLiteral(" is not there to press")));
     }
 
@@ -47,6 +83,7 @@ class TestE2EProfile : public QObject
     {
         QQuickItem *input = nullptr;
         QTRY_VERIFY2((input = anywhere(app, inputName)), qPrintable(inputName));
+        reveal(app, input);
         input->forceActiveFocus();
         QTRY_VERIFY(input->hasActiveFocus());
         for (const QChar c : text)
@@ -54,12 +91,12 @@ class TestE2EProfile : public QObject
     }
 
     // Resizes and waits until the page has laid itself out at that width.
-    void resize(AppStartup &app, int width)
+    void resize(AppStartup &app, int width, const QString &landmark = QStringLiteral("profileLogout"))
     {
         app.window()->resize(width, 820);
         QTRY_COMPARE(app.window()->width(), width);
         QTRY_COMPARE(page(app)->width(), qreal(width));
-        QVERIFY(e2e::waitSettled(shown(app, QStringLiteral("profileLogout"))));
+        QVERIFY(e2e::waitSettled(shown(app, landmark)));
     }
 
     void shot(AppStartup &app, const QString &name)
@@ -162,6 +199,7 @@ private slots:
         resize(*app, 420);
         shot(*app, QStringLiteral("profile-420-ar"));
         app->container()->translator()->setLanguage(QStringLiteral("en"));
+        beforeExit(*app);
     }
 
     void waiterSeesAccountDeletionAndNoManagement()
@@ -180,6 +218,73 @@ private slots:
         QTRY_VERIFY(app->container()->readyMute()->muted());
         click(*app, QStringLiteral("profileReadySound"));
         QTRY_VERIFY(!app->container()->readyMute()->muted());
+        beforeExit(*app);
+    }
+
+    void twoFactorSetUpSignInAndSwitchOff()
+    {
+        auto app = m_host.launch();
+        QVERIFY(app);
+        const DemoUser owner = demo::owner();
+        signIn(*app, owner);
+        openProfile(*app);
+        click(*app, QStringLiteral("profileSecurity"));
+        QTRY_COMPARE(router(*app)->currentRoute(), QStringLiteral("SecurityRoute"));
+        QTRY_COMPARE(pageName(*app), QStringLiteral("securityScreen"));
+        QTRY_VERIFY(shown(*app, QStringLiteral("securityStartButton")));
+        typeInto(*app, QStringLiteral("securityStartPasswordInput"), owner.password);
+        click(*app, QStringLiteral("securityStartButton"));
+        QQuickItem *secretText = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((secretText = shown(*app, QStringLiteral("securitySecret"))), 10000);
+        QVERIFY(shown(*app, QStringLiteral("securityQr"))->property("valid").toBool());
+        // Shown in groups of four; the raw secret is that without the spaces.
+        const QString grouped = secretText->property("text").toString();
+        QVERIFY(grouped.contains(QLatin1Char(' ')));
+        const QString secret = QString(grouped).remove(QLatin1Char(' '));
+        for (int width : {1280, 420}) {
+            resize(*app, width, QStringLiteral("securitySetupCode"));
+            shot(*app, QStringLiteral("security-setup-%1").arg(width));
+        }
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+        shot(*app, QStringLiteral("security-setup-420-dark"));
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        resize(*app, 1280, QStringLiteral("securitySetupCode"));
+
+        // A wrong first code keeps the steps with the error and an empty field.
+        typeInto(*app, QStringLiteral("securitySetupCodeInput"), QStringLiteral("12ab3 456"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("securityFormError")), 10000);
+        QTRY_COMPARE(shown(*app, QStringLiteral("securitySetupCodeInput"))->property("text").toString(), QString());
+        QVERIFY(shown(*app, QStringLiteral("securitySetupSteps")));
+
+        // The sixth digit of a right code switches it on without a press.
+        typeInto(*app, QStringLiteral("securitySetupCodeInput"), demo::totpNow(secret));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("securityEnabledNotice")), 10000);
+        QTRY_VERIFY(shown(*app, QStringLiteral("securityDisableCard")));
+        shot(*app, QStringLiteral("security-enabled-1280"));
+
+        // Sign out, and in again with a code.
+        click(*app, QStringLiteral("securityBack"));
+        QTRY_COMPARE(pageName(*app), QStringLiteral("homeShellPage"));
+        click(*app, QStringLiteral("profileLogout"));
+        signIn(*app, owner);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 15000);
+        typeInto(*app, QStringLiteral("totpCodeFieldInput"), demo::totpNow(secret));
+        openProfile(*app);
+
+        // Switching off needs the password and a current code, then a confirmation.
+        click(*app, QStringLiteral("profileSecurity"));
+        QTRY_COMPARE(pageName(*app), QStringLiteral("securityScreen"));
+        QTRY_VERIFY(shown(*app, QStringLiteral("securityDisableCard")));
+        QVERIFY(!shown(*app, QStringLiteral("securityEnabledNotice")));
+        QVERIFY(!shown(*app, QStringLiteral("securityDisable"))->isEnabled());
+        typeInto(*app, QStringLiteral("securityDisablePasswordInput"), owner.password);
+        QVERIFY(!shown(*app, QStringLiteral("securityDisable"))->isEnabled());
+        typeInto(*app, QStringLiteral("securityDisableCodeInput"), demo::totpNow(secret));
+        click(*app, QStringLiteral("securityDisable"));
+        click(*app, QStringLiteral("confirmButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("securityStartButton")), 10000);
+        QTRY_COMPARE(shown(*app, QStringLiteral("securityStatus"))->property("value").toString(), QStringLiteral("Off"));
+        beforeExit(*app);
     }
 };
 

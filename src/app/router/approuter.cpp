@@ -127,7 +127,7 @@ QList<RouteDefinition> buildRouteTable()
          .titleKey = QStringLiteral("history.title"), .guard = permission(Permission::history)},
         {.name = QStringLiteral("ReviewsRoute"), .path = QStringLiteral("/reviews"), .page = pending(),
          .titleKey = QStringLiteral("reviews.title"), .guard = permission(Permission::reviews)},
-        {.name = QStringLiteral("SecurityRoute"), .path = QStringLiteral("/security"), .page = pending(),
+        {.name = QStringLiteral("SecurityRoute"), .path = QStringLiteral("/security"), .page = featurePage("Security", "SecurityScreen.qml"),
          .titleKey = QStringLiteral("security.title"), .guard = [](const std::optional<AppUser> &u) {
              return u && (u->role() == Role::owner || u->role() == Role::manager);
          }},

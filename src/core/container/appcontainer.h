@@ -35,6 +35,8 @@ class RealtimeService;
 class SecureStore;
 class SelectedBranchNotifier;
 class SettingsRepository;
+class SecurityRepository;
+class TotpEnabledHolder;
 
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
@@ -53,11 +55,13 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::HolderFamily *branchHolders READ branchHolderFamily CONSTANT)
     Q_PROPERTY(pelvo::CompanyDeletionBannerModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
+    Q_PROPERTY(pelvo::TotpEnabledHolder *totpEnabled READ totpEnabled CONSTANT)
     Q_MOC_INCLUDE("providers/branchlistholder.h")
     Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
     Q_MOC_INCLUDE("container/holderfamily.h")
     Q_MOC_INCLUDE("providers/muteflagnotifier.h")
     Q_MOC_INCLUDE("session/companydeletion.h")
+    Q_MOC_INCLUDE("repositories/security/securityrepository.h")
 
 public:
     struct Options {
@@ -109,6 +113,10 @@ public:
     BranchRepository *branchRepository();
     // The business settings: the bill screens and the settings screen share it.
     SettingsRepository *settingsRepository();
+    // The signed-in user's two-factor calls, and whether it is on: the security page and both
+    // deletion pages read the status.
+    SecurityRepository *securityRepository();
+    TotpEnabledHolder *totpEnabled();
 
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
@@ -174,6 +182,8 @@ private:
     QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
     QPointer<BranchRepository> m_branchRepository;
     QPointer<SettingsRepository> m_settingsRepository;
+    QPointer<SecurityRepository> m_securityRepository;
+    QPointer<TotpEnabledHolder> m_totpEnabled;
     QPointer<BranchListHolder> m_branchList;
     QPointer<SelectedBranchNotifier> m_selectedBranch;
     QPointer<HolderFamily> m_branchHolders;
