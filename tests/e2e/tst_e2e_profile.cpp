@@ -286,6 +286,87 @@ private slots:
         QTRY_COMPARE(shown(*app, QStringLiteral("securityStatus"))->property("value").toString(), QStringLiteral("Off"));
         beforeExit(*app);
     }
+
+    void waiterDeletesTheAccountAndLandsOnSignIn()
+    {
+        auto app = m_host.launch();
+        QVERIFY(app);
+        const DemoUser waiter = demo::waiter();
+        signIn(*app, waiter);
+        openProfile(*app);
+        click(*app, QStringLiteral("profileDeleteAccount"));
+        QTRY_COMPARE(pageName(*app), QStringLiteral("deleteAccountScreen"));
+        // No two-factor for a waiter: no code field and no status request.
+        QTRY_VERIFY(shown(*app, QStringLiteral("deletionPassword")));
+        QVERIFY(!shown(*app, QStringLiteral("deletionCode")));
+        QVERIFY(!shown(*app, QStringLiteral("deleteAccountSubmit"))->isEnabled());
+        resize(*app, 420, QStringLiteral("deletionPassword"));
+        shot(*app, QStringLiteral("delete-account-420"));
+        resize(*app, 1280, QStringLiteral("deletionPassword"));
+
+        typeInto(*app, QStringLiteral("deletionPasswordInput"), waiter.password);
+        QTRY_COMPARE(shown(*app, QStringLiteral("deletionPasswordInput"))->property("text").toString(), waiter.password);
+        QTRY_VERIFY(shown(*app, QStringLiteral("deleteAccountSubmit"))->isEnabled());
+        click(*app, QStringLiteral("deleteAccountSubmit"));
+        click(*app, QStringLiteral("confirmButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("loginScreen"), 15000);
+        QTRY_VERIFY(shown(*app, QStringLiteral("loginNotice")));
+        QStringList notice;
+        texts(shown(*app, QStringLiteral("loginNotice")), notice);
+        QVERIFY(notice.contains(app->container()->translator()->t(QStringLiteral("auth.notice.account_deleted"))));
+        // The refresh token is gone; the company stays offered on the sign-in page.
+        QVERIFY(!m_host.sessionSecrets().contains(QStringLiteral("pelvo.refresh_token")));
+        const QJsonArray deletes = m_host.http().send("GET", "/_sandbox/requests?path=/v1/me").json.value("items").toArray();
+        QJsonObject body;
+        for (const auto &entry : deletes)
+            if (entry.toObject().value("method").toString() == QLatin1String("DELETE"))
+                body = entry.toObject().value("body").toObject();
+        QVERIFY(body.contains("current_password"));
+        QVERIFY(!body.contains("code"));
+        beforeExit(*app);
+    }
+
+    void ownerSchedulesTheCompanyDeletionAndRestoresIt()
+    {
+        auto app = m_host.launch();
+        QVERIFY(app);
+        const DemoUser owner = demo::owner();
+        signIn(*app, owner);
+        openProfile(*app);
+        click(*app, QStringLiteral("profileDeleteCompany"));
+        QTRY_COMPARE(pageName(*app), QStringLiteral("deleteCompanyScreen"));
+        QTRY_VERIFY(shown(*app, QStringLiteral("deleteCompanySlug")));
+        typeInto(*app, QStringLiteral("deletionPasswordInput"), owner.password);
+        // A different slug keeps it disabled; upper case with spaces around matches.
+        typeInto(*app, QStringLiteral("deleteCompanySlugInput"), QStringLiteral("demox"));
+        QVERIFY(!shown(*app, QStringLiteral("deleteCompanySubmit"))->isEnabled());
+        QQuickItem *slug = shown(*app, QStringLiteral("deleteCompanySlugInput"));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(app->window(), Qt::Key_Backspace);
+        QTRY_COMPARE(slug->property("text").toString(), QString());
+        typeInto(*app, QStringLiteral("deleteCompanySlugInput"), QStringLiteral(" ") + demo::tenant().toUpper() + QStringLiteral(" "));
+        QTRY_VERIFY(shown(*app, QStringLiteral("deleteCompanySubmit"))->isEnabled());
+        shot(*app, QStringLiteral("delete-company-1280"));
+        click(*app, QStringLiteral("deleteCompanySubmit"));
+        click(*app, QStringLiteral("confirmButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("deleteCompanyRestore")), 10000);
+        const QJsonArray sent = m_host.http().send("GET", "/_sandbox/requests?path=/v1/me/company").json.value("items").toArray();
+        QVERIFY(!sent.isEmpty());
+        const QJsonObject body = sent.last().toObject().value("body").toObject();
+        QCOMPARE(body.value("confirm_slug").toString(), demo::tenant().toLower());
+        QVERIFY(!body.contains("code"));
+        shot(*app, QStringLiteral("delete-company-pending-1280"));
+
+        // Back in the shell, the banner shows; its restore takes it away.
+        click(*app, QStringLiteral("deleteCompanyBack"));
+        QTRY_COMPARE(pageName(*app), QStringLiteral("homeShellPage"));
+        QTRY_VERIFY(shown(*app, QStringLiteral("companyDeletionBannerText")));
+        shot(*app, QStringLiteral("delete-company-banner-1280"));
+        click(*app, QStringLiteral("companyDeletionCancel"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(*app, QStringLiteral("companyDeletionBannerText")), 10000);
+        QVERIFY(!app->container()->currentUser()->tenant().deletionPending());
+        beforeExit(*app);
+    }
 };
 
 QTEST_MAIN(TestE2EProfile)
