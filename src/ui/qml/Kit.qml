@@ -11,11 +11,12 @@ QtObject {
     property Component optionContent: null
     property Component confirmContent: null
     function ensureComponents() {
-        if (!sheetComponent) {
+        if (!sheetComponent)
             sheetComponent = Qt.createComponent("AdaptiveSheet.qml")
+        if (!optionContent)
             optionContent = Qt.createComponent("OptionSheetContent.qml")
+        if (!confirmContent)
             confirmContent = Qt.createComponent("ConfirmContent.qml")
-        }
     }
 
     function windowClassOf(view) { return WindowClass.ofItem(view) }
