@@ -248,6 +248,9 @@ private slots:
         Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
         shot(*app, QStringLiteral("security-setup-420-dark"));
         Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        app->container()->translator()->setLanguage(QStringLiteral("ar"));
+        shot(*app, QStringLiteral("security-setup-420-ar"));
+        app->container()->translator()->setLanguage(QStringLiteral("en"));
         resize(*app, 1280, QStringLiteral("securitySetupCode"));
 
         // A wrong first code keeps the steps with the error and an empty field.
@@ -347,6 +350,13 @@ private slots:
         typeInto(*app, QStringLiteral("deleteCompanySlugInput"), QStringLiteral(" ") + demo::tenant().toUpper() + QStringLiteral(" "));
         QTRY_VERIFY(shown(*app, QStringLiteral("deleteCompanySubmit"))->isEnabled());
         shot(*app, QStringLiteral("delete-company-1280"));
+        resize(*app, 420, QStringLiteral("deleteCompanySubmit"));
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+        app->container()->translator()->setLanguage(QStringLiteral("ar"));
+        shot(*app, QStringLiteral("delete-company-420-dark-ar"));
+        app->container()->translator()->setLanguage(QStringLiteral("en"));
+        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        resize(*app, 1280, QStringLiteral("deleteCompanySubmit"));
         click(*app, QStringLiteral("deleteCompanySubmit"));
         click(*app, QStringLiteral("confirmButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("deleteCompanyRestore")), 10000);

@@ -184,6 +184,9 @@ Item {
                     Item {
                         width: parent.width
                         height: Math.max(secretText.implicitHeight, 48)
+                        // The key reads left to right in every language, its copy button after it.
+                        LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         TextEdit {
                             id: secretText
                             objectName: "securitySecret"
@@ -200,7 +203,6 @@ Item {
                             font.pixelSize: 17
                             font.letterSpacing: 1.5
                             color: Theme.palette.text
-                            LayoutMirroring.enabled: false
                             horizontalAlignment: TextEdit.AlignLeft
                             Accessible.role: Accessible.StaticText
                             Accessible.name: Tr.t("security.secret_label")
