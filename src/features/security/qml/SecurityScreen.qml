@@ -24,6 +24,16 @@ Item {
         target: vm
         function onToastRequested(text, isError) { Kit.showToast(screen, text, isError) }
     }
+    property var refreshDone: null
+    Connections {
+        target: screen.status
+        function onStatusChanged() {
+            if (screen.refreshDone && !screen.status.loading) {
+                screen.refreshDone()
+                screen.refreshDone = null
+            }
+        }
+    }
 
     function askDisable() {
         if (!vm.canDisable)
@@ -39,7 +49,11 @@ Item {
         anchors.fill: parent
         title: Tr.t("security.title")
         leading: BackButton { objectName: "securityBack"; action: () => Navigator.pop() }
-        refresh: screen.hasValue ? () => vm.refreshTotpStatus() : null
+        // The pull-to-refresh indicator stays until the status has come again.
+        refresh: screen.hasValue ? () => new Promise(resolve => {
+            screen.refreshDone = resolve
+            vm.refreshTotpStatus()
+        }) : null
 
         Item {
             objectName: "securityLoading"
