@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Pelvo.Core
 import Pelvo.Ui
 import Pelvo.Profile
@@ -55,19 +56,35 @@ Item {
                 Column {
                     width: body.inner
                     spacing: 8
-                    Rectangle {
+                    Item {
                         id: avatar
                         objectName: "profileAvatar"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 88; height: 88; radius: 44
-                        gradient: Gradient {
-                            orientation: Gradient.Vertical
-                            GradientStop { position: 0; color: Theme.palette.accent }
-                            GradientStop { position: 1; color: Qt.darker(Theme.palette.accent, 1.33) }
-                        }
-                        rotation: 0
+                        width: 88; height: 88
                         Accessible.role: Accessible.Graphic
                         Accessible.name: profile.name
+                        // A soft accent glow under the circle, 6 below.
+                        Rectangle {
+                            x: -5; y: 1
+                            width: 98; height: 98; radius: 49
+                            color: Theme.alpha(Theme.palette.accent, 0.22)
+                            opacity: 0.8
+                        }
+                        Shape {
+                            anchors.fill: parent
+                            antialiasing: true
+                            layer.enabled: true
+                            layer.samples: 4
+                            ShapePath {
+                                strokeWidth: -1
+                                fillGradient: LinearGradient {
+                                    x1: 0; y1: 0; x2: 88; y2: 88
+                                    GradientStop { position: 0; color: Theme.palette.accent }
+                                    GradientStop { position: 1; color: Qt.darker(Theme.palette.accent, 1.33) }
+                                }
+                                PathAngleArc { centerX: 44; centerY: 44; radiusX: 44; radiusY: 44; startAngle: 0; sweepAngle: 360 }
+                            }
+                        }
                         KitText {
                             objectName: "profileInitials"
                             anchors.centerIn: parent
@@ -75,6 +92,7 @@ Item {
                             step: 4
                             font.weight: 600
                             color: Theme.palette.onAccent
+                            Accessible.ignored: true
                         }
                     }
                     KitText {
