@@ -329,6 +329,35 @@ private slots:
         beforeExit(*app);
     }
 
+    void managerWithTwoFactorDeletesWithACode()
+    {
+        auto app = m_host.launch();
+        QVERIFY(app);
+        const DemoUser manager = demo::managerWithTotp();
+        signIn(*app, manager);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("totpScreen"), 15000);
+        typeInto(*app, QStringLiteral("totpCodeFieldInput"), demo::totpNow(manager.totpSecret));
+        openProfile(*app);
+        click(*app, QStringLiteral("profileDeleteAccount"));
+        QTRY_COMPARE(pageName(*app), QStringLiteral("deleteAccountScreen"));
+        // The status decides: with two-factor on, the code field shows and is needed.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("deletionCode")), 10000);
+        typeInto(*app, QStringLiteral("deletionPasswordInput"), manager.password);
+        QTRY_COMPARE(shown(*app, QStringLiteral("deletionPasswordInput"))->property("text").toString(), manager.password);
+        QVERIFY(!shown(*app, QStringLiteral("deleteAccountSubmit"))->isEnabled());
+        typeInto(*app, QStringLiteral("deletionCodeInput"), demo::totpNow(manager.totpSecret));
+        QTRY_VERIFY(shown(*app, QStringLiteral("deleteAccountSubmit"))->isEnabled());
+        click(*app, QStringLiteral("deleteAccountSubmit"));
+        click(*app, QStringLiteral("confirmButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("loginScreen"), 15000);
+        QJsonObject body;
+        for (const auto &entry : m_host.http().send("GET", "/_sandbox/requests?path=/v1/me").json.value("items").toArray())
+            if (entry.toObject().value("method").toString() == QLatin1String("DELETE"))
+                body = entry.toObject().value("body").toObject();
+        QVERIFY(body.contains("code"));
+        beforeExit(*app);
+    }
+
     void ownerSchedulesTheCompanyDeletionAndRestoresIt()
     {
         auto app = m_host.launch();
