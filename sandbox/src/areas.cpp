@@ -9,6 +9,7 @@
 #include "routes_history.h"
 #include "routes_kitchen.h"
 #include "routes_orders.h"
+#include "routes_security.h"
 #include "routes_settings.h"
 #include "routes_staff.h"
 #include "routes_tables.h"
@@ -33,6 +34,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<SettingsRoutes>(server));
     areas.push_back(std::make_unique<StaffRoutes>(server));
     areas.push_back(std::make_unique<TableAdminRoutes>(server));
+    areas.push_back(std::make_unique<SecurityRoutes>(server));
     return areas;
 }
 

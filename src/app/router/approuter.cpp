@@ -109,7 +109,7 @@ QList<RouteDefinition> buildRouteTable()
         {.name = QStringLiteral("KitchenRoute"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Kitchen/qml/KitchenScreen.qml")), .titleKey = QStringLiteral("nav.kitchen"), .parent = shell,
          .guard = permission(Permission::kitchen),
          .section = section(2, "soup_kitchen", "soup_kitchen", Feature::kitchenTab, "FloorRoute")},
-        {.name = QStringLiteral("ProfileRoute"), .page = pending(), .titleKey = QStringLiteral("nav.profile"), .parent = shell,
+        {.name = QStringLiteral("ProfileRoute"), .page = featurePage("Profile", "ProfileScreen.qml"), .titleKey = QStringLiteral("nav.profile"), .parent = shell,
          .section = section(4, "person_outline", "person")},
         {.name = QStringLiteral("OrderRoute"), .path = QStringLiteral("/tables/:tableId/order"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Order/qml/OrderScreen.qml")),
          .titleKey = QStringLiteral("order.title"), .guard = permission(Permission::floor),
@@ -128,7 +128,7 @@ QList<RouteDefinition> buildRouteTable()
          .titleKey = QStringLiteral("history.title"), .guard = permission(Permission::history)},
         {.name = QStringLiteral("ReviewsRoute"), .path = QStringLiteral("/reviews"), .page = pending(),
          .titleKey = QStringLiteral("reviews.title"), .guard = permission(Permission::reviews)},
-        {.name = QStringLiteral("SecurityRoute"), .path = QStringLiteral("/security"), .page = pending(),
+        {.name = QStringLiteral("SecurityRoute"), .path = QStringLiteral("/security"), .page = featurePage("Security", "SecurityScreen.qml"),
          .titleKey = QStringLiteral("security.title"), .guard = [](const std::optional<AppUser> &u) {
              return u && (u->role() == Role::owner || u->role() == Role::manager);
          }},
@@ -136,10 +136,12 @@ QList<RouteDefinition> buildRouteTable()
          .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Branches/qml/BranchesScreen.qml")),
          .titleKey = QStringLiteral("branches.title"), .guard = &isOwnerUser},
         // Account deletion is for a signed-in member who is not the owner (the owner deletes the company).
-        {.name = QStringLiteral("DeleteAccountRoute"), .path = QStringLiteral("/delete-account"), .page = pending(),
+        {.name = QStringLiteral("DeleteAccountRoute"), .path = QStringLiteral("/delete-account"),
+         .page = featurePage("Account", "DeleteAccountScreen.qml"),
          .titleKey = QStringLiteral("delete_account.title"),
          .guard = [](const std::optional<AppUser> &u) { return u.has_value() && !isOwnerUser(u); }},
-        {.name = QStringLiteral("DeleteCompanyRoute"), .path = QStringLiteral("/delete-company"), .page = pending(),
+        {.name = QStringLiteral("DeleteCompanyRoute"), .path = QStringLiteral("/delete-company"),
+         .page = featurePage("Account", "DeleteCompanyScreen.qml"),
          .titleKey = QStringLiteral("company_delete.title"), .guard = &isOwnerUser},
         {.name = QStringLiteral("BusinessSettingsRoute"), .path = QStringLiteral("/settings"), .page = pending(),
          .titleKey = QStringLiteral("settings.title"), .guard = permission(Permission::settingsPayments)},

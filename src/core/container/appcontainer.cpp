@@ -1,4 +1,5 @@
 #include "container/appcontainer.h"
+#include "repositories/security/securityrepository.h"
 
 #include "api/apiclient.h"
 #include "i18n/translator.h"
@@ -215,6 +216,30 @@ BranchRepository *AppContainer::branchRepository()
     if (!m_branchRepository)
         m_branchRepository = new BranchRepository(apiClient(), this);
     return m_branchRepository;
+}
+
+SecurityRepository *AppContainer::securityRepository()
+{
+    if (!m_securityRepository)
+        m_securityRepository = new SecurityRepository(apiClient(), this);
+    return m_securityRepository;
+}
+
+TotpEnabledHolder *AppContainer::totpEnabled()
+{
+    if (!m_totpEnabled) {
+        m_totpEnabled = new TotpEnabledHolder(
+            [repository = QPointer<SecurityRepository>(securityRepository())]() -> QCoro::Task<ApiResult<bool>> {
+                if (!repository)
+                    co_return ApiResult<bool>::err(ApiError::networkError(QStringLiteral("cancel")));
+                auto task = repository->totpEnabled();
+                co_return co_await std::move(task);
+            },
+            [this] { return currentUser(); }, this);
+        m_totpEnabled->setTranslator(m_translator);
+        connect(this, &AppContainer::currentUserChanged, m_totpEnabled, &TotpEnabledHolder::onUserChanged);
+    }
+    return m_totpEnabled;
 }
 
 SettingsRepository *AppContainer::settingsRepository()

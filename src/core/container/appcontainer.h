@@ -40,6 +40,8 @@ class ReportsRepository;
 class TablesNotifier;
 class FloorClock;
 class AttentionThresholdProvider;
+class SecurityRepository;
+class TotpEnabledHolder;
 
 // The dependency container: created once at start, handed to QML as a singleton under C++
 // ownership. It owns the app-wide singletons; higher layers add theirs with addService().
@@ -62,6 +64,7 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::HolderFamily *tablesHolders READ tablesHolderFamily CONSTANT)
     Q_PROPERTY(pelvo::FloorClock *floorClock READ floorClock CONSTANT)
     Q_PROPERTY(pelvo::AttentionThresholdProvider *attentionThreshold READ attentionThreshold CONSTANT)
+    Q_PROPERTY(pelvo::TotpEnabledHolder *totpEnabled READ totpEnabled CONSTANT)
     Q_MOC_INCLUDE("providers/branchlistholder.h")
     Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
     Q_MOC_INCLUDE("container/holderfamily.h")
@@ -69,6 +72,7 @@ class AppContainer : public QObject
     Q_MOC_INCLUDE("session/companydeletion.h")
     Q_MOC_INCLUDE("providers/floorclock.h")
     Q_MOC_INCLUDE("providers/attentionthreshold.h")
+    Q_MOC_INCLUDE("repositories/security/securityrepository.h")
 
 public:
     struct Options {
@@ -122,6 +126,10 @@ public:
     SettingsRepository *settingsRepository();
     TablesRepository *tablesRepository();
     ReportsRepository *reportsRepository();
+    // The signed-in user's two-factor calls, and whether it is on: the security page and both
+    // deletion pages read the status.
+    SecurityRepository *securityRepository();
+    TotpEnabledHolder *totpEnabled();
 
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
@@ -195,6 +203,8 @@ private:
     QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
     QPointer<BranchRepository> m_branchRepository;
     QPointer<SettingsRepository> m_settingsRepository;
+    QPointer<SecurityRepository> m_securityRepository;
+    QPointer<TotpEnabledHolder> m_totpEnabled;
     QPointer<BranchListHolder> m_branchList;
     QPointer<SelectedBranchNotifier> m_selectedBranch;
     QPointer<HolderFamily> m_branchHolders;

@@ -35,7 +35,9 @@ public:
     Q_INVOKABLE bool canOpen(const QString &route) const;
 
 private:
-    using QObject::QObject;
+    // Declared here rather than inherited: an inherited constructor keeps QObject's public access,
+    // and Qt 6.4 then builds a second, handler-less instance for QML instead of calling create().
+    explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
     Handler m_handler;
 };
 

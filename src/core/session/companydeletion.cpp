@@ -13,6 +13,51 @@ CompanyDeletionController::CompanyDeletionController(AccountRepository *reposito
 {
 }
 
+QCoro::Task<std::optional<ApiError>> CompanyDeletionController::performAccountDeletion(std::optional<QString> code,
+                                                                                    QString password)
+{
+    if (!m_repository)
+        co_return ApiError::networkError(QStringLiteral("cancel"));
+    QPointer<CompanyDeletionController> self(this);
+    QPointer<AuthController> auth = m_auth;
+    auto request = m_repository->requestAccountDeletion(password, code);
+    const ApiResult<void> result = co_await std::move(request);
+    if (result.isOk()) {
+        if (auth) {
+            auto signOut = auth->signOutAfterAccountDeletion();
+            co_await std::move(signOut);
+        }
+        co_return std::nullopt;
+    }
+    const ApiError error = result.error();
+    if (error.isServerError() && error.code() == QLatin1String("owner_must_delete_company") && auth) {
+        auto refresh = auth->refreshCurrentUser();
+        const std::optional<ApiError> ignored = co_await std::move(refresh);
+        Q_UNUSED(ignored)
+    }
+    co_return error;
+}
+
+QCoro::Task<std::optional<ApiError>> CompanyDeletionController::performCompanyDeletion(std::optional<QString> code,
+                                                                                    QString password, QString slug)
+{
+    if (!m_repository)
+        co_return ApiError::networkError(QStringLiteral("cancel"));
+    QPointer<AuthController> auth = m_auth;
+    auto request = m_repository->requestCompanyDeletion(password, code, slug);
+    const ApiResult<QDateTime> result = co_await std::move(request);
+    if (result.isOk() && auth)
+        auth->setTenantDeletionDate(result.value());
+    if (auth) {
+        auto refresh = auth->refreshCurrentUser();
+        const std::optional<ApiError> ignored = co_await std::move(refresh);
+        Q_UNUSED(ignored)
+    }
+    if (result.isErr())
+        co_return result.error();
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<ApiError>> CompanyDeletionController::restoreCompany()
 {
     if (!m_repository)

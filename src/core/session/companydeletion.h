@@ -22,6 +22,14 @@ class CompanyDeletionController : public QObject
 public:
     CompanyDeletionController(AccountRepository *repository, AuthController *auth, QObject *parent = nullptr);
 
+    // Success signs out on this machine with the "account_deleted" notice. "owner_must_delete_company"
+    // reloads the user first, so the company page that follows shows the current role and company.
+    QCoro::Task<std::optional<ApiError>> performAccountDeletion(std::optional<QString> code, QString password);
+    // Success stores the service's due date in the session and reloads the user. Any failure also
+    // reloads the user: a request the service did carry out before the answer was lost then still
+    // shows its banner and restore.
+    QCoro::Task<std::optional<ApiError>> performCompanyDeletion(std::optional<QString> code, QString password, QString slug);
+
     // A restore, or "no_deletion_pending" (nothing left to restore), clears the due date of the
     // session and reloads the user; any other failure is given back and changes nothing.
     QCoro::Task<std::optional<ApiError>> restoreCompany();

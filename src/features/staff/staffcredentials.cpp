@@ -8,49 +8,6 @@
 
 namespace pelvo {
 
-SecretClipboard::SecretClipboard(QObject *parent)
-    : QObject(parent)
-{
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kDefaultClearMs);
-    connect(&m_timer, &QTimer::timeout, this, &SecretClipboard::clearSecret);
-}
-
-QClipboard *SecretClipboard::clipboard() const
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-}
-
-void SecretClipboard::copyPlain(const QString &text)
-{
-    if (QClipboard *c = clipboard())
-        c->setText(text);
-}
-
-void SecretClipboard::copySecret(const QString &text)
-{
-    QClipboard *c = clipboard();
-    if (!c)
-        return;
-    auto *data = new QMimeData;
-    data->setText(text);
-    data->setData(QString::fromLatin1(kSecretHintType), QByteArrayLiteral("secret"));
-    c->setMimeData(data);
-    m_secret = text;
-    m_timer.start();
-}
-
-void SecretClipboard::clearSecret()
-{
-    m_timer.stop();
-    if (m_secret.isEmpty())
-        return;
-    // Something copied since is the user's own; it stays.
-    if (QClipboard *c = clipboard(); c && c->text() == m_secret)
-        c->clear();
-    m_secret.clear();
-}
-
 StaffCredentialsView::StaffCredentialsView(StaffCredentials credentials, StaffContext context, SecretClipboard *clipboard, QObject *parent)
     : QObject(parent)
     , m_credentials(std::move(credentials))

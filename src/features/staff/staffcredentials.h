@@ -8,34 +8,11 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include "platform/secretclipboard.h"
+
 class QClipboard;
 
 namespace pelvo {
-
-// Puts texts on the system clipboard. A secret goes with the password managers' hint beside the
-// text, and is taken off again after a while or when asked, if the clipboard still holds it.
-class SecretClipboard : public QObject
-{
-    Q_OBJECT
-
-public:
-    static constexpr int kDefaultClearMs = 60 * 1000;
-    static constexpr auto kSecretHintType = "x-kde-passwordManagerHint";
-
-    explicit SecretClipboard(QObject *parent = nullptr);
-
-    void copyPlain(const QString &text);
-    void copySecret(const QString &text);
-    // Clears the clipboard when it still holds exactly the last secret copied.
-    void clearSecret();
-    void setClearAfterMs(int ms) { m_timer.setInterval(ms); }
-    bool holdsSecret() const { return !m_secret.isEmpty(); }
-
-private:
-    QClipboard *clipboard() const;
-    QString m_secret;
-    QTimer m_timer;
-};
 
 // One set of new credentials while their sheet shows; nothing of it is stored.
 class StaffCredentialsView : public QObject

@@ -24,8 +24,10 @@ QUrl ExternalUrl::parseWebLink(const QString &text)
     return url;
 }
 
-bool ExternalUrl::isAllowed(const QUrl &url, Kind)
+bool ExternalUrl::isAllowed(const QUrl &url, Kind kind)
 {
+    if (kind == Kind::Authenticator)
+        return url.isValid() && url.scheme().compare(QLatin1String("otpauth"), Qt::CaseInsensitive) == 0;
     if (!url.isValid() || url.host().isEmpty())
         return false;
     // Update and store links may be plain http; refusing them would leave the forced-update
@@ -39,6 +41,11 @@ bool ExternalUrl::openExternalUrl(const QUrl &url, Kind kind)
     if (!isAllowed(url, kind))
         return false;
     return opener()(url);
+}
+
+bool ExternalUrl::openAuthenticatorLink(const QString &text)
+{
+    return openExternalUrl(QUrl(text.trimmed(), QUrl::StrictMode), Kind::Authenticator);
 }
 
 void ExternalUrl::setOpener(Opener o)

@@ -16,7 +16,8 @@ class ExternalUrl : public QObject
     QML_SINGLETON
 
 public:
-    enum class Kind { Web };
+    // Web: https or http with a host. Authenticator: an "otpauth:" link, for an authenticator app.
+    enum class Kind { Web, Authenticator };
     using Opener = std::function<bool(const QUrl &)>;
 
     using QObject::QObject;
@@ -28,6 +29,8 @@ public:
     // True when the platform reports that it opened the link; refused links are not handed over.
     static bool openExternalUrl(const QUrl &url, Kind kind = Kind::Web);
     Q_INVOKABLE static bool openWebLink(const QString &text) { return openExternalUrl(parseWebLink(text)); }
+    // False when the text is no "otpauth:" link or nothing opened it.
+    Q_INVOKABLE static bool openAuthenticatorLink(const QString &text);
 
     // Tests replace the desktop's handler.
     static void setOpener(Opener opener);

@@ -1,0 +1,68 @@
+#include "platform/secretclipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QMimeData>
+
+namespace pelvo {
+
+SecretClipboard::SecretClipboard(QObject *parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDefaultClearMs);
+    connect(&m_timer, &QTimer::timeout, this, &SecretClipboard::clearSecret);
+}
+
+SecretClipboard *SecretClipboard::instance()
+{
+    static QPointer<SecretClipboard> one;
+    if (!one)
+        one = new SecretClipboard(qApp);
+    return one;
+}
+
+SecretClipboard *SecretClipboard::create(QQmlEngine *, QJSEngine *)
+{
+    SecretClipboard *one = instance();
+    QJSEngine::setObjectOwnership(one, QJSEngine::CppOwnership);
+    return one;
+}
+
+QClipboard *SecretClipboard::clipboard() const
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+void SecretClipboard::copyPlain(const QString &text)
+{
+    if (QClipboard *c = clipboard())
+        c->setText(text);
+}
+
+void SecretClipboard::copySecret(const QString &text)
+{
+    QClipboard *c = clipboard();
+    if (!c)
+        return;
+    auto *data = new QMimeData;
+    data->setText(text);
+    // KDE's clipboard and password managers leave entries with this hint out of their history.
+    data->setData(QString::fromLatin1(kSecretHintType), QByteArrayLiteral("secret"));
+    c->setMimeData(data);
+    m_secret = text;
+    m_timer.start();
+}
+
+void SecretClipboard::clearSecret()
+{
+    m_timer.stop();
+    if (m_secret.isEmpty())
+        return;
+    // Something copied since is the user's own; it stays.
+    if (QClipboard *c = clipboard(); c && c->text() == m_secret)
+        c->clear();
+    m_secret.clear();
+}
+
+} // namespace pelvo
