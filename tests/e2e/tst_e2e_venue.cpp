@@ -1,3 +1,4 @@
+#include "qrdecode.h"
 #include "api/publicweblink.h"
 #include "container/appcontainer.h"
 #include "e2ehost.h"
@@ -24,22 +25,7 @@ using namespace pelvo;
 namespace {
 const QString kDevice = QStringLiteral("e2e-venue-device");
 
-QString decodeQr(const QString &path)
-{
-    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbar.isEmpty()) {
-        qWarning("zbarimg is missing: install zbar-tools (scripts/deps)");
-        return QStringLiteral("<no reader>");
-    }
-    QProcess p;
-    p.start(zbar, {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), path});
-    if (!p.waitForFinished(30000))
-        return QStringLiteral("<reader hung>");
-    QByteArray out = p.readAllStandardOutput();
-    if (out.endsWith('\n'))
-        out.chop(1);
-    return QString::fromUtf8(out);
-}
+using testsupport::decodeQr;
 } // namespace
 
 // Venue administration through the real screens against the in-process sandbox.

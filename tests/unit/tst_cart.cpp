@@ -63,10 +63,17 @@ signals:
 ApiResult<PlacedOrder> placed(bool replayed) { return ApiResult<PlacedOrder>::ok(PlacedOrder("or_1", replayed, bill("se_1"))); }
 ApiResult<PlacedOrder> failed(ApiError e) { return ApiResult<PlacedOrder>::err(std::move(e)); }
 
+// Bumped after each test: a send that ends after its test returned must not write into that
+// test's gone locals.
+int g_testRun = 0;
+
 QCoro::Task<void> sendInto(CartNotifier *cart, std::optional<std::optional<ApiError>> *out)
 {
+    const int run = g_testRun;
     auto task = cart->sendOrder("br_1");
-    *out = co_await std::move(task);
+    std::optional<ApiError> result = co_await std::move(task);
+    if (run == g_testRun)
+        *out = std::move(result);
 }
 
 } // namespace
@@ -107,6 +114,7 @@ private slots:
     }
     void cleanup()
     {
+        ++g_testRun;
         // Lets calls still waiting run out before their cart and service go.
         while (m_service && m_service->waiting > 0) {
             m_service->answer(failed(ApiError::networkError("cancel")));

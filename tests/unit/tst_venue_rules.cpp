@@ -1,3 +1,4 @@
+#include "qrdecode.h"
 #include "branchrules.h"
 #include "tablesadminrules.h"
 
@@ -28,22 +29,7 @@ QList<TableInfo> tablesIn(const QStringList &areas)
 }
 
 // What a QR reader sees in the image; fails the test when no reader is installed.
-QString decodeQr(const QString &path)
-{
-    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbar.isEmpty()) {
-        qWarning("zbarimg is missing: install zbar-tools (scripts/deps)");
-        return QStringLiteral("<no reader>");
-    }
-    QProcess p;
-    p.start(zbar, {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), path});
-    if (!p.waitForFinished(30000))
-        return QStringLiteral("<reader hung>");
-    QByteArray out = p.readAllStandardOutput();
-    if (out.endsWith('\n'))
-        out.chop(1);
-    return QString::fromUtf8(out);
-}
+using testsupport::decodeQr;
 
 void writeUserDirs(const QString &configHome, const QByteArray &content)
 {
