@@ -2,6 +2,7 @@
 
 #include "container/appcontainer.h"
 #include "providers/billnotifier.h"
+#include "providers/tablesnotifier.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/bills/billrepository.h"
 
@@ -32,6 +33,13 @@ BillServices::BillServices(AppContainer *container)
     if (const auto user = container->currentUser())
         m_userId = user->id();
     connect(container, &AppContainer::currentUserChanged, this, &BillServices::onUserChanged);
+    // Only a table list someone is looking at reloads; a branch nobody holds loads fresh when leased.
+    connect(this, &BillServices::tablesStale, this, [self](const QString &branchId) {
+        if (!self || !self->m_container)
+            return;
+        if (TablesNotifier *tables = self->m_container->tablesHolders()->family().peek(branchId))
+            tables->refreshTables();
+    });
 }
 
 BillServices *BillServices::of(AppContainer *container)

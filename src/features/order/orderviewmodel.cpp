@@ -11,6 +11,7 @@
 #include "providers/billservices.h"
 #include "providers/catalogholders.h"
 #include "providers/catalogservices.h"
+#include "providers/tablesnotifier.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -56,6 +57,14 @@ QString placeholderLetter(const QString &name)
 }
 
 } // namespace ordergrid
+
+bool tableGoneFrom(const QList<TableInfo> &tables, const QString &tableId)
+{
+    for (const TableInfo &table : tables)
+        if (table.id() == tableId)
+            return !table.isActive();
+    return true;
+}
 
 OrderViewModel::OrderViewModel(QObject *parent)
     : OrderViewModel(nullptr, parent)
@@ -194,7 +203,10 @@ void OrderViewModel::bind()
     m_connections.clear();
     m_bill = {};
     m_products = {};
+    m_tables = {};
     m_cart = nullptr;
+    // What the last table's list said is no word on this one.
+    m_tableGone = false;
 
     auto *catalog = CatalogServices::of(m_container);
     m_categories = catalog->activeCategories();
@@ -205,6 +217,8 @@ void OrderViewModel::bind()
         m_connections << connect(m_products.get(), &StateHolder::dataChanged, this, &OrderViewModel::rebuild);
         m_connections << connect(m_products.get(), &StateHolder::statusChanged, this, &OrderViewModel::contentChanged);
         m_connections << connect(m_products.get(), &StateHolder::errorMessageChanged, this, &OrderViewModel::contentChanged);
+        m_tables = m_container->tablesHolders()->lease(m_branchId);
+        m_connections << connect(m_tables.get(), &StateHolder::dataChanged, this, &OrderViewModel::syncTableGone);
     }
     if (!m_tableId.isEmpty()) {
         m_bill = BillServices::of(m_container)->bills()->lease(m_tableId);
@@ -218,10 +232,20 @@ void OrderViewModel::bind()
         });
     }
     syncLines();
+    syncTableGone();
     rebuild();
     emit cartChanged();
     emit billChanged();
     emit contentChanged();
+}
+
+void OrderViewModel::syncTableGone()
+{
+    // Until the list is loaded nothing is known; a failed quiet reload keeps the last list.
+    TablesNotifier *tables = m_tables.get();
+    if (!tables || m_tableId.isEmpty() || !tables->hasData())
+        return;
+    setTableGone(tableGoneFrom(tables->tables(), m_tableId));
 }
 
 QString OrderViewModel::content() const

@@ -4,6 +4,7 @@
 #include "container/family.h"
 #include "models/keyedlistmodel.h"
 #include "records/catalogue.h"
+#include "records/floor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@ class BillNotifier;
 class BranchProductsHolder;
 class CartNotifier;
 class CategoryListHolder;
+class TablesNotifier;
 
 // The order page's grid: columns for the available width, and the tile height for the text sizes.
 namespace ordergrid {
@@ -30,6 +32,9 @@ namespace ordergrid {
 // The placeholder's letter: the name's first character in upper case.
 [[nodiscard]] QString placeholderLetter(const QString &name);
 } // namespace ordergrid
+
+// Whether the branch's loaded table list no longer offers the table: it is missing or inactive.
+[[nodiscard]] bool tableGoneFrom(const QList<TableInfo> &tables, const QString &tableId);
 
 // One row of the menu list: a category heading, or up to `columns` product cards.
 struct MenuRow {
@@ -59,7 +64,8 @@ class OrderViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY geometryChanged)
     Q_PROPERTY(qreal nameLineHeight READ nameLineHeight WRITE setNameLineHeight NOTIFY geometryChanged)
     Q_PROPERTY(qreal priceLineHeight READ priceLineHeight WRITE setPriceLineHeight NOTIFY geometryChanged)
-    // Set by the floor's table list when it knows the table is gone or inactive.
+    // True once the branch's loaded table list lacks the table or shows it inactive; the page's
+    // lease on the branch's tables keeps it current.
     Q_PROPERTY(bool tableGone READ tableGone WRITE setTableGone NOTIFY contentChanged)
 
     Q_PROPERTY(bool compact READ compact NOTIFY windowClassChanged)
@@ -176,6 +182,7 @@ private:
     void rebuild();
     void relayout();
     void syncLines();
+    void syncTableGone();
     const Product *findProduct(const QString &id) const;
     QVariantMap cell(const Product &p) const;
 
@@ -189,6 +196,7 @@ private:
 
     Lease<QString, BillNotifier> m_bill;
     Lease<QString, BranchProductsHolder> m_products;
+    Lease<QString, TablesNotifier> m_tables;
     QPointer<CategoryListHolder> m_categories;
     QPointer<CartNotifier> m_cart;
     QList<QMetaObject::Connection> m_connections;
