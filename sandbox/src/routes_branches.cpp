@@ -1,5 +1,7 @@
 #include "routes_branches.h"
 
+#include "tables.h"
+
 #include <QRegularExpression>
 
 namespace sandbox {
@@ -23,7 +25,6 @@ QJsonObject branchReply(const QJsonObject &b)
 }
 
 QString text(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
-qsizetype codePoints(const QString &s) { return s.toUcs4().size(); }
 bool isOwner(const Caller &caller) { return text(caller.user, "role") == QLatin1String("owner"); }
 
 // The name and address rules of a create and an edit; none when both hold.

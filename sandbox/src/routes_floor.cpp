@@ -2,6 +2,7 @@
 
 #include "bills.h"
 #include "routes_config.h"
+#include "tables.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -17,36 +18,6 @@ QJsonObject sessionEvent(const QJsonObject &s)
     return {{QStringLiteral("table_id"), s.value(QStringLiteral("table_id"))},
             {QStringLiteral("session_id"), s.value(QStringLiteral("id"))}};
 }
-// Length as people count characters: a non-BMP emoji is one.
-qsizetype codePoints(const QString &s) { return s.toUcs4().size(); }
-
-QList<QJsonObject> tablesOf(SandboxState &state, const QString &branchId)
-{
-    QList<QJsonObject> out;
-    for (const QJsonObject &t : state.collection(QStringLiteral("tables")).all())
-        if (text(t, "branch_id") == branchId)
-            out.append(t);
-    std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("sort")).toInteger() < b.value(QStringLiteral("sort")).toInteger();
-    });
-    return out;
-}
-
-QString newQrCode(SandboxState &state)
-{
-    static const QLatin1String alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    QSet<QString> taken;
-    for (const QJsonObject &t : state.collection(QStringLiteral("tables")).all())
-        taken.insert(text(t, "qr_code"));
-    for (;;) {
-        QString code;
-        for (int i = 0; i < 8; ++i)
-            code.append(alphabet[QRandomGenerator::system()->bounded(int(alphabet.size()))]);
-        if (!taken.contains(code))
-            return code;
-    }
-}
-
 QDateTime localMidnight(const QDate &day)
 {
     return QDateTime(day, QTime(0, 0), Qt::LocalTime).toUTC();

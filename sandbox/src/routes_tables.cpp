@@ -1,6 +1,7 @@
 #include "routes_tables.h"
 
 #include "bills.h"
+#include "tables.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -11,34 +12,6 @@ namespace sandbox {
 namespace {
 
 QString text(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
-qsizetype codePoints(const QString &s) { return s.toUcs4().size(); }
-
-QList<QJsonObject> branchTables(SandboxState &state, const QString &branchId)
-{
-    QList<QJsonObject> out;
-    for (const QJsonObject &t : state.collection(QStringLiteral("tables")).all())
-        if (text(t, "branch_id") == branchId)
-            out.append(t);
-    std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("sort")).toInteger() < b.value(QStringLiteral("sort")).toInteger();
-    });
-    return out;
-}
-
-QString freshQrCode(SandboxState &state)
-{
-    static const QLatin1String alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    QSet<QString> taken;
-    for (const QJsonObject &t : state.collection(QStringLiteral("tables")).all())
-        taken.insert(text(t, "qr_code"));
-    for (;;) {
-        QString code;
-        for (int i = 0; i < 8; ++i)
-            code.append(alphabet[QRandomGenerator::system()->bounded(int(alphabet.size()))]);
-        if (!taken.contains(code))
-            return code;
-    }
-}
 
 QJsonObject tableEvent(const QString &id) { return {{QStringLiteral("table_id"), id}}; }
 
@@ -100,7 +73,7 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         const QJsonValue active = r.body.value(QStringLiteral("is_active"));
         if (!active.isBool())
             return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("is_active must be a boolean"));
-        for (const QJsonObject &t : branchTables(state(), branchId))
+        for (const QJsonObject &t : tablesOf(state(), branchId))
             if (text(t, "id") != id && text(t, "name") == name)
                 return Reply::error(409, QStringLiteral("name_taken"), QStringLiteral("another table of the branch has this name"));
 
@@ -139,7 +112,7 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         const QString branchId = text(table, "branch_id");
         if (!mayManage(caller, branchId))
             return Reply::error(403, QStringLiteral("forbidden"));
-        table.insert(QStringLiteral("qr_code"), freshQrCode(state()));
+        table.insert(QStringLiteral("qr_code"), newQrCode(state()));
         tables.put(table);
         return Reply::json(tableReply(table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
@@ -152,7 +125,7 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         if (!mayManage(caller, branchId))
             return Reply::error(403, QStringLiteral("forbidden"));
         const QJsonValue idsValue = r.body.value(QStringLiteral("ids"));
-        const QList<QJsonObject> current = branchTables(state(), branchId);
+        const QList<QJsonObject> current = tablesOf(state(), branchId);
         QSet<QString> known;
         for (const QJsonObject &t : current)
             known.insert(text(t, "id"));

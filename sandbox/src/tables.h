@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sandboxstate.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace sandbox {
+
+// The branch's tables in their floor order.
+QList<QJsonObject> tablesOf(SandboxState &state, const QString &branchId);
+// A QR token of 8 letters and digits that no table of the tenant has yet.
+QString newQrCode(SandboxState &state);
+// Length as people count characters: a non-BMP emoji is one.
+inline qsizetype codePoints(const QString &s) { return s.toUcs4().size(); }
+
+} // namespace sandbox
