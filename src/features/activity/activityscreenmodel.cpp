@@ -73,7 +73,11 @@ RecordListModel<ActivityTileRow> *ActivityScreenModel::tileModel(const QString &
          {"ip", [](const ActivityTileRow &t) { return QVariant(t.ip); }},
          {"hasRaw", [](const ActivityTileRow &t) { return QVariant(t.hasRaw); }},
          {"rawBefore", [](const ActivityTileRow &t) { return QVariant(t.rawBefore); }},
-         {"rawAfter", [](const ActivityTileRow &t) { return QVariant(t.rawAfter); }}},
+         {"rawAfter", [](const ActivityTileRow &t) { return QVariant(t.rawAfter); }},
+         {"expanded", [](const ActivityTileRow &t) { return QVariant(t.expanded); }},
+         {"rawShown", [](const ActivityTileRow &t) { return QVariant(t.rawShown); }},
+         {"accessibleName", [](const ActivityTileRow &t) { return QVariant(t.accessibleName); }},
+         {"controller", [](const ActivityTileRow &t) { return QVariant::fromValue(t.controller); }}},
         this);
     m_tiles.insert(day, model);
     return model;
@@ -103,6 +107,14 @@ ActivityTileRow ActivityScreenModel::tileRow(const ActivityEntry &entry, const Q
     row.hasRaw = activity::hasRawData(entry);
     row.rawBefore = activity::rawText(entry.before());
     row.rawAfter = activity::rawText(entry.after());
+    row.expanded = row.expandable && m_expanded.contains(row.entryId);
+    row.rawShown = m_raw.contains(row.entryId);
+    QStringList spoken{row.title, row.subtitle};
+    if (row.expandable)
+        spoken.append(tr ? tr->t(row.expanded ? QStringLiteral("activity.hide_details") : QStringLiteral("activity.show_details"))
+                         : QString());
+    row.accessibleName = spoken.join(QStringLiteral(", "));
+    row.controller = const_cast<ActivityScreenModel *>(this);
     return row;
 }
 
@@ -225,30 +237,14 @@ void ActivityScreenModel::toggleExpanded(const QString &entryId)
         return;
     if (!m_expanded.remove(entryId))
         m_expanded.insert(entryId);
-    ++m_openRevision;
-    emit openChanged();
+    rebuild();
 }
 
 void ActivityScreenModel::toggleRaw(const QString &entryId)
 {
     if (!m_raw.remove(entryId))
         m_raw.insert(entryId);
-    ++m_openRevision;
-    emit openChanged();
-}
-
-QString ActivityScreenModel::tileAccessibleName(const QString &entryId) const
-{
-    const auto row = m_rowsById.constFind(entryId);
-    if (row == m_rowsById.constEnd())
-        return {};
-    QStringList parts{row->title, row->subtitle};
-    if (row->expandable) {
-        const QString key = isExpanded(entryId) ? QStringLiteral("activity.hide_details") : QStringLiteral("activity.show_details");
-        const Translator *tr = m_container ? m_container->translator() : nullptr;
-        parts.append(tr ? tr->t(key) : key);
-    }
-    return parts.join(QStringLiteral(", "));
+    rebuild();
 }
 
 void ActivityScreenModel::loadMore(QQuickItem *view)

@@ -35,6 +35,10 @@ struct ActivityTileRow {
     bool hasRaw = false;
     QString rawBefore;
     QString rawAfter;
+    bool expanded = false;
+    bool rawShown = false;
+    QString accessibleName;
+    QObject *controller = nullptr; // the screen's model, for the tile's actions
     QString id() const { return entryId; }
     bool operator==(const ActivityTileRow &) const = default;
 };
@@ -64,10 +68,10 @@ class ActivityScreenModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString personId READ personId NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
-    // Raised when an entry opens or closes, so bindings that ask isExpanded() run again.
-    Q_PROPERTY(int openRevision READ openRevision NOTIFY openChanged)
-    // Roles: day, label, entries (a list with the roles of ActivityTileRow).
+    // Roles: day, label, entries (a list with the roles of ActivityTileRow; an entry opened or
+    // closed changes its row in place).
     Q_PROPERTY(pelvo::KeyedListModel *days READ days CONSTANT)
+    Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
     enum class State { loading, error, empty, list };
@@ -90,7 +94,6 @@ public:
     QString personAccessibleName() const;
     bool hasMore() const { return m_hasMore; }
     bool loadingMore() const { return m_loadingMore; }
-    int openRevision() const { return m_openRevision; }
     KeyedListModel *days() const { return m_days; }
     const QList<ActivityDayRow> &dayRows() const { return m_days->rows(); }
     QList<ActivityTileRow> tiles(const QString &day) const;
@@ -105,8 +108,6 @@ public:
     Q_INVOKABLE bool isRawShown(const QString &entryId) const { return m_raw.contains(entryId); }
     Q_INVOKABLE void toggleExpanded(const QString &entryId);
     Q_INVOKABLE void toggleRaw(const QString &entryId);
-    // Title, subtitle and, for an entry that opens, whether a tap shows or hides its details.
-    Q_INVOKABLE QString tileAccessibleName(const QString &entryId) const;
 
     // The next page; a failure shows the error toast while `view` is still shown.
     Q_INVOKABLE void loadMore(QQuickItem *view);
@@ -121,7 +122,6 @@ public slots:
 
 signals:
     void changed();
-    void openChanged();
 
 private:
     RecordListModel<ActivityTileRow> *tileModel(const QString &day);
@@ -136,7 +136,6 @@ private:
     activity::Names m_names;
     QSet<QString> m_expanded;
     QSet<QString> m_raw;
-    int m_openRevision = 0;
     State m_state = State::loading;
     QString m_errorText;
     QString m_emptyText;

@@ -62,21 +62,22 @@ PressableSurface {
             id: changeLines
             model: tile.expanded ? (tile.entry.changes || []) : []
             Row {
+                id: line
                 required property var modelData
                 required property int index
                 objectName: "activityChange_" + index
-                width: body.width
+                width: parent ? parent.width : 0
                 KitText {
                     id: changeLabel
-                    width: Math.min(implicitWidth, body.width * 0.45)
-                    text: modelData.label + ": "
+                    width: Math.min(implicitWidth, line.width * 0.45)
+                    text: line.modelData.label + ": "
                     step: 11
                     color: Theme.palette.textSecondary
                 }
                 KitText {
                     objectName: "activityChangeValue"
-                    width: body.width - changeLabel.width
-                    text: modelData.value
+                    width: line.width - changeLabel.width
+                    text: line.modelData.value
                     step: 11
                 }
             }
@@ -102,21 +103,22 @@ PressableSurface {
                       { key: "after", heading: Tr.t("activity.after"), text: tile.entry.rawAfter || "" }]
                    : []
             Column {
+                id: rawBlock
                 required property var modelData
-                width: body.width
+                width: parent ? parent.width : 0
                 spacing: 2
                 topPadding: 4
                 KitText {
                     width: parent.width
-                    text: modelData.heading
+                    text: rawBlock.modelData.heading
                     step: 11
                     font.weight: 600
                     color: Theme.palette.textSecondary
                 }
                 TextEdit {
-                    objectName: "activityRaw_" + modelData.key
+                    objectName: "activityRaw_" + rawBlock.modelData.key
                     width: parent.width
-                    text: modelData.text
+                    text: rawBlock.modelData.text
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
@@ -127,7 +129,7 @@ PressableSurface {
                     selectionColor: Theme.palette.accentFilled
                     activeFocusOnPress: true
                     Accessible.role: Accessible.EditableText
-                    Accessible.name: modelData.heading
+                    Accessible.name: rawBlock.modelData.heading
                     Accessible.readOnly: true
                 }
             }

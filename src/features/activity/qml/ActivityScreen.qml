@@ -30,6 +30,7 @@ Item {
         refresh: () => vm.refresh()
         leading: BackButton { objectName: "activityBack"; action: () => Navigator.pop() }
         headerControl: MaxWidthBox {
+            width: parent ? parent.width : 0
             maxWidth: 720
             ActivityPersonFilter {
                 width: parent.width
@@ -80,7 +81,7 @@ Item {
                     required property string label
                     required property var entries
                     objectName: "activityDay_" + day
-                    width: body.width
+                    width: parent ? parent.width : 0
                     spacing: 8
                     KitText {
                         objectName: "activityDayHeading"
@@ -118,8 +119,11 @@ Item {
                                     required property bool hasRaw
                                     required property string rawBefore
                                     required property string rawAfter
-                                    readonly property int openRevision: vm.openRevision
-                                    width: tiles.width
+                                    required property bool expanded
+                                    required property bool rawShown
+                                    required property string accessibleName
+                                    required property var controller
+                                    width: parent ? parent.width : 0
                                     height: tile.height
                                     ActivityEntryTile {
                                         id: tile
@@ -127,11 +131,11 @@ Item {
                                         entry: ({ entryId: slot.entryId, title: slot.title, subtitle: slot.subtitle, icon: slot.icon,
                                                   neutral: slot.neutral, toneColor: slot.toneColor, changes: slot.changes, ip: slot.ip,
                                                   hasRaw: slot.hasRaw, rawBefore: slot.rawBefore, rawAfter: slot.rawAfter })
-                                        expanded: slot.openRevision >= 0 && vm.isExpanded(slot.entryId)
-                                        rawShown: slot.openRevision >= 0 && vm.isRawShown(slot.entryId)
-                                        accessibleName: slot.openRevision >= 0 ? vm.tileAccessibleName(slot.entryId) : ""
-                                        toggle: slot.expandable ? () => vm.toggleExpanded(slot.entryId) : null
-                                        toggleRaw: () => vm.toggleRaw(slot.entryId)
+                                        expanded: slot.expanded
+                                        rawShown: slot.rawShown
+                                        accessibleName: slot.accessibleName
+                                        toggle: slot.expandable ? () => slot.controller.toggleExpanded(slot.entryId) : null
+                                        toggleRaw: () => slot.controller.toggleRaw(slot.entryId)
                                     }
                                     Rectangle {
                                         visible: slot.index > 0
