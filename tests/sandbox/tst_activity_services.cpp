@@ -220,6 +220,40 @@ private slots:
         QVERIFY(!model.hasPerson());
     }
 
+    // What the page body shows, and the next page started from scrolling near the end only once.
+    void screenBody()
+    {
+        ActivityServices *services = signedInServices(49);
+        ActivityScreenModel model;
+        model.setContainer(m_container.get());
+        QCOMPARE(model.state(), ActivityScreenModel::State::loading);
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::list);
+        QVERIFY(model.hasMore());
+        QQuickWindow window;
+        QQuickItem view(window.contentItem());
+        model.scrolled(900, &view);
+        QCOMPARE(f.requests("/v1/audit-logs").size(), 1);
+        model.scrolled(399, &view);
+        model.scrolled(10, &view);
+        model.scrolled(-20, &view);
+        QTRY_VERIFY(!model.hasMore());
+        QCOMPARE(f.requests("/v1/audit-logs").size(), 2);
+
+        // A person without entries: the empty state says so.
+        services->actorFilter()->setActorId(QStringLiteral("us_4"));
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::empty);
+        QCOMPARE(model.emptyText(), QStringLiteral("activity.empty_person"));
+        QVERIFY(model.hasPerson());
+
+        // A first page that fails: the error with its text; retry loads it.
+        f.fault({{"path", "/v1/audit-logs"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 1}});
+        services->actorFilter()->clear();
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::error);
+        QCOMPARE(model.errorText(), QStringLiteral("Something went wrong"));
+        model.retry();
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::list);
+    }
+
     void personFilterLoadsAgain()
     {
         ActivityServices *services = signedInServices(0);
