@@ -188,6 +188,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tileTitled(*app, QStringLiteral("Signed in")) && tiles(*app).size() > 2, 10000);
         QVERIFY(!lastAuditQuery().contains("actor_id"));
         QVERIFY(!find(*app, QStringLiteral("activityClearPerson")));
+
+        // The person sheet: everyone first and marked, then the people; picking one filters again.
+        QVERIFY(e2e::click(find(*app, QStringLiteral("activityPersonFilter"))));
+        QQuickItem *everyone = nullptr;
+        QTRY_VERIFY((everyone = find(*app, QStringLiteral("option_0"))));
+        QCOMPARE(everyone->property("label").toString(), QStringLiteral("Everyone"));
+        QVERIFY(everyone->property("checked").toBool());
+        QQuickItem *pick = nullptr;
+        for (QQuickItem *o : e2e::allNamed(app->window()->contentItem(), QStringLiteral("option_")))
+            if (o->property("label").toString() == waiter.name)
+                pick = o;
+        QVERIFY(pick);
+        shot(*app, QStringLiteral("activity-person-sheet"));
+        QVERIFY(e2e::click(pick));
+        QTRY_COMPARE(textOf(find(*app, QStringLiteral("activityPersonChoice"))), waiter.name);
+        QTRY_COMPARE_WITH_TIMEOUT(tiles(*app).size(), 2, 10000);
+        QCOMPARE(lastAuditQuery().value("actor_id").toString(), waiter.id);
     }
 
     // Pictures for a look by eye (PELVO_SCREENSHOT_DIR): narrow and wide, light and dark, Arabic.
