@@ -1,5 +1,6 @@
 #include "routes_tables.h"
 
+#include "audittrail.h"
 #include "listpaging.h"
 
 #include "bills.h"
@@ -16,6 +17,9 @@ namespace {
 QString text(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
 
 QJsonObject tableEvent(const QString &id) { return {{QStringLiteral("table_id"), id}}; }
+
+// A table's fields as its editor shows them.
+const QStringList kTableFields{QStringLiteral("name"), QStringLiteral("area"), QStringLiteral("capacity"), QStringLiteral("is_active")};
 
 } // namespace
 
@@ -36,6 +40,7 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         if (!tables.contains(id))
             return Reply::error(404, QStringLiteral("not_found"));
         QJsonObject table = tables.value(id);
+        const QJsonObject was = table;
         const QString branchId = text(table, "branch_id");
         if (!mayManage(caller, branchId))
             return Reply::error(403, QStringLiteral("forbidden"));
@@ -69,6 +74,8 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         else
             table.remove(QStringLiteral("capacity"));
         tables.put(table);
+        const auto [before, after] = audit::changedFields(was, table, kTableFields);
+        audit::record(state(), {caller.userId, QStringLiteral("table.updated"), id, branchId, before, after, r.remote});
         return Reply::json(tableReply(state(), table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
 
@@ -82,6 +89,8 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
             return Reply::error(403, QStringLiteral("forbidden"));
         if (openSessionOf(state(), id))
             return Reply::error(409, QStringLiteral("table_has_open_bill"), QStringLiteral("the table has an open bill"));
+        audit::record(state(), {caller.userId, QStringLiteral("table.deleted"), id, branchId,
+                                audit::fieldsOf(tables.value(id), kTableFields), {}, r.remote});
         tables.remove(id);
         return Reply::empty().withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
@@ -98,6 +107,9 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
             return Reply::error(403, QStringLiteral("forbidden"));
         table.insert(QStringLiteral("qr_code"), newQrCode(state()));
         tables.put(table);
+        // The code itself is a secret of the table: the entry names the table, not its codes.
+        audit::record(state(), {caller.userId, QStringLiteral("table.qr_rotated"), id, branchId, {},
+                                audit::fieldsOf(table, {QStringLiteral("name")}), r.remote});
         return Reply::json(tableReply(state(), table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
 
@@ -134,6 +146,8 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
             tables.put(t);
             eventIds.append(ids.at(i));
         }
+        audit::record(state(), {caller.userId, QStringLiteral("table.reordered"), branchId, branchId, {},
+                                {{QStringLiteral("table_ids"), eventIds}}, r.remote});
         return Reply::json(QJsonObject{})
             .withEvent(QStringLiteral("table.updated"), branchId, {{QStringLiteral("table_ids"), eventIds}});
     });
