@@ -1,5 +1,6 @@
 #include "routes_floor.h"
 
+#include "audittrail.h"
 #include "listpaging.h"
 
 #include "bills.h"
@@ -196,6 +197,8 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         if (hasCapacity)
             table.insert(QStringLiteral("capacity"), capacity.toInt());
         state().collection(QStringLiteral("tables")).put(table);
+        audit::record(state(), {caller.userId, QStringLiteral("table.created"), text(table, "id"), branchId, {},
+                                audit::fieldsOf(table, kTableFields), r.remote});
         return Reply::json(tableReply(state(), table), 201)
             .withEvent(QStringLiteral("table.updated"), branchId, {{QStringLiteral("table_id"), table.value(QStringLiteral("id"))}});
     });

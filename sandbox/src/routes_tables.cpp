@@ -18,9 +18,6 @@ QString text(const QJsonObject &o, const char *key) { return o.value(QLatin1Stri
 
 QJsonObject tableEvent(const QString &id) { return {{QStringLiteral("table_id"), id}}; }
 
-// A table's fields as its editor shows them.
-const QStringList kTableFields{QStringLiteral("name"), QStringLiteral("area"), QStringLiteral("capacity"), QStringLiteral("is_active")};
-
 } // namespace
 
 bool TableAdminRoutes::mayManage(const Caller &caller, const QString &branchId) const

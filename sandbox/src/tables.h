@@ -5,8 +5,13 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace sandbox {
+
+// A table's fields as its editor shows them: what its audit entries record.
+inline const QStringList kTableFields{QStringLiteral("name"), QStringLiteral("area"), QStringLiteral("capacity"),
+                                      QStringLiteral("is_active")};
 
 // The branch's tables in their floor order.
 QList<QJsonObject> tablesOf(SandboxState &state, const QString &branchId);

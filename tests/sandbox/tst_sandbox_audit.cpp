@@ -36,6 +36,9 @@ void TestSandboxAudit::entries_data()
     QTest::newRow("table renamed and reseated")
         << QByteArray("PATCH") << "/v1/tables/tb_1" << QByteArray(R"({"name":"Terrace 1","area":"Salon","capacity":6,"is_active":true})")
         << "table.updated" << "tb_1" << "br_1" << QByteArray(R"("before":{"name":"S1","capacity":4},"after":{"name":"Terrace 1","capacity":6})");
+    // A new table's id is the sandbox's next one: "*" takes any.
+    QTest::newRow("table added") << QByteArray("POST") << "/v1/branches/br_1/tables" << QByteArray(R"({"name":"Bahçe 9","area":"Bahçe"})")
+                                 << "table.created" << "*" << "br_1" << QByteArray(R"("after":{"name":"Bahçe 9","area":"Bahçe","is_active":true})");
     QTest::newRow("table deleted") << QByteArray("DELETE") << "/v1/tables/tb_4" << QByteArray() << "table.deleted" << "tb_4" << "br_1"
                                    << QByteArray(R"("before":{"name":"S4","area":"Salon","capacity":6,"is_active":true}})");
     QTest::newRow("branch renamed") << QByteArray("PATCH") << "/v1/branches/br_2"
@@ -64,7 +67,10 @@ void TestSandboxAudit::entries()
     const QJsonObject newest = page.json.value("items").toArray().first().toObject();
     QCOMPARE(newest.value("action").toString(), action);
     QCOMPARE(newest.value("entity").toString(), action.section('.', 0, 0));
-    QCOMPARE(newest.value("entity_id").toString(), entityId);
+    if (entityId != u"*")
+        QCOMPARE(newest.value("entity_id").toString(), entityId);
+    else
+        QVERIFY(!newest.value("entity_id").toString().isEmpty());
     QCOMPARE(newest.value("actor_id").toString(), QStringLiteral("us_1"));
     QCOMPARE(newest.value("actor_role").toString(), QStringLiteral("owner"));
     QCOMPARE(newest.value("branch_id").toString(), branchId);
