@@ -6,6 +6,7 @@
 #include "router/approuter.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
+#include "theme/theme.h"
 
 #include <QDir>
 #include <QImage>
@@ -30,7 +31,7 @@ class TestE2EMenu : public QObject
     QTemporaryDir m_files;
     QString m_token;
 
-    std::unique_ptr<AppStartup> launchAs(const DemoUser &user)
+    std::unique_ptr<AppStartup> launchAs(const DemoUser &user, const QString &locale = QStringLiteral("en_GB.UTF-8"))
     {
         const HttpAnswer login = m_host.http().send(
             "POST", QStringLiteral("/v1/auth/login"),
@@ -41,6 +42,7 @@ class TestE2EMenu : public QObject
         if (refresh.isEmpty())
             return nullptr;
         E2EHost::Launch launch;
+        launch.deviceLocale = locale;
         launch.secrets = {{QString::fromLatin1(SecureStore::kRefreshToken), refresh},
                           {QString::fromLatin1(SecureStore::kDeviceId), kDevice},
                           {QString::fromLatin1(SecureStore::kTenantSlug), demo::tenant()}};
@@ -292,6 +294,46 @@ private slots:
         QCOMPARE(textOf(*app, QStringLiteral("productNameField")), QStringLiteral("Simit"));
         QCOMPARE(textOf(*app, QStringLiteral("productPriceField")), QStringLiteral("15"));
         QTRY_VERIFY(find(*app, QStringLiteral("productEditorSave"))->isEnabled());
+    }
+
+    // Pictures for a look by eye (PELVO_SCREENSHOT_DIR): wide and narrow, light and dark, with
+    // the product editor and the reorder mode.
+    void shots_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("tr") << "tr_TR.UTF-8";
+        QTest::newRow("ar") << "ar_SA.UTF-8";
+    }
+    void shots()
+    {
+        QFETCH(QString, locale);
+        if (qEnvironmentVariableIsEmpty("PELVO_SCREENSHOT_DIR"))
+            QSKIP("no PELVO_SCREENSHOT_DIR");
+        auto app = launchAs(demo::owner(), locale);
+        QVERIFY(app);
+        Theme *theme = Theme::instance();
+        QVERIFY(clickWhenShown(*app, QStringLiteral("navItem_MenuRoute")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("menuHeader_ca_1")), 10000);
+        for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"narrow", QSize(420, 800)}}) {
+            app->window()->resize(size);
+            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                theme->setThemeMode(mode);
+                QTest::qWait(300);
+                const QString tag = QStringLiteral("%1-%2-%3").arg(QTest::currentDataTag(), QLatin1String(name),
+                                                                    mode == ThemeModeNotifier::Dark ? "dark" : "light");
+                saveShot(*app, QStringLiteral("menu-") + tag);
+                QVERIFY(clickWhenShown(*app, QStringLiteral("menuProduct_pr_1")));
+                QTest::qWait(500);
+                saveShot(*app, QStringLiteral("menu-product-") + tag);
+                QTest::keyClick(app->window(), Qt::Key_Escape);
+                QTRY_VERIFY(!find(*app, QStringLiteral("productEditorContent")));
+                QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
+                QTest::qWait(300);
+                saveShot(*app, QStringLiteral("menu-reorder-") + tag);
+                QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
+            }
+        }
+        theme->setThemeMode(ThemeModeNotifier::Light);
     }
 };
 

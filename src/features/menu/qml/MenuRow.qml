@@ -42,6 +42,7 @@ Item {
         Rectangle {
             id: photo
             visible: row.imageUrl !== ""
+            anchors.left: parent.left
             width: visible ? 40 : 0
             height: 40
             radius: 12
@@ -119,7 +120,8 @@ Item {
         Rectangle {
             id: thumb
             visible: row.imageUrl !== ""
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             width: visible ? 48 : 0
             height: 48
             radius: 10
