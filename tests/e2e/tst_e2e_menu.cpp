@@ -249,6 +249,26 @@ private slots:
         QVERIFY(vm);
         QTRY_VERIFY(!vm->property("reorderSaving").toBool());
         saveShot(*app, QStringLiteral("menu-reorder"));
+
+        // The first category dragged by its handle two rows down.
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY((first = find(*app, QStringLiteral("reorderHandle_") + expected.first())));
+        QVERIFY(e2e::waitSettled(first));
+        const QPoint from = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
+        QTest::mousePress(app->window(), Qt::LeftButton, {}, from);
+        for (int dy = 8; dy <= 2 * 68; dy += 8)
+            QTest::mouseMove(app->window(), from + QPoint(0, dy));
+        QTest::mouseRelease(app->window(), Qt::LeftButton, {}, from + QPoint(0, 2 * 68));
+        QStringList dragged = expected;
+        dragged.move(0, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(categoryIds(), dragged, 5000);
+        QTRY_VERIFY(!vm->property("reorderSaving").toBool());
+        // The order stands after leaving the mode and coming back, from the reloaded list.
+        QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
+        QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
+        QQuickItem *third = nullptr;
+        QTRY_VERIFY((third = find(*app, QStringLiteral("reorderItem_") + dragged.at(2))));
+        QTRY_COMPARE(third->y(), find(*app, QStringLiteral("reorderItem_") + dragged.at(1))->y() + 68);
         QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
 
         // Product first: a category with products cannot go. The jump bar brings the category up.
