@@ -12,6 +12,7 @@
 #include "repositories/catalog/catalogrepository.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QImage>
 #include <QJsonDocument>
@@ -213,6 +214,39 @@ private slots:
         // The service kept what it had.
         QCOMPARE(f.server->state().collection("categories").value("ca_2").value("translations").toObject().value("de").toObject().value("name").toString(),
                  QStringLiteral("Hauptgerichte"));
+    }
+
+    // The sheet closed while its save ran: the photo still follows the saved record, and the page
+    // tells the outcome.
+    void photoFollowsAfterTheSheetWent()
+    {
+        Terminal admin;
+        admin.start(f, false);
+        admin.container->selectedBranch()->select("br_1");
+        MenuAdminViewModel page(admin.container.get(), nullptr);
+        QStringList toasts;
+        connect(&page, &MenuAdminViewModel::toast, this, [&](const QString &m, bool) { toasts << m; });
+        const QString path = m_files.filePath("photo.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes());
+        file.close();
+
+        auto *form = new ProductEditorForm(admin.container.get(), nullptr);
+        form->setMenuObject(&page);
+        form->start("ca_3", {}, {});
+        form->setName("Künefe");
+        form->setPrice("180");
+        QVERIFY(form->usePhotoFile(path));
+        form->save();
+        delete form;
+        QTRY_VERIFY_WITH_TIMEOUT(toasts == QStringList{"common.saved"}, 10000);
+        QString imageUrl;
+        for (const QJsonObject &p : f.server->state().collection("products").all())
+            if (p.value("name").toString() == u"Künefe")
+                imageUrl = p.value("image_url").toString();
+        QVERIFY(!imageUrl.isEmpty());
+        QCOMPARE(page.selectedCategoryId(), QStringLiteral("ca_3"));
     }
 
     // A failed save keeps everything typed and says why inside the form.

@@ -312,13 +312,16 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
     auto *catalog = CatalogServices::of(container);
     auto task = catalog->menuRepository()->saveProduct(id, body.value_or(QJsonObject()));
     const ApiResult<Product> saved = co_await std::move(task);
-    if (!self || !container)
+    if (!container)
         co_return false;
     if (saved.isErr()) {
-        setBusy(false);
-        setErrorText(errorTextOf(saved.error()));
+        if (self) {
+            setBusy(false);
+            setErrorText(errorTextOf(saved.error()));
+        }
         co_return false;
     }
+    // From here on the sheet may be gone: the saved record's photo still follows.
     CatalogServices::of(container)->refreshCatalog();
     if (menu)
         menu->revealCategory(categoryId);
@@ -469,13 +472,16 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
     QPointer<MenuAdminViewModel> menu = m_menu;
     auto task = CatalogServices::of(container)->menuRepository()->saveCategory(id, body);
     const ApiResult<Category> saved = co_await std::move(task);
-    if (!self || !container)
+    if (!container)
         co_return false;
     if (saved.isErr()) {
-        setBusy(false);
-        setErrorText(errorTextOf(saved.error()));
+        if (self) {
+            setBusy(false);
+            setErrorText(errorTextOf(saved.error()));
+        }
         co_return false;
     }
+    // From here on the sheet may be gone: the saved record's photo still follows.
     CatalogServices::of(container)->refreshCatalog();
     if (menu)
         menu->revealCategory(saved.value().id());
