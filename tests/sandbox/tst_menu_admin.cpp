@@ -249,6 +249,31 @@ private slots:
         QCOMPARE(page.selectedCategoryId(), QStringLiteral("ca_3"));
     }
 
+    // A new category sends the kitchen station untouched; a refused availability keeps the list.
+    void newCategoryAndRefusedAvailability()
+    {
+        Terminal admin;
+        admin.start(f, false);
+        CategoryEditorForm category(admin.container.get(), nullptr);
+        category.start({});
+        category.setName(" Kokteyller ");
+        QVERIFY(settle(category.saveNow()));
+        const QJsonObject body = lastBody("/v1/categories");
+        QCOMPARE(body.value("station").toString(), QStringLiteral("kitchen"));
+        QCOMPARE(body.value("name").toString(), QStringLiteral("Kokteyller"));
+        QCOMPARE(body.value("translations").toObject(), QJsonObject{});
+
+        admin.container->selectedBranch()->select("br_1");
+        MenuAdminViewModel page(admin.container.get(), nullptr);
+        QTRY_VERIFY(!page.products().isEmpty());
+        QStringList toasts;
+        connect(&page, &MenuAdminViewModel::toast, this, [&](const QString &m, bool) { toasts << m; });
+        f.fault({{"method", "PUT"}, {"path", "/v1/branches/br_1/products/pr_1"}, {"action", "error"}, {"status", 503}, {"code", "unavailable"}});
+        QVERIFY(!settle(page.setAvailableNow("pr_1", false)));
+        QCOMPARE(toasts, QStringList{"errors.generic"});
+        QVERIFY(page.products().first().isAvailable().value_or(true));
+    }
+
     // A failed save keeps everything typed and says why inside the form.
     void failedSaveKeepsTheForm()
     {
