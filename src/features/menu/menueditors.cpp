@@ -397,7 +397,8 @@ void CategoryEditorForm::start(const QVariantMap &category)
     m_storedImageUrl = category.value(u"imageUrl"_s).toString();
     m_station = Station::kitchen;
     m_stationChanged = false;
-    m_nameEn.clear();
+    // Until the index entry is known, the list record's English name.
+    m_nameEn = category.value(u"nameEn"_s).toString();
     m_translations.reset();
     if (m_id.isEmpty()) {
         m_translations = QMap<QString, LocalizedText>{};

@@ -380,7 +380,8 @@ QVariantMap MenuAdminViewModel::categoryData(const QString &categoryId) const
                 {u"name"_s, c.name()},
                 {u"icon"_s, c.icon()},
                 {u"isActive"_s, c.isActive()},
-                {u"imageUrl"_s, c.imageUrl().value_or(QString())}};
+                {u"imageUrl"_s, c.imageUrl().value_or(QString())},
+                {u"nameEn"_s, c.nameTranslations().value(u"en"_s)}};
     }
     return {};
 }
