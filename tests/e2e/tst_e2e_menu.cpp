@@ -115,7 +115,7 @@ class TestE2EMenu : public QObject
     // Every chosen photo is this file.
     void choosePhoto(AppStartup &app, const QString &path)
     {
-        MenuServices::of(app.container())->setPhotoChooser([path](QString) -> QCoro::Task<ChosenFile> {
+        MenuServices::of(app.container())->setPhotoChooser([path](QString, QString) -> QCoro::Task<ChosenFile> {
             co_return ChosenFile{ChosenFile::picked, path, {}};
         });
     }

@@ -4,6 +4,7 @@
 #include "repositories/catalog/catalogrepository.h"
 
 #include <QBuffer>
+#include <QDBusMetaType>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -276,6 +277,22 @@ private slots:
         // The name sent is a new one with the type's extension.
         QVERIFY(check.photo->name != name);
         QVERIFY(check.photo->name.endsWith(mimeType == u"image/png" ? u".png" : u".jpg"));
+    }
+
+    // The chooser offers the three photo types, in the form the portal reads.
+    void portalFilter()
+    {
+        const QVariantMap options = portalOpenFileOptions(QStringLiteral("t1"), QStringLiteral("Photos"));
+        const QVariant filters = options.value("filters");
+        QCOMPARE(QDBusMetaType::typeToSignature(filters.metaType()), QByteArray("a(sa(us))"));
+        const auto list = filters.value<QList<PortalFilter>>();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().name, QStringLiteral("Photos"));
+        QStringList types;
+        for (const PortalFilterRule &r : list.first().rules)
+            types << QString::number(r.kind) + u':' + r.pattern;
+        QCOMPARE(types, (QStringList{"1:image/jpeg", "1:image/png", "1:image/webp"}));
+        QCOMPARE(options.value("handle_token").toString(), QStringLiteral("t1"));
     }
 
     // A large photo is sent fitted into 1600 × 1600.

@@ -110,7 +110,7 @@ QCoro::Task<bool> CatalogEditorBase::pickPhotoNow()
     PhotoChooser chooser = MenuServices::of(m_container)->photoChooser();
     if (!chooser)
         co_return false;
-    auto task = chooser(t("photo.add"));
+    auto task = chooser(t("photo.add"), t("photo.file_types"));
     const ChosenFile chosen = co_await std::move(task);
     if (!self)
         co_return false;

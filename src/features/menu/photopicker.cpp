@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QCoroSignal>
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -18,6 +20,37 @@
 #include <QUuid>
 
 namespace pelvo {
+
+// The portal's filter types on the bus; found by argument lookup, so they live in this namespace.
+QDBusArgument &operator<<(QDBusArgument &arg, const PortalFilterRule &rule)
+{
+    arg.beginStructure();
+    arg << rule.kind << rule.pattern;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument &operator>>(const QDBusArgument &arg, PortalFilterRule &rule)
+{
+    arg.beginStructure();
+    arg >> rule.kind >> rule.pattern;
+    arg.endStructure();
+    return arg;
+}
+QDBusArgument &operator<<(QDBusArgument &arg, const PortalFilter &filter)
+{
+    arg.beginStructure();
+    arg << filter.name << filter.rules;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument &operator>>(const QDBusArgument &arg, PortalFilter &filter)
+{
+    arg.beginStructure();
+    arg >> filter.name >> filter.rules;
+    arg.endStructure();
+    return arg;
+}
+
 
 namespace {
 
@@ -44,7 +77,29 @@ std::optional<QString> mimeTypeOfFormat(const QByteArray &format)
     return std::nullopt;
 }
 
+void registerPortalTypes()
+{
+    static const bool once = [] {
+        qDBusRegisterMetaType<PortalFilterRule>();
+        qDBusRegisterMetaType<QList<PortalFilterRule>>();
+        qDBusRegisterMetaType<PortalFilter>();
+        qDBusRegisterMetaType<QList<PortalFilter>>();
+        return true;
+    }();
+    (void)once;
+}
+
 } // namespace
+
+QVariantMap portalOpenFileOptions(const QString &token, const QString &filterName)
+{
+    registerPortalTypes();
+    const QList<PortalFilter> filters{{filterName, {{1, QStringLiteral("image/jpeg")}, {1, QStringLiteral("image/png")}, {1, QStringLiteral("image/webp")}}}};
+    return {{QStringLiteral("handle_token"), token},
+            {QStringLiteral("modal"), true},
+            {QStringLiteral("multiple"), false},
+            {QStringLiteral("filters"), QVariant::fromValue(filters)}};
+}
 
 // The portal answers on a request object of its own; this waits for its one Response.
 class PortalResponse : public QObject
@@ -58,7 +113,7 @@ signals:
     void answered(uint response, const QVariantMap &results);
 };
 
-QCoro::Task<ChosenFile> choosePhotoThroughPortal(QString title)
+QCoro::Task<ChosenFile> choosePhotoThroughPortal(QString title, QString filterName)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -76,8 +131,7 @@ QCoro::Task<ChosenFile> choosePhotoThroughPortal(QString title)
 
     QDBusMessage call = QDBusMessage::createMethodCall(kPortal, kPortalPath, QStringLiteral("org.freedesktop.portal.FileChooser"),
                                                        QStringLiteral("OpenFile"));
-    call << QString() << title
-         << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("modal"), true}, {QStringLiteral("multiple"), false}};
+    call << QString() << title << portalOpenFileOptions(token, filterName);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), listener);
     if (!watcher->isFinished())
         co_await qCoro(watcher, &QDBusPendingCallWatcher::finished);

@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QList>
+#include <QMetaType>
 #include <QVariantMap>
 
 #include <functional>
@@ -18,11 +20,24 @@ struct ChosenFile {
     QString path;  // with picked
     QString error; // with failed
 };
-// Asks the user for one image file; `title` heads the chooser.
-using PhotoChooser = std::function<QCoro::Task<ChosenFile>(QString title)>;
+// Asks the user for one image file; `title` heads the chooser, `filterName` labels its filter.
+using PhotoChooser = std::function<QCoro::Task<ChosenFile>(QString title, QString filterName)>;
 
 // The chooser of the desktop portal (org.freedesktop.portal.FileChooser); failed without one.
-QCoro::Task<ChosenFile> choosePhotoThroughPortal(QString title);
+// `filterName` labels the one file filter offered: the three photo types.
+QCoro::Task<ChosenFile> choosePhotoThroughPortal(QString title, QString filterName);
+
+// The portal's file filter: a label and its rules (0: a glob pattern, 1: a MIME type).
+struct PortalFilterRule {
+    uint kind = 1;
+    QString pattern;
+};
+struct PortalFilter {
+    QString name;
+    QList<PortalFilterRule> rules;
+};
+// The options of the portal's OpenFile call, the filter marshalled as the portal reads it (a(sa(us))).
+[[nodiscard]] QVariantMap portalOpenFileOptions(const QString &token, const QString &filterName);
 
 // The largest side a photo is sent with, and the quality it is encoded at when it is scaled.
 inline constexpr int kPhotoMaxSide = 1600;
@@ -40,3 +55,6 @@ struct PhotoCheck {
 [[nodiscard]] PhotoCheck readPhotoFile(const QString &path);
 
 } // namespace pelvo
+
+Q_DECLARE_METATYPE(pelvo::PortalFilterRule)
+Q_DECLARE_METATYPE(pelvo::PortalFilter)
