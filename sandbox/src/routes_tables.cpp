@@ -1,5 +1,7 @@
 #include "routes_tables.h"
 
+#include "listpaging.h"
+
 #include "bills.h"
 #include "tables.h"
 
@@ -21,25 +23,7 @@ bool TableAdminRoutes::mayManage(const Caller &caller, const QString &branchId) 
 {
     if (!auth().effectivePermissions(caller.user).contains(QStringLiteral("tables.manage")))
         return false;
-    if (text(caller.user, "role") == QLatin1String("owner"))
-        return true;
-    const QJsonArray ids = caller.user.value(QStringLiteral("branch_ids")).toArray();
-    return ids.isEmpty() || ids.contains(branchId);
-}
-
-QJsonObject TableAdminRoutes::tableReply(const QJsonObject &t) const
-{
-    QJsonObject out{{QStringLiteral("id"), t.value(QStringLiteral("id"))},
-                    {QStringLiteral("branch_id"), t.value(QStringLiteral("branch_id"))},
-                    {QStringLiteral("name"), t.value(QStringLiteral("name"))},
-                    {QStringLiteral("area"), text(t, "area")},
-                    {QStringLiteral("is_active"), t.value(QStringLiteral("is_active")).toBool(true)},
-                    {QStringLiteral("qr_code"), text(t, "qr_code")}};
-    if (t.value(QStringLiteral("capacity")).isDouble())
-        out.insert(QStringLiteral("capacity"), t.value(QStringLiteral("capacity")).toInt());
-    if (const auto open = openSessionOf(state(), text(t, "id")))
-        out.insert(QStringLiteral("session"), openBillSummary(*open));
-    return out;
+    return inBranchScope(caller.user, branchId);
 }
 
 TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
@@ -85,7 +69,7 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         else
             table.remove(QStringLiteral("capacity"));
         tables.put(table);
-        return Reply::json(tableReply(table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
+        return Reply::json(tableReply(state(), table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
 
     on("DELETE", QStringLiteral("/v1/tables/:id"), needs::member, [this](const Request &r, const Caller &caller) {
@@ -114,7 +98,7 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
             return Reply::error(403, QStringLiteral("forbidden"));
         table.insert(QStringLiteral("qr_code"), newQrCode(state()));
         tables.put(table);
-        return Reply::json(tableReply(table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
+        return Reply::json(tableReply(state(), table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
 
     // The ids must be exactly the branch's tables, each once.

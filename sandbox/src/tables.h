@@ -10,6 +10,8 @@ namespace sandbox {
 
 // The branch's tables in their floor order.
 QList<QJsonObject> tablesOf(SandboxState &state, const QString &branchId);
+// A table as the table calls answer it, with its open bill's summary.
+QJsonObject tableReply(SandboxState &state, const QJsonObject &table);
 // A QR token of 8 letters and digits that no table of the tenant has yet.
 QString newQrCode(SandboxState &state);
 // Length as people count characters: a non-BMP emoji is one.
