@@ -94,8 +94,7 @@ void MenuAdminViewModel::attach(AppContainer *container)
     auto *catalog = CatalogServices::of(container);
     m_categories = catalog->allCategories();
     m_index = catalog->catalogIndex();
-    connect(m_categories, &StateHolder::dataChanged, this, &MenuAdminViewModel::rebuild);
-    connect(m_categories, &StateHolder::statusChanged, this, &MenuAdminViewModel::onCategoriesStatus);
+    followHolder(m_categories.data(), this, &MenuAdminViewModel::rebuild, &MenuAdminViewModel::onCategoriesStatus);
     connect(m_categories, &StateHolder::refreshingChanged, this, &MenuAdminViewModel::shownChanged);
     connect(m_index, &StateHolder::dataChanged, this, &MenuAdminViewModel::rebuild);
     connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &MenuAdminViewModel::followBranch);
