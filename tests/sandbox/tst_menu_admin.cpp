@@ -274,6 +274,26 @@ private slots:
         QVERIFY(page.products().first().isAvailable().value_or(true));
     }
 
+    // A reload that fails while the list is shown keeps the list and says so once.
+    void failedReloadKeepsTheList()
+    {
+        Terminal admin;
+        admin.start(f, false);
+        admin.container->selectedBranch()->select("br_1");
+        MenuAdminViewModel page(admin.container.get(), nullptr);
+        QTRY_COMPARE(page.bodyState(), QStringLiteral("sections"));
+        const int rows = page.rows()->count();
+        QStringList toasts;
+        connect(&page, &MenuAdminViewModel::toast, this, [&](const QString &m, bool) { toasts << m; });
+        f.fault({{"method", "GET"}, {"path", "/v1/categories"}, {"action", "error"}, {"status", 503}, {"code", "unavailable"}, {"count", 5}});
+        page.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts.isEmpty(), 5000);
+        QTest::qWait(200);
+        QCOMPARE(toasts, QStringList{"errors.generic"});
+        QCOMPARE(page.bodyState(), QStringLiteral("sections"));
+        QCOMPARE(page.rows()->count(), rows);
+    }
+
     // A failed save keeps everything typed and says why inside the form.
     void failedSaveKeepsTheForm()
     {

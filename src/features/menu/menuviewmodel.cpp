@@ -95,6 +95,13 @@ void MenuAdminViewModel::attach(AppContainer *container)
     m_categories = catalog->allCategories();
     m_index = catalog->catalogIndex();
     followHolder(m_categories.data(), this, &MenuAdminViewModel::rebuild, &MenuAdminViewModel::onCategoriesStatus);
+    // Another user's lists start from nothing.
+    connect(m_categories, &StateHolder::restarted, this, [this] {
+        m_keptCategories.reset();
+        m_keptProducts.reset();
+        m_keptIndex.reset();
+        rebuild();
+    });
     connect(m_categories, &StateHolder::refreshingChanged, this, &MenuAdminViewModel::shownChanged);
     connect(m_index, &StateHolder::dataChanged, this, &MenuAdminViewModel::rebuild);
     connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &MenuAdminViewModel::followBranch);
@@ -113,6 +120,7 @@ void MenuAdminViewModel::followBranch()
         disconnect(c);
     m_productConnections.clear();
     m_products = {};
+    m_keptProducts.reset();
     m_branchId = next;
     if (!m_branchId.isEmpty() && m_container) {
         m_products = CatalogServices::of(m_container)->branchProducts()->lease(m_branchId);
@@ -122,10 +130,21 @@ void MenuAdminViewModel::followBranch()
     rebuild();
 }
 
+void MenuAdminViewModel::keepShown()
+{
+    if (m_categories && m_categories->data())
+        m_keptCategories = *m_categories->data();
+    if (BranchProductsHolder *holder = m_products.get(); holder && holder->data())
+        m_keptProducts = *holder->data();
+    if (m_index && m_index->data())
+        m_keptIndex = *m_index->data();
+}
+
 void MenuAdminViewModel::onCategoriesStatus()
 {
+    keepShown();
     // A reload that failed while a list is shown keeps the list and tells it once.
-    if (m_categories && m_categories->isError() && m_categories->hasData()) {
+    if (m_categories && m_categories->isError() && m_keptCategories) {
         if (!m_errorShown)
             emit toast(m_categories->errorMessage(), true);
         m_errorShown = true;
@@ -137,13 +156,17 @@ void MenuAdminViewModel::onCategoriesStatus()
 
 QList<Category> MenuAdminViewModel::categories() const
 {
-    return m_categories && m_categories->data() ? *m_categories->data() : QList<Category>{};
+    if (m_categories && m_categories->data())
+        return *m_categories->data();
+    return m_keptCategories.value_or(QList<Category>{});
 }
 
 QList<Product> MenuAdminViewModel::products() const
 {
     BranchProductsHolder *holder = m_products.get();
-    return holder && holder->data() ? *holder->data() : QList<Product>{};
+    if (holder && holder->data())
+        return *holder->data();
+    return m_keptProducts.value_or(QList<Product>{});
 }
 
 void MenuAdminViewModel::setSearchText(const QString &text)
@@ -159,7 +182,7 @@ QString MenuAdminViewModel::bodyState() const
 {
     menurules::BodyInputs in;
     in.reorderMode = m_reorderMode;
-    in.categoriesLoaded = m_categories && m_categories->hasData();
+    in.categoriesLoaded = (m_categories && m_categories->hasData()) || m_keptCategories.has_value();
     in.categoriesError = m_categories && m_categories->isError();
     in.categoryCount = categoryCount();
     in.queryEmpty = m_search.trimmed().isEmpty();
@@ -184,10 +207,11 @@ bool MenuAdminViewModel::canReorder() const
 
 void MenuAdminViewModel::rebuild()
 {
+    keepShown();
     const QList<Category> cats = categories();
     m_shown = menurules::searchProducts(products(), m_search);
     const bool queryEmpty = m_search.trimmed().isEmpty();
-    const std::optional<CatalogIndex> index = m_index ? m_index->data() : std::nullopt;
+    const std::optional<CatalogIndex> index = m_index && m_index->data() ? m_index->data() : m_keptIndex;
     QList<MenuListRow> rows;
     QVariantList sections;
     const QString hidden = t("menu.hidden");

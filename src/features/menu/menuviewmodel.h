@@ -117,6 +117,8 @@ public:
     void setSelectedCategoryId(const QString &id);
     QString effectiveCategoryId() const;
 
+    // The lists shown: the holders' values, or the last ones they held when a reload failed and
+    // emptied them (the page keeps what it showed and tells the failure as a toast).
     QList<Category> categories() const;
     QList<Product> products() const;
     // The reorder entries as shown (the pending order applied).
@@ -161,6 +163,7 @@ private:
     void rebuild();
     void rebuildReorder();
     void onCategoriesStatus();
+    void keepShown();
     QCoro::Task<void> runSaves();
     QString t(const char *key, const QVariantMap &args = {}) const;
 
@@ -169,6 +172,9 @@ private:
     QPointer<CatalogIndexHolder> m_index;
     Lease<QString, BranchProductsHolder> m_products;
     QList<QMetaObject::Connection> m_productConnections;
+    std::optional<QList<Category>> m_keptCategories;
+    std::optional<QList<Product>> m_keptProducts;
+    std::optional<CatalogIndex> m_keptIndex;
     QString m_branchId;
     QString m_search;
     QString m_selected;
