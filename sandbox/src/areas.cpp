@@ -12,6 +12,7 @@
 #include "routes_security.h"
 #include "routes_settings.h"
 #include "routes_staff.h"
+#include "routes_storage.h"
 #include "routes_tables.h"
 
 namespace sandbox {
@@ -35,6 +36,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<StaffRoutes>(server));
     areas.push_back(std::make_unique<TableAdminRoutes>(server));
     areas.push_back(std::make_unique<SecurityRoutes>(server));
+    areas.push_back(std::make_unique<StorageRoutes>(server));
     return areas;
 }
 

@@ -179,6 +179,8 @@ CatalogRoutes::CatalogRoutes(SandboxServer &server)
         return Reply::json({}).withEvent(QStringLiteral("catalog.changed"), QString(),
                                          {{QStringLiteral("entity"), QStringLiteral("catalog")}});
     });
+
+    addAdminRoutes();
 }
 
 } // namespace sandbox

@@ -19,6 +19,14 @@ private:
     QList<QJsonObject> menuOrder() const;
     // One branch price change: exactly one of "price_override", "clear_price" or "is_available".
     Reply setBranchProduct(const QString &branchId, const QString &productId, const QJsonObject &body);
+    // The administration's writes: products, categories, their order and their photos.
+    void addAdminRoutes();
+    Reply saveProduct(const QString &id, const QJsonObject &body);
+    Reply saveCategory(const QString &id, const QJsonObject &body);
+    // One collection's record photo: a grant, the uploaded key set, or the photo removed.
+    Reply photoGrant(const QString &collection, const QString &id, const QJsonObject &body);
+    Reply setPhoto(const QString &collection, const QString &id, const QJsonObject &body);
+    Reply removePhoto(const QString &collection, const QString &id);
 };
 
 } // namespace sandbox

@@ -288,7 +288,9 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &http, QTcpSocket *so
         return true;
     }
 
-    if (!request.rawBody.trimmed().isEmpty()) {
+    // The photo storage takes multipart bodies; everything else speaks JSON.
+    const bool storage = request.path.startsWith(QLatin1String("/_storage/"));
+    if (!storage && !request.rawBody.trimmed().isEmpty()) {
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(request.rawBody, &parseError);
         if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {

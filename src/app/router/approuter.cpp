@@ -102,7 +102,7 @@ QList<RouteDefinition> buildRouteTable()
         // The shell's sections: floor first; profile always.
         {.name = QStringLiteral("FloorRoute"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Floor/qml/FloorScreen.qml")), .titleKey = QStringLiteral("nav.tables"), .parent = shell,
          .initialChild = true, .guard = permission(Permission::floor), .section = section(0, "table_restaurant", "table_restaurant")},
-        {.name = QStringLiteral("MenuRoute"), .page = pending(), .titleKey = QStringLiteral("nav.menu"), .parent = shell,
+        {.name = QStringLiteral("MenuRoute"), .page = featurePage("Menu", "MenuScreen.qml"), .titleKey = QStringLiteral("nav.menu"), .parent = shell,
          .guard = permission(Permission::menuManage), .section = section(1, "restaurant_menu", "restaurant_menu", Feature::menuManagement)},
         {.name = QStringLiteral("ReportsRoute"), .page = pending(), .titleKey = QStringLiteral("nav.reports"), .parent = shell,
          .guard = permission(Permission::reports), .section = section(3, "insights", "insights", Feature::reportsTab)},
