@@ -263,7 +263,8 @@ QString closeNeedMessage(CloseNeed need)
 
 QString invalidPaymentsMessage(const PaymentPanelState &state, qint64 total)
 {
-    if (!state.splitLines.isEmpty() && remainingDue(total, state.splitLines) < 1)
+    // Lines that would do but for the customer; eleven lines are not that.
+    if (!state.splitLines.isEmpty() && state.splitLines.size() <= kMaxSplitLines && remainingDue(total, state.splitLines) < 1)
         return u"bill.customer_required"_s;
     return u"bill.split_invalid"_s;
 }

@@ -29,6 +29,7 @@ Column {
     }
 
     Row {
+        width: dialog.width
         visible: dialog.withValue
         spacing: 8
         ChoiceChip {

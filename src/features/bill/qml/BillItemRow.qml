@@ -24,7 +24,8 @@ Item {
 
     Rectangle {
         id: badge
-        x: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         width: 32
         height: 32

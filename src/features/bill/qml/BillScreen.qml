@@ -128,6 +128,7 @@ FocusScope {
         }
         Row {
             visible: bill.metaLine !== ""
+            width: parent.width
             spacing: 8
             KitText {
                 objectName: "billMeta"

@@ -40,10 +40,12 @@ Column {
         width: dialog.width
         spacing: 8
         KitText {
+            width: parent.width
             step: 12
             text: Tr.t("bill.cancel_quantity")
         }
         Row {
+            width: parent.width
             spacing: 12
             NumberStepper {
                 id: quantityStepper

@@ -23,6 +23,7 @@ GlassPanel {
         width: parent.width - 48
         spacing: 8
         KitText {
+            width: parent.width
             step: 12
             color: Theme.palette.textSecondary
             text: Tr.t("history.total")

@@ -28,6 +28,7 @@ GlassPanel {
         spacing: 12
 
         KitText {
+            width: parent.width
             step: 12
             color: Theme.palette.textSecondary
             text: Tr.t("bill.to_pay")
@@ -352,6 +353,7 @@ GlassPanel {
                 text: panel.vm.overText
             }
             Row {
+                width: parent.width
                 spacing: 8
                 ChoiceChip {
                     objectName: "billGiveChange"
