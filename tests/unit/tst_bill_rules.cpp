@@ -1,4 +1,5 @@
 #include "billforms.h"
+#include "controls/reopenform.h"
 #include "billrules.h"
 
 #include <QTest>

@@ -1,7 +1,6 @@
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
-import Pelvo.Bill
 
 // The inline reopen control: a button that opens a reason field. `submitted(reason)` asks the
 // owner to reopen, who answers with `form.finish(ok)`; `done()` follows a success.
