@@ -134,11 +134,8 @@ private slots:
     }
 
     // Order, bill, a split of cash and card, close: the second client's floor shows the table free.
-    void splitPaymentClosesAndTheTableIsFreeElsewhere()
+    void orderThenSplitPaymentFreesTheTableElsewhere()
     {
-        const QString sessionId = openBill("tb_1", {line("pr_2", 2), line("pr_5", 1)}); // 86000
-        QVERIFY(!sessionId.isEmpty());
-
         // The second client: its own session, socket and table list.
         MemorySecureStore store;
         ApiClient api(m_host.server().baseUrl(), &store, QString());
@@ -153,14 +150,36 @@ private slots:
                     return t.bill().has_value();
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(sessionOn("tb_1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(floor.isReady() && realtime.status() == RealtimeStatus::connected, 10000);
+        QVERIFY(!sessionOn("tb_1"));
 
         auto app = launchAs(demo::owner());
         QVERIFY(app);
         app->window()->resize(1280, 820);
-        QVERIFY(openBillPage(*app, "tb_1", "S1"));
+        // The order page: two Menemen and a köfte, sent.
+        QVERIFY(Navigator::instance()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "S1"}, {"branchId", "br_1"}}));
+        QVERIFY(tap(*app, "productCardSurface-pr_2"));
+        QVERIFY(tap(*app, "productCardSurface-pr_2"));
+        QVERIFY(tap(*app, "productCardSurface-pr_5"));
+        QVERIFY(tap(*app, "orderSendButton"));
+        QVERIFY(tap(*app, "orderViewBill"));
+        QTRY_VERIFY_WITH_TIMEOUT(model(*app) && model(*app)->property("content").toString() == u"open", 10000);
         QCOMPARE(model(*app)->property("total").toDouble(), 86000.0);
+        QTRY_VERIFY_WITH_TIMEOUT(sessionOn("tb_1"), 10000);
+        const QString sessionId = m_host.server().state().collection("sessions").all().isEmpty() ? QString() : [&] {
+            for (const QJsonObject &s : m_host.server().state().collection("sessions").all())
+                if (s.value("table_id").toString() == u"tb_1" && s.value("status").toString() == u"open")
+                    return s.value("id").toString();
+            return QString();
+        }();
+        QVERIFY(!sessionId.isEmpty());
         QVERIFY(find(*app, "billItemName-" + stored(sessionId).value("items").toArray().at(0).toObject().value("id").toString()));
+        // Adding to the order goes back to the order page rather than stacking another.
+        QVERIFY(tap(*app, "billAddOrder"));
+        QTRY_COMPARE(e2e::currentPage(*app)->objectName(), QString("orderScreen"));
+        QCOMPARE(Navigator::instance()->routeBelowTop(), QString("HomeShellRoute"));
+        QVERIFY(tap(*app, "orderViewBill"));
+        QTRY_VERIFY_WITH_TIMEOUT(model(*app) && model(*app)->property("content").toString() == u"open", 10000);
 
         QVERIFY(tap(*app, "billMethod-split"));
         QTRY_VERIFY(find(*app, "billSplitAmount"));

@@ -86,7 +86,7 @@ private slots:
         HistoryServices *services = signedIn();
         const QString id = closeBills(1).first();
         HistoryController *history = services->history();
-        QTRY_VERIFY(history->isReady());
+        QTRY_VERIFY(history->isReady() && history->count() > 0);
         QCOMPARE(history->state().items().first().bill().id(), id);
         auto tables = m_container->tablesHolders()->lease(QStringLiteral("br_1"));
         QTRY_VERIFY(tables->isReady());
