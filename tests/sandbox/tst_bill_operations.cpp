@@ -293,6 +293,24 @@ private slots:
         QVERIFY(h->bill()->items().at(0).cancelled());
     }
 
+    // A ready item of the bill closed elsewhere is served from its panel, and the panel follows.
+    void serveOnTheClosedBill()
+    {
+        const QJsonObject s = openBill("tb_9", {line("pr_4", 1)});
+        const QString item = s.value("items").toArray().at(0).toObject().value("id").toString();
+        auto h = holder("tb_9");
+        QTRY_VERIFY(h->hasBill());
+        const QString kitchen = tokenOf("kitchen@demo.pelvo.test");
+        QCOMPARE(as(kitchen, "POST", "/v1/order-items/prep", {{"item_ids", QJsonArray{item}}, {"status", "ready"}}).status, 200);
+        m_net.http->sendJson("POST", "/_sandbox/bills/" + s.value("id").toString() + "/close", {});
+        m_feed->send("session.closed", {{"table_id", "tb_9"}});
+        LastClosedBillNotifier *last = m_lastClosed->family().peek("tb_9");
+        QTRY_VERIFY(last->hasBill());
+        QCOMPARE(last->bill()->items().at(0).prepStatus(), QString("ready"));
+        QCOMPARE(settle(h->markItemServed({item})), std::optional<ApiError>());
+        QCOMPARE(last->bill()->items().at(0).prepStatus(), QString("served"));
+    }
+
     // The settings in force: the defaults until a load succeeds, then the last good load, even
     // when a later reload fails; every "settings.changed" loads again.
     void settingsHolder()

@@ -255,8 +255,19 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::markItemServed(QStringList it
     ApiResult<void> result = co_await std::move(task);
     if (result.isErr())
         co_return result.error();
-    if (self)
-        refreshBill();
+    if (!self)
+        co_return std::nullopt;
+    refreshBill();
+    // Served from the closed bill's panel: that bill is read again too, so its pill goes.
+    LastClosedBillNotifier *last = lastClosed();
+    QPointer<BillRepository> repository = m_repository;
+    if (last && last->bill() && repository) {
+        QPointer<LastClosedBillNotifier> guard(last);
+        auto fetch = repository->fetchSession(last->bill()->id());
+        ApiResult<Bill> again = co_await std::move(fetch);
+        if (guard && again.isOk() && again.value().status() != BillStatus::open)
+            guard->setBill(again.value());
+    }
     co_return std::nullopt;
 }
 
