@@ -421,7 +421,8 @@ QVariantList BillScreenModel::splitMethods() const
     QVariantList out;
     if (!showSplitEntry())
         return out;
-    for (const QString &m : settings().enabledMethods())
+    const QStringList enabled = settings().enabledMethods();
+    for (const QString &m : enabled)
         out.append(QVariantMap{{u"value"_s, m}, {u"label"_s, methodLabel(m)}, {u"selected"_s, m == m_state.splitMethod}});
     return out;
 }
