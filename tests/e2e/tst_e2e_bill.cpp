@@ -219,6 +219,8 @@ private slots:
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/bills/" + sessionId + "/close", {}).status, 200);
         QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("content").toString(), QString("closed"), 8000);
         QCOMPARE(model(*app)->property("statusPill").toString(), QString("closed"));
+        shots(*app, "bill-closed");
+        app->window()->resize(1280, 820);
         QVERIFY(tap(*app, "billReopenOpen"));
         QQuickItem *submit = nullptr;
         QTRY_VERIFY((submit = find(*app, "billReopenSubmit")));
@@ -300,8 +302,11 @@ private slots:
         QQuickItem *confirm = nullptr;
         QTRY_VERIFY((confirm = anywhere(*app, "cancelConfirm")));
         QVERIFY(!confirm->isEnabled());
+        QVERIFY(!anywhere(*app, "cancelAll")->property("selected").toBool());
         QVERIFY(tap(*app, "cancelReason-out_of_stock"));
         QTRY_VERIFY(confirm->isEnabled());
+        if (const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR"); !dir.isEmpty())
+            app->window()->grabWindow().save(QString::fromLocal8Bit(dir) + QStringLiteral("/bill-cancel-sheet.png"));
         QVERIFY(tap(*app, "cancelConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(stored(sessionId).value("items").toArray().size(), 3, 8000);
         const QJsonObject part = stored(sessionId).value("items").toArray().at(1).toObject();

@@ -52,6 +52,8 @@ GlassPanel {
                     height: itemRow.implicitHeight
                     radius: 16
                     pressedScale: 0.99
+                    // A row that takes no tap still reads as fully as one that does.
+                    opacity: 1
                     label: entry.quantity + " " + entry.name
                     action: entry.canCancel && typeof card.cancelItem === "function" ? () => card.cancelItem(entry.id) : null
                     Accessible.role: Accessible.Button

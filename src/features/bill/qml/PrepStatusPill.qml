@@ -18,6 +18,7 @@ PressableSurface {
     implicitWidth: pillRow.implicitWidth + 20
     implicitHeight: 26
     radius: 999
+    opacity: 1
     label: Tr.t(pill.textKey)
     action: pill.canServe && typeof pill.serve === "function" ? () => pill.serve() : null
     Accessible.role: pill.canServe ? Accessible.Button : Accessible.StaticText
