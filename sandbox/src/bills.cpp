@@ -151,6 +151,8 @@ QJsonObject addToOpenSession(SandboxState &state, const QJsonObject &table, cons
     for (const auto &item : newItems)
         items.append(item);
     session.insert(QStringLiteral("items"), items);
+    // A percent discount on the whole bill grows with it.
+    recomputeAdjustments(session);
     state.collection(QStringLiteral("sessions")).put(session);
     return session;
 }

@@ -128,10 +128,14 @@ private slots:
         QCOMPARE(as(owner, "POST", "/v1/sessions/" + id + "/discounts",
                     {{"item_id", kofte}, {"type", "percent"}, {"value", 5}, {"reason", "x"}, {"note", ""}}).json.value("error").toObject().value("code").toString(),
                  QString("item_comped"));
+        // A new order grows the base of the bill's percent discount.
+        openBill("tb_9", {line("pr_3", 1)}); // 24000
+        a = as(owner, "GET", "/v1/sessions/" + id);
+        QCOMPARE(a.json.value("discount_total").toInteger(), 22000 + 2400);
         // Cancelling the rest of the Menemen removes its discounts.
         a = as(owner, "POST", "/v1/order-items/" + menemen + "/cancel", {{"reason", "wrong"}, {"quantity", 1}});
-        QCOMPARE(a.json.value("discount_total").toInteger(), 0);
-        QCOMPARE(a.json.value("adjustments").toArray().size(), 2); // the comp and the bill discount, now of nothing
+        QCOMPARE(a.json.value("discount_total").toInteger(), 2400); // the bill's 10 % of what is left
+        QCOMPARE(a.json.value("adjustments").toArray().size(), 2);
     }
 
     // The service's refusals of changes and closes, one row each.
