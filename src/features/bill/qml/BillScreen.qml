@@ -293,7 +293,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 12 + Kit.shellBottomPadding(screen)
+            anchors.bottomMargin: 12
             viewModel: bill
         }
     }
