@@ -249,6 +249,21 @@ private slots:
         m_lastClosed->family().release("tb_9");
     }
 
+    // A reply lost on a kept-alive connection after the change was stored: the network layer
+    // would send the POST again on its own and apply it twice; it is sent once and fails.
+    void droppedReplyIsNotSentAgain()
+    {
+        const QString id = openBill("tb_9", {line("pr_2", 1)}).value("id").toString();
+        // A first call keeps the connection alive for the next one.
+        QVERIFY(settle(m_bills->fetchSession(id)).isOk());
+        m_net.fault({{"path", "/v1/sessions/*/discounts"}, {"action", "drop"}, {"phase", "after_commit"}});
+        const ApiResult<Bill> result = settle(m_bills->addDiscount(id, AdjustReason("Kampanya", ""), "amount", 1000, std::nullopt));
+        QVERIFY(result.isErr());
+        QVERIFY(BillNotifier::outcomeUnknown(result.error()));
+        QCOMPARE(m_net.requests("/v1/sessions/" + id + "/discounts").size(), 1);
+        QCOMPARE(m_net.server->state().collection("sessions").value(id).value("adjustments").toArray().size(), 1);
+    }
+
     // A 2xx whose body does not read still closed the bill.
     void unreadableCloseReplyIsASuccess()
     {
