@@ -22,6 +22,9 @@ Column {
         id: form
         withValue: dialog.withValue
     }
+    // A whole percent; an amount with cents at most.
+    RegularExpressionValidator { id: percentValidator; regularExpression: /[0-9]{0,3}/ }
+    RegularExpressionValidator { id: amountValidator; regularExpression: /[0-9]{0,13}([.,][0-9]{0,2})?/ }
     Component.onCompleted: { if (dialog.withValue) valueField.input.forceActiveFocus() }
     function submitForm() {
         if (form.canSubmit && dialog.sheet)
@@ -57,7 +60,7 @@ Column {
         label: form.kind === "percent" ? Tr.t("bill.discount_percent") : Tr.t("bill.amount")
         icon: "percent"
         inputMethodHints: Qt.ImhFormattedNumbersOnly
-        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,13}([.,][0-9]{0,2})?/ }
+        validator: form.kind === "percent" ? percentValidator : amountValidator
         text: form.valueText
         onEdited: t => form.valueText = t
         onSubmitted: dialog.submitForm()
