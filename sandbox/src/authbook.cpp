@@ -1,5 +1,7 @@
 #include "authbook.h"
 
+#include "audittrail.h"
+
 #include "realtimehub.h"
 #include "sandboxserver.h"
 
@@ -365,17 +367,9 @@ bool AuthBook::checkTotp(const QString &secret, const QString &code) const
     return false;
 }
 
-void AuthBook::audit(const QString &actorId, const QString &action, const QString &entityId)
+void AuthBook::audit(const QString &actorId, const QString &action, const QString &entityId, const QHostAddress &peer)
 {
-    const auto actor = userById(actorId);
-    m_state->collection(QStringLiteral("audit_logs"))
-        .put({{QStringLiteral("id"), m_state->nextId(QStringLiteral("al"))},
-              {QStringLiteral("actor_id"), actorId},
-              {QStringLiteral("actor_name"), actor ? actor->value(QStringLiteral("name")).toString() : QString()},
-              {QStringLiteral("action"), action},
-              {QStringLiteral("entity"), QStringLiteral("user")},
-              {QStringLiteral("entity_id"), entityId},
-              {QStringLiteral("created_at"), m_state->stamp()}});
+    audit::record(*m_state, {.actorId = actorId, .action = action, .entityId = entityId, .peer = peer});
 }
 
 } // namespace sandbox

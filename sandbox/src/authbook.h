@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHostAddress>
+
 #include "sandboxstate.h"
 
 #include <QDateTime>
@@ -53,6 +55,8 @@ public:
     std::optional<QJsonObject> rotate(const QString &refreshToken, Reply *refusal);
     // The session of a refresh token, spent or not.
     QString sessionOfRefresh(const QString &refreshToken) const;
+    // The member a session belongs to; "" when unknown.
+    QString userOfSession(const QString &sessionId) const { return m_sessions.value(sessionId).userId; }
     void revokeSession(const QString &sessionId);
     // Every session of the user but `except`; their sockets get 4401.
     void revokeUser(const QString &userId, const QString &except = {});
@@ -87,7 +91,8 @@ public:
     static QString totpCode(const QByteArray &key, qint64 unixSeconds);
     bool checkTotp(const QString &secret, const QString &code) const;
 
-    void audit(const QString &actorId, const QString &action, const QString &entityId);
+    // An audit entry without field values (sign-ins, two-factor changes); see audittrail.h.
+    void audit(const QString &actorId, const QString &action, const QString &entityId, const QHostAddress &peer = {});
 
 private:
     struct Session {

@@ -177,14 +177,6 @@ qint64 lineOf(const QJsonObject &item)
 }
 } // namespace
 
-bool memberInScope(const QJsonObject &user, const QString &branchId)
-{
-    if (user.value(QStringLiteral("role")).toString() == QLatin1String("owner"))
-        return true;
-    const QJsonArray ids = user.value(QStringLiteral("branch_ids")).toArray();
-    return ids.isEmpty() || ids.contains(branchId);
-}
-
 std::optional<ItemPlace> findItem(SandboxState &state, const QString &itemId)
 {
     for (const QJsonObject &s : state.collection(QStringLiteral("sessions")).all()) {

@@ -43,9 +43,6 @@ QJsonObject addToOpenSession(SandboxState &state, const QJsonObject &table, cons
 // The table's open session, if it has one.
 std::optional<QJsonObject> openSessionOf(SandboxState &state, const QString &tableId);
 
-// Whether a member works in the branch: the owner and members without branches work in all.
-bool memberInScope(const QJsonObject &user, const QString &branchId);
-
 // The session holding the item, and the item's place in its list.
 struct ItemPlace {
     QJsonObject session;

@@ -1,5 +1,6 @@
 #include "routes_audit.h"
 
+#include "audittrail.h"
 #include "listpaging.h"
 
 namespace sandbox {
@@ -20,27 +21,22 @@ AuditRoutes::AuditRoutes(SandboxServer &server)
 
         // Stored oldest first, stamps rising: read from the end.
         const QList<QJsonObject> all = state().collection(QStringLiteral("audit_logs")).all();
-        QJsonArray items;
-        for (qsizetype i = all.size() - 1; i >= 0 && items.size() < limit; --i) {
+        QList<QJsonObject> page;
+        for (qsizetype i = all.size() - 1; i >= 0 && page.size() < limit; --i) {
             const QJsonObject &e = all[i];
             const QDateTime createdAt = QDateTime::fromString(e.value(QStringLiteral("created_at")).toString(), Qt::ISODateWithMs);
             if (before && createdAt >= *before)
                 continue;
             if (byActor && e.value(QStringLiteral("actor_id")).toString() != actorId)
                 continue;
-            QJsonObject out;
-            for (const char *key : {"id", "action", "created_at", "actor_id", "branch_id", "before", "after", "ip", "entity", "entity_id"}) {
-                const QJsonValue v = e.value(QLatin1String(key));
-                if (!v.isUndefined() && !v.isNull())
-                    out.insert(QLatin1String(key), v);
-            }
-            QString role;
-            if (const auto actor = auth().userById(e.value(QStringLiteral("actor_id")).toString()))
-                role = actor->value(QStringLiteral("role")).toString();
-            out.insert(QStringLiteral("actor_role"), role);
-            items.append(out);
+            page.append(e);
         }
-        return Reply::list(items);
+        Reply reply;
+        reply.body = audit::listBody(page, [this](const QString &id) {
+            const auto actor = auth().userById(id);
+            return actor ? actor->value(QStringLiteral("role")).toString() : QString();
+        });
+        return reply;
     });
 }
 

@@ -33,7 +33,7 @@ AuthRoutes::AuthRoutes(SandboxServer &server)
     SandboxState &state = this->state();
 
     // The step after the password (and after the TOTP code): a forced change, else signed in.
-    auto afterSecondFactor = [&state, &auth](QJsonObject user, const QString &deviceId) {
+    auto afterSecondFactor = [&state, &auth](QJsonObject user, const QString &deviceId, const QHostAddress &peer) {
         const bool mustChange = user.value(QStringLiteral("must_change_password")).toBool();
         const bool expired = auth.passwordExpiresAt(user) <= state.now();
         if (mustChange || expired) {
@@ -45,7 +45,7 @@ AuthRoutes::AuthRoutes(SandboxServer &server)
         user.insert(QStringLiteral("last_login_at"), state.stamp());
         auth.saveUser(user);
         const QString id = user.value(QStringLiteral("id")).toString();
-        auth.audit(id, QStringLiteral("auth.login"), id);
+        auth.audit(id, QStringLiteral("auth.login"), id, peer);
         return Reply::json({{QStringLiteral("status"), QStringLiteral("ok")},
                             {QStringLiteral("user"), auth.appUser(user)},
                             {QStringLiteral("session"), auth.issuePair(id, {}, deviceId)}});
@@ -64,6 +64,11 @@ AuthRoutes::AuthRoutes(SandboxServer &server)
         const auto user = tenantOk ? auth.userByEmail(email) : std::nullopt;
         if (!user || !state.checkPassword(*user, password)) {
             auth.recordFailure(key);
+            // Only a known member's failures are written down; an unknown e-mail names nobody.
+            if (user) {
+                const QString id = user->value(QStringLiteral("id")).toString();
+                auth.audit(id, auth.lockedSecondsLeft(key) ? QStringLiteral("auth.locked") : QStringLiteral("auth.login_failed"), id, r.remote);
+            }
             return Reply::error(401, QStringLiteral("invalid_credentials"));
         }
         const QJsonValue temporary = user->value(QStringLiteral("temporary_password_expires_at"));
@@ -77,7 +82,7 @@ AuthRoutes::AuthRoutes(SandboxServer &server)
                                 {QStringLiteral("user"), auth.appUser(*user)},
                                 {QStringLiteral("totp_token"), auth.issueStepToken(QStringLiteral("totp"), user->value(QStringLiteral("id")).toString())}});
         }
-        return afterSecondFactor(*user, QString::fromUtf8(r.header("X-Device-Id")));
+        return afterSecondFactor(*user, QString::fromUtf8(r.header("X-Device-Id")), r.remote);
     });
 
     on("POST", QStringLiteral("/v1/auth/totp"), needs::service, [&auth, afterSecondFactor](const Request &r) {
@@ -97,7 +102,7 @@ AuthRoutes::AuthRoutes(SandboxServer &server)
             return Reply::error(401, QStringLiteral("invalid_code"));
         }
         auth.spendStepToken(QStringLiteral("totp"), token);
-        return afterSecondFactor(*user, QString::fromUtf8(r.header("X-Device-Id")));
+        return afterSecondFactor(*user, QString::fromUtf8(r.header("X-Device-Id")), r.remote);
     });
 
     on("POST", QStringLiteral("/v1/auth/change-password"), needs::service, [&state, &auth](const Request &r) {
@@ -137,6 +142,7 @@ AuthRoutes::AuthRoutes(SandboxServer &server)
         user->insert(QStringLiteral("must_change_password"), false);
         user->remove(QStringLiteral("temporary_password_expires_at"));
         auth.saveUser(*user);
+        auth.audit(userId, QStringLiteral("auth.password_changed"), userId, r.remote);
         QJsonObject pair;
         if (forced) {
             auth.spendStepToken(QStringLiteral("change"), bearer);
@@ -161,8 +167,12 @@ AuthRoutes::AuthRoutes(SandboxServer &server)
 
     on("POST", QStringLiteral("/v1/auth/logout"), needs::service, [&auth](const Request &r) {
         const QString session = auth.sessionOfRefresh(r.body.value(QStringLiteral("refresh_token")).toString());
-        if (!session.isEmpty())
+        if (!session.isEmpty()) {
+            const QString userId = auth.userOfSession(session);
             auth.revokeSession(session);
+            if (!userId.isEmpty())
+                auth.audit(userId, QStringLiteral("auth.logout"), userId, r.remote);
+        }
         return Reply::json({});
     });
 

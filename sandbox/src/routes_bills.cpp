@@ -2,6 +2,7 @@
 
 #include "authbook.h"
 #include "bills.h"
+#include "listpaging.h"
 #include "tables.h"
 
 namespace sandbox {
@@ -27,7 +28,7 @@ Reply refuse(int status, const char *code) { return Reply::error(status, QLatin1
 
 std::optional<Reply> BillRoutes::refusal(const Caller &caller, const QString &permission, const QString &branchId) const
 {
-    if (!auth().effectivePermissions(caller.user).contains(permission) || !memberInScope(caller.user, branchId))
+    if (!auth().effectivePermissions(caller.user).contains(permission) || !inBranchScope(caller.user, branchId))
         return refuse(403, "forbidden");
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "routes_branches.h"
 
+#include "audittrail.h"
+
 #include "tables.h"
 
 #include <QRegularExpression>
@@ -38,6 +40,9 @@ std::optional<Reply> refuseFields(const QJsonObject &body)
         return Reply::error(422, QStringLiteral("invalid_address"), QStringLiteral("address must be at most 500 characters"));
     return std::nullopt;
 }
+
+// A branch's fields as its editor shows them.
+const QStringList kBranchFields{QStringLiteral("name"), QStringLiteral("slug"), QStringLiteral("address"), QStringLiteral("is_active")};
 
 void putAddress(QJsonObject &branch, const QJsonObject &body)
 {
@@ -87,6 +92,9 @@ BranchRoutes::BranchRoutes(SandboxServer &server)
                            {QStringLiteral("created_at"), state().stamp()}};
         putAddress(branch, r.body);
         state().collection(QStringLiteral("branches")).put(branch);
+        const QString id = text(branch, "id");
+        audit::record(state(), {caller.userId, QStringLiteral("branch.created"), id, id, {},
+                                audit::fieldsOf(branch, kBranchFields), r.remote});
         return Reply::json(branchReply(branch), 201);
     });
 
@@ -104,10 +112,13 @@ BranchRoutes::BranchRoutes(SandboxServer &server)
         if (!active.isBool())
             return Reply::error(422, QStringLiteral("invalid_body"), QStringLiteral("is_active must be a boolean"));
         QJsonObject branch = branches.value(id);
+        const QJsonObject was = branch;
         branch.insert(QStringLiteral("name"), r.body.value(QStringLiteral("name")).toString().trimmed());
         branch.insert(QStringLiteral("is_active"), active.toBool());
         putAddress(branch, r.body);
         branches.put(branch);
+        const auto [before, after] = audit::changedFields(was, branch, kBranchFields);
+        audit::record(state(), {caller.userId, QStringLiteral("branch.updated"), id, id, before, after, r.remote});
         return Reply::json(branchReply(branch));
     });
 
@@ -140,6 +151,8 @@ BranchRoutes::BranchRoutes(SandboxServer &server)
                 users.put(u);
             }
         }
+        audit::record(state(), {caller.userId, QStringLiteral("branch.deleted"), id, id,
+                                audit::fieldsOf(branches.value(id), kBranchFields), {}, r.remote});
         branches.remove(id);
         return Reply::empty();
     });

@@ -1,5 +1,8 @@
 #include "routes_floor.h"
 
+#include "audittrail.h"
+#include "listpaging.h"
+
 #include "bills.h"
 #include "routes_config.h"
 #include "tables.h"
@@ -28,26 +31,6 @@ QDateTime localMidnight(const QDate &day)
 bool FloorRoutes::holds(const Caller &caller, const QString &permission) const
 {
     return auth().effectivePermissions(caller.user).contains(permission);
-}
-
-bool FloorRoutes::inScope(const Caller &caller, const QString &branchId)
-{
-    return memberInScope(caller.user, branchId);
-}
-
-QJsonObject FloorRoutes::tableReply(const QJsonObject &t) const
-{
-    QJsonObject out{{QStringLiteral("id"), t.value(QStringLiteral("id"))},
-                    {QStringLiteral("branch_id"), t.value(QStringLiteral("branch_id"))},
-                    {QStringLiteral("name"), t.value(QStringLiteral("name"))},
-                    {QStringLiteral("area"), text(t, "area")},
-                    {QStringLiteral("is_active"), t.value(QStringLiteral("is_active")).toBool(true)},
-                    {QStringLiteral("qr_code"), text(t, "qr_code")}};
-    if (t.value(QStringLiteral("capacity")).isDouble())
-        out.insert(QStringLiteral("capacity"), t.value(QStringLiteral("capacity")).toInt());
-    if (const auto open = openSessionOf(state(), text(t, "id")))
-        out.insert(QStringLiteral("session"), openBillSummary(*open));
-    return out;
 }
 
 QJsonObject FloorRoutes::dailyFigures(const QStringList &branchIds, const QDate &day) const
@@ -162,11 +145,11 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         const QString branchId = r.param(QStringLiteral("id"));
         if (!state().collection(QStringLiteral("branches")).contains(branchId))
             return Reply::error(404, QStringLiteral("not_found"));
-        if (!inScope(caller, branchId))
+        if (!inBranchScope(caller.user, branchId))
             return Reply::error(403, QStringLiteral("forbidden"));
         QJsonArray items;
         for (const QJsonObject &t : tablesOf(state(), branchId))
-            items.append(tableReply(t));
+            items.append(tableReply(state(), t));
         return Reply::list(items);
     });
 
@@ -176,7 +159,7 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         const QString branchId = r.param(QStringLiteral("id"));
         if (!state().collection(QStringLiteral("branches")).contains(branchId))
             return Reply::error(404, QStringLiteral("not_found"));
-        if (!inScope(caller, branchId))
+        if (!inBranchScope(caller.user, branchId))
             return Reply::error(403, QStringLiteral("forbidden"));
 
         const QJsonValue nameValue = r.body.value(QStringLiteral("name"));
@@ -214,7 +197,9 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         if (hasCapacity)
             table.insert(QStringLiteral("capacity"), capacity.toInt());
         state().collection(QStringLiteral("tables")).put(table);
-        return Reply::json(tableReply(table), 201)
+        audit::record(state(), {caller.userId, QStringLiteral("table.created"), text(table, "id"), branchId, {},
+                                audit::fieldsOf(table, kTableFields), r.remote});
+        return Reply::json(tableReply(state(), table), 201)
             .withEvent(QStringLiteral("table.updated"), branchId, {{QStringLiteral("table_id"), table.value(QStringLiteral("id"))}});
     });
 
@@ -234,12 +219,12 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
         if (!branchId.isEmpty()) {
             if (!state().collection(QStringLiteral("branches")).contains(branchId))
                 return Reply::error(404, QStringLiteral("not_found"));
-            if (!inScope(caller, branchId))
+            if (!inBranchScope(caller.user, branchId))
                 return Reply::error(403, QStringLiteral("forbidden"));
             branchIds.append(branchId);
         } else {
             for (const QString &id : state().collection(QStringLiteral("branches")).order)
-                if (inScope(caller, id))
+                if (inBranchScope(caller.user, id))
                     branchIds.append(id);
         }
         return Reply::json(dailyFigures(branchIds, day));

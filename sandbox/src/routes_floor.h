@@ -15,8 +15,6 @@ public:
 
 private:
     bool holds(const Caller &caller, const QString &permission) const;
-    static bool inScope(const Caller &caller, const QString &branchId);
-    QJsonObject tableReply(const QJsonObject &table) const;
     QJsonObject dailyFigures(const QStringList &branchIds, const QDate &day) const;
 
     const ConfigRoutes &m_config;

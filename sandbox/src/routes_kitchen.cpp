@@ -1,5 +1,7 @@
 #include "routes_kitchen.h"
 
+#include "listpaging.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -29,14 +31,6 @@ QString orderKey(const QJsonObject &session, const QJsonObject &item)
 bool KitchenRoutes::holds(const Caller &caller, const QString &permission) const
 {
     return auth().effectivePermissions(caller.user).contains(permission);
-}
-
-bool KitchenRoutes::inScope(const Caller &caller, const QString &branchId)
-{
-    if (text(caller.user, "role") == QLatin1String("owner"))
-        return true;
-    const QJsonArray ids = caller.user.value(QStringLiteral("branch_ids")).toArray();
-    return ids.isEmpty() || ids.contains(branchId);
 }
 
 QJsonArray KitchenRoutes::board(const QString &branchId, const QString &station) const
@@ -107,7 +101,7 @@ KitchenRoutes::KitchenRoutes(SandboxServer &server)
         const QString branchId = r.param(QStringLiteral("id"));
         if (!state().collection(QStringLiteral("branches")).contains(branchId))
             return Reply::error(404, QStringLiteral("not_found"));
-        if (!inScope(caller, branchId))
+        if (!inBranchScope(caller.user, branchId))
             return Reply::error(403, QStringLiteral("forbidden"));
         const QString station = r.query.queryItemValue(QStringLiteral("station"));
         if (r.query.hasQueryItem(QStringLiteral("station")) && !kStations.contains(station))
@@ -144,7 +138,7 @@ KitchenRoutes::KitchenRoutes(SandboxServer &server)
         for (const QString &id : std::as_const(ids)) {
             if (!sessionOf.contains(id))
                 return Reply::error(404, QStringLiteral("not_found"));
-            if (!inScope(caller, text(sessions.value(sessionOf.value(id)), "branch_id")))
+            if (!inBranchScope(caller.user, text(sessions.value(sessionOf.value(id)), "branch_id")))
                 return Reply::error(403, QStringLiteral("forbidden"));
         }
 

@@ -12,7 +12,6 @@ public:
 
 private:
     bool holds(const Caller &caller, const QString &permission) const;
-    static bool inScope(const Caller &caller, const QString &branchId);
     QJsonArray board(const QString &branchId, const QString &station) const;
 };
 

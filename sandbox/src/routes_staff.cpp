@@ -1,9 +1,17 @@
 #include "routes_staff.h"
 
+#include "audittrail.h"
+
 #include <QRandomGenerator>
 #include <QSet>
 
 namespace sandbox {
+
+namespace {
+// A member's fields as the staff editor shows them; passwords and two-factor secrets never go in.
+const QStringList kStaffFields{QStringLiteral("name"), QStringLiteral("email"), QStringLiteral("role"), QStringLiteral("branch_ids"),
+                               QStringLiteral("permissions"), QStringLiteral("status")};
+} // namespace
 
 namespace {
 
@@ -227,7 +235,8 @@ StaffRoutes::StaffRoutes(SandboxServer &server)
                          {QStringLiteral("created_at"), state().stamp()}};
         QJsonObject reply = issueTemporary(user);
         auth().saveUser(user);
-        auth().audit(caller.userId, QStringLiteral("staff.created"), user.value(QStringLiteral("id")).toString());
+        audit::record(state(), {caller.userId, QStringLiteral("staff.created"), user.value(QStringLiteral("id")).toString(), {}, {},
+                                audit::fieldsOf(user, kStaffFields), r.remote});
         reply.insert(QStringLiteral("staff"), staffReply(user));
         return Reply::json(reply, 201);
     });
@@ -238,6 +247,7 @@ StaffRoutes::StaffRoutes(SandboxServer &server)
         if (auto refusal = editRefusal(caller, id))
             return std::move(*refusal);
         QJsonObject user = *auth().userById(id);
+        const QJsonObject was = user;
         static const QStringList known = {QStringLiteral("name"), QStringLiteral("branch_ids"), QStringLiteral("status"),
                                           QStringLiteral("permissions")};
         if (r.body.isEmpty())
@@ -273,7 +283,8 @@ StaffRoutes::StaffRoutes(SandboxServer &server)
         auth().saveUser(user);
         if (disabling)
             auth().revokeUser(id);
-        auth().audit(caller.userId, QStringLiteral("staff.updated"), id);
+        const auto [before, after] = audit::changedFields(was, user, kStaffFields);
+        audit::record(state(), {caller.userId, QStringLiteral("staff.updated"), id, {}, before, after, r.remote});
         return Reply::json(staffReply(user));
     });
 
@@ -282,8 +293,9 @@ StaffRoutes::StaffRoutes(SandboxServer &server)
         if (auto refusal = editRefusal(caller, id))
             return std::move(*refusal);
         auth().revokeUser(id);
+        audit::record(state(), {caller.userId, QStringLiteral("staff.removed"), id, {},
+                                audit::fieldsOf(*auth().userById(id), kStaffFields), {}, r.remote});
         state().collection(kUsers).remove(id);
-        auth().audit(caller.userId, QStringLiteral("staff.removed"), id);
         return Reply::empty(204);
     });
 
@@ -296,7 +308,8 @@ StaffRoutes::StaffRoutes(SandboxServer &server)
         QJsonObject reply = issueTemporary(user);
         auth().saveUser(user);
         auth().revokeUser(id);
-        auth().audit(caller.userId, QStringLiteral("staff.password_reset"), id);
+        audit::record(state(), {caller.userId, QStringLiteral("staff.password_reset"), id, {}, {},
+                                audit::fieldsOf(user, {QStringLiteral("name")}), r.remote});
         reply.insert(QStringLiteral("staff"), staffReply(user));
         return Reply::json(reply);
     });

@@ -1,5 +1,8 @@
 #include "routes_tables.h"
 
+#include "audittrail.h"
+#include "listpaging.h"
+
 #include "bills.h"
 #include "tables.h"
 
@@ -21,25 +24,7 @@ bool TableAdminRoutes::mayManage(const Caller &caller, const QString &branchId) 
 {
     if (!auth().effectivePermissions(caller.user).contains(QStringLiteral("tables.manage")))
         return false;
-    if (text(caller.user, "role") == QLatin1String("owner"))
-        return true;
-    const QJsonArray ids = caller.user.value(QStringLiteral("branch_ids")).toArray();
-    return ids.isEmpty() || ids.contains(branchId);
-}
-
-QJsonObject TableAdminRoutes::tableReply(const QJsonObject &t) const
-{
-    QJsonObject out{{QStringLiteral("id"), t.value(QStringLiteral("id"))},
-                    {QStringLiteral("branch_id"), t.value(QStringLiteral("branch_id"))},
-                    {QStringLiteral("name"), t.value(QStringLiteral("name"))},
-                    {QStringLiteral("area"), text(t, "area")},
-                    {QStringLiteral("is_active"), t.value(QStringLiteral("is_active")).toBool(true)},
-                    {QStringLiteral("qr_code"), text(t, "qr_code")}};
-    if (t.value(QStringLiteral("capacity")).isDouble())
-        out.insert(QStringLiteral("capacity"), t.value(QStringLiteral("capacity")).toInt());
-    if (const auto open = openSessionOf(state(), text(t, "id")))
-        out.insert(QStringLiteral("session"), openBillSummary(*open));
-    return out;
+    return inBranchScope(caller.user, branchId);
 }
 
 TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
@@ -52,6 +37,7 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         if (!tables.contains(id))
             return Reply::error(404, QStringLiteral("not_found"));
         QJsonObject table = tables.value(id);
+        const QJsonObject was = table;
         const QString branchId = text(table, "branch_id");
         if (!mayManage(caller, branchId))
             return Reply::error(403, QStringLiteral("forbidden"));
@@ -85,7 +71,9 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
         else
             table.remove(QStringLiteral("capacity"));
         tables.put(table);
-        return Reply::json(tableReply(table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
+        const auto [before, after] = audit::changedFields(was, table, kTableFields);
+        audit::record(state(), {caller.userId, QStringLiteral("table.updated"), id, branchId, before, after, r.remote});
+        return Reply::json(tableReply(state(), table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
 
     on("DELETE", QStringLiteral("/v1/tables/:id"), needs::member, [this](const Request &r, const Caller &caller) {
@@ -98,6 +86,8 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
             return Reply::error(403, QStringLiteral("forbidden"));
         if (openSessionOf(state(), id))
             return Reply::error(409, QStringLiteral("table_has_open_bill"), QStringLiteral("the table has an open bill"));
+        audit::record(state(), {caller.userId, QStringLiteral("table.deleted"), id, branchId,
+                                audit::fieldsOf(tables.value(id), kTableFields), {}, r.remote});
         tables.remove(id);
         return Reply::empty().withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
@@ -114,7 +104,10 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
             return Reply::error(403, QStringLiteral("forbidden"));
         table.insert(QStringLiteral("qr_code"), newQrCode(state()));
         tables.put(table);
-        return Reply::json(tableReply(table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
+        // The code itself is a secret of the table: the entry names the table, not its codes.
+        audit::record(state(), {caller.userId, QStringLiteral("table.qr_rotated"), id, branchId, {},
+                                audit::fieldsOf(table, {QStringLiteral("name")}), r.remote});
+        return Reply::json(tableReply(state(), table)).withEvent(QStringLiteral("table.updated"), branchId, tableEvent(id));
     });
 
     // The ids must be exactly the branch's tables, each once.
@@ -150,6 +143,8 @@ TableAdminRoutes::TableAdminRoutes(SandboxServer &server)
             tables.put(t);
             eventIds.append(ids.at(i));
         }
+        audit::record(state(), {caller.userId, QStringLiteral("table.reordered"), branchId, branchId, {},
+                                {{QStringLiteral("table_ids"), eventIds}}, r.remote});
         return Reply::json(QJsonObject{})
             .withEvent(QStringLiteral("table.updated"), branchId, {{QStringLiteral("table_ids"), eventIds}});
     });

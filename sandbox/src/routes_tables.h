@@ -13,7 +13,6 @@ public:
 
 private:
     bool mayManage(const Caller &caller, const QString &branchId) const;
-    QJsonObject tableReply(const QJsonObject &table) const;
 };
 
 } // namespace sandbox

@@ -1,5 +1,7 @@
 #include "tables.h"
 
+#include "bills.h"
+
 #include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
@@ -35,6 +37,21 @@ QString newQrCode(SandboxState &state)
         if (!taken.contains(code))
             return code;
     }
+}
+
+QJsonObject tableReply(SandboxState &state, const QJsonObject &t)
+{
+    QJsonObject out{{QStringLiteral("id"), t.value(QStringLiteral("id"))},
+                    {QStringLiteral("branch_id"), t.value(QStringLiteral("branch_id"))},
+                    {QStringLiteral("name"), t.value(QStringLiteral("name"))},
+                    {QStringLiteral("area"), t.value(QStringLiteral("area")).toString()},
+                    {QStringLiteral("is_active"), t.value(QStringLiteral("is_active")).toBool(true)},
+                    {QStringLiteral("qr_code"), t.value(QStringLiteral("qr_code")).toString()}};
+    if (t.value(QStringLiteral("capacity")).isDouble())
+        out.insert(QStringLiteral("capacity"), t.value(QStringLiteral("capacity")).toInt());
+    if (const auto open = openSessionOf(state, t.value(QStringLiteral("id")).toString()))
+        out.insert(QStringLiteral("session"), openBillSummary(*open));
+    return out;
 }
 
 } // namespace sandbox

@@ -23,15 +23,6 @@ using namespace pelvo;
 
 namespace {
 const QString kDevice = QStringLiteral("e2e-floor-device");
-
-// Tiles far from the view are not drawn, so they are found whether visible or not.
-void collect(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &out)
-{
-    if (at->objectName().startsWith(prefix))
-        out.append(at);
-    for (QQuickItem *child : at->childItems())
-        collect(child, prefix, out);
-}
 } // namespace
 
 // The floor through the real screens against the in-process sandbox; a second client and the
@@ -45,22 +36,7 @@ class TestE2EFloor : public QObject
     // Signs in over HTTP and starts the app on the stored session, so the test begins on the floor.
     std::unique_ptr<AppStartup> launchAs(const DemoUser &user, const QString &locale = QStringLiteral("en_GB.UTF-8"))
     {
-        const HttpAnswer login = m_host.http().send(
-            "POST", QStringLiteral("/v1/auth/login"),
-            QJsonDocument(QJsonObject{{"tenant", demo::tenant()}, {"email", user.email}, {"password", user.password}})
-                .toJson(QJsonDocument::Compact),
-            {{"Content-Type", "application/json"}, {"X-Device-Id", kDevice.toUtf8()}, {"X-Platform", "linux"}});
-        const QString refresh = login.json.value("session").toObject().value("refresh_token").toString();
-        if (refresh.isEmpty()) {
-            qWarning() << "sign-in failed" << login.status << login.body;
-            return nullptr;
-        }
-        E2EHost::Launch launch;
-        launch.deviceLocale = locale;
-        launch.secrets = {{QString::fromLatin1(SecureStore::kRefreshToken), refresh},
-                          {QString::fromLatin1(SecureStore::kDeviceId), kDevice},
-                          {QString::fromLatin1(SecureStore::kTenantSlug), demo::tenant()}};
-        auto app = m_host.launch(launch);
+        auto app = m_host.launchSignedIn(user, kDevice, locale);
         if (!app)
             return nullptr;
         const bool onFloor = QTest::qWaitFor([&] { return tiles(*app).size() > 0; }, 20000);
@@ -77,10 +53,7 @@ class TestE2EFloor : public QObject
     }
     static QList<QQuickItem *> tiles(AppStartup &app)
     {
-        QList<QQuickItem *> out;
-        if (QQuickItem *f = floor(app))
-            collect(f, QStringLiteral("tableTile_"), out);
-        return out;
+        return e2e::allNamed(floor(app), QStringLiteral("tableTile_"));
     }
     static QQuickItem *tile(AppStartup &app, const QString &tableId)
     {

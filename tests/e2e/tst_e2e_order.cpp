@@ -15,14 +15,6 @@ using namespace pelvo;
 
 namespace {
 const QString kDevice = QStringLiteral("e2e-order-device");
-
-void collect(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &out)
-{
-    if (at->objectName().startsWith(prefix))
-        out.append(at);
-    for (QQuickItem *child : at->childItems())
-        collect(child, prefix, out);
-}
 } // namespace
 
 // Taking an order through the real order page against the in-process sandbox.
@@ -34,20 +26,7 @@ class TestE2EOrder : public QObject
 
     std::unique_ptr<AppStartup> launchAs(const DemoUser &user, const QString &locale = QStringLiteral("en_GB.UTF-8"))
     {
-        const HttpAnswer login = m_host.http().send(
-            "POST", QStringLiteral("/v1/auth/login"),
-            QJsonDocument(QJsonObject{{"tenant", demo::tenant()}, {"email", user.email}, {"password", user.password}})
-                .toJson(QJsonDocument::Compact),
-            {{"Content-Type", "application/json"}, {"X-Device-Id", kDevice.toUtf8()}, {"X-Platform", "linux"}});
-        const QString refresh = login.json.value("session").toObject().value("refresh_token").toString();
-        if (refresh.isEmpty())
-            return nullptr;
-        E2EHost::Launch launch;
-        launch.deviceLocale = locale;
-        launch.secrets = {{QString::fromLatin1(SecureStore::kRefreshToken), refresh},
-                          {QString::fromLatin1(SecureStore::kDeviceId), kDevice},
-                          {QString::fromLatin1(SecureStore::kTenantSlug), demo::tenant()}};
-        auto app = m_host.launch(launch);
+        auto app = m_host.launchSignedIn(user, kDevice, locale);
         if (!app)
             return nullptr;
         // Signed in: the shell is the page and the order route may open.
@@ -84,10 +63,7 @@ class TestE2EOrder : public QObject
     }
     static QList<QQuickItem *> cards(AppStartup &app)
     {
-        QList<QQuickItem *> out;
-        if (QQuickItem *s = screen(app))
-            collect(s, QStringLiteral("productCard-"), out);
-        return out;
+        return e2e::allNamed(screen(app), QStringLiteral("productCard-"));
     }
     static QObject *viewModel(AppStartup &app)
     {

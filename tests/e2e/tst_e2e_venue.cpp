@@ -38,20 +38,7 @@ class TestE2EVenue : public QObject
 
     std::unique_ptr<AppStartup> launchAs(const DemoUser &user, const QString &locale = QStringLiteral("en_GB.UTF-8"))
     {
-        const HttpAnswer login = m_host.http().send(
-            "POST", QStringLiteral("/v1/auth/login"),
-            QJsonDocument(QJsonObject{{"tenant", demo::tenant()}, {"email", user.email}, {"password", user.password}})
-                .toJson(QJsonDocument::Compact),
-            {{"Content-Type", "application/json"}, {"X-Device-Id", kDevice.toUtf8()}, {"X-Platform", "linux"}});
-        const QString refresh = login.json.value("session").toObject().value("refresh_token").toString();
-        if (refresh.isEmpty())
-            return nullptr;
-        E2EHost::Launch launch;
-        launch.deviceLocale = locale;
-        launch.secrets = {{QString::fromLatin1(SecureStore::kRefreshToken), refresh},
-                          {QString::fromLatin1(SecureStore::kDeviceId), kDevice},
-                          {QString::fromLatin1(SecureStore::kTenantSlug), demo::tenant()}};
-        auto app = m_host.launch(launch);
+        auto app = m_host.launchSignedIn(user, kDevice, locale);
         if (!app)
             return nullptr;
         if (!QTest::qWaitFor([&] { return app->container()->selectedBranch()->hasBranch(); }, 20000))

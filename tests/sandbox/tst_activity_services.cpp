@@ -2,7 +2,9 @@
 
 #include "activityactorfilter.h"
 #include "activitylogcontroller.h"
+#include "activityscreenmodel.h"
 #include "activityservices.h"
+#include "providers/stafflistholder.h"
 #include "container/appcontainer.h"
 #include "feedback/toastcontroller.h"
 #include "i18n/translator.h"
@@ -126,6 +128,130 @@ private slots:
         f.login(QStringLiteral("waiter@demo.pelvo.test"));
         services->refreshActivityLog();
         QTRY_COMPARE(log->count(), 4);
+    }
+
+    // Another person signing in on this client sees neither the list nor the filter of the one before.
+    void anotherUserDropsTheListAndTheFilter_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("another user signs in") << false;
+        QTest::newRow("signed out") << true;
+    }
+    void anotherUserDropsTheListAndTheFilter()
+    {
+        QFETCH(bool, signOut);
+        ActivityServices *services = signedInServices(1);
+        ActivityLogController *log = services->activityLog();
+        services->actorFilter()->setActorId(m_user->id());
+        QTRY_VERIFY(log->isReady());
+        QCOMPARE(log->count(), 2);
+        const qsizetype asked = f.requests("/v1/audit-logs").size();
+
+        // The manager, without two-step sign-in for this test.
+        QJsonObject m = *f.server->auth().userById(QStringLiteral("us_2"));
+        m.insert(QStringLiteral("totp_enabled"), false);
+        f.server->auth().saveUser(m);
+        const QJsonObject manager = f.login(QStringLiteral("manager@demo.pelvo.test"));
+        if (signOut) {
+            m_user.reset();
+        } else {
+            m_user = AppUser::fromJson(manager.value("user").toObject()).value();
+            m_container->apiClient()->setAccessToken(manager.value("session").toObject().value("access_token").toString());
+        }
+        m_container->notifyCurrentUserChanged();
+        QVERIFY(!log->hasData());
+        QVERIFY(!services->actorFilter()->hasActor());
+        if (signOut) {
+            QTest::qWait(100);
+            QCOMPARE(f.requests("/v1/audit-logs").size(), asked);
+            return;
+        }
+        QTRY_VERIFY(log->isReady());
+        // One new first page, for everyone.
+        const QJsonArray requests = f.requests("/v1/audit-logs");
+        QCOMPARE(requests.size(), asked + 1);
+        QVERIFY(!requests.last().toObject().value("query").toObject().contains("actor_id"));
+    }
+
+    // The person sheet: everyone first, then the staff by name whatever the letter case, with the
+    // signed-in user listed even when the staff list cannot be loaded.
+    void personSheet_data()
+    {
+        QTest::addColumn<bool>("staffFails");
+        QTest::newRow("staff listed") << false;
+        QTest::newRow("staff list fails") << true;
+    }
+    void personSheet()
+    {
+        QFETCH(bool, staffFails);
+        // A name in lower case sorts among the others, not after them.
+        QJsonObject waiter = *f.server->auth().userById(QStringLiteral("us_3"));
+        waiter.insert(QStringLiteral("name"), QStringLiteral("bora Kaya"));
+        f.server->auth().saveUser(waiter);
+        if (staffFails)
+            f.fault({{"path", "/v1/staff"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 5}});
+        signedInServices(0);
+        StaffListHolder *staff = StaffListHolder::of(m_container.get());
+        ActivityScreenModel model;
+        model.setContainer(m_container.get());
+        QTRY_VERIFY(staffFails ? staff->isError() : staff->isReady());
+
+        const QVariantList options = model.personOptions();
+        QStringList labels;
+        for (const QVariant &o : options)
+            labels.append(o.toMap().value("label").toString());
+        QCOMPARE(options.first().toMap().value("value").toString(), QString());
+        QCOMPARE(labels.first(), QStringLiteral("activity.everyone"));
+        if (staffFails) {
+            QCOMPARE(labels.mid(1), QStringList{m_user->name()});
+            return;
+        }
+        QStringList sorted = labels.mid(1);
+        QVERIFY(sorted.contains(QStringLiteral("bora Kaya")));
+        QVERIFY(sorted.contains(m_user->name()));
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+        QCOMPARE(labels.mid(1), sorted);
+        QCOMPARE(labels.size(), staff->count() + 1);
+
+        // Choosing a person filters the log; choosing everyone ("") clears it.
+        model.choosePerson(QStringLiteral("us_3"));
+        QCOMPARE(model.personChoice(), QStringLiteral("bora Kaya"));
+        model.choosePerson(QString());
+        QVERIFY(!model.hasPerson());
+    }
+
+    // What the page body shows, and the next page started from scrolling near the end only once.
+    void screenBody()
+    {
+        ActivityServices *services = signedInServices(49);
+        ActivityScreenModel model;
+        model.setContainer(m_container.get());
+        QCOMPARE(model.state(), ActivityScreenModel::State::loading);
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::list);
+        QVERIFY(model.hasMore());
+        QQuickWindow window;
+        QQuickItem view(window.contentItem());
+        model.scrolled(900, &view);
+        QCOMPARE(f.requests("/v1/audit-logs").size(), 1);
+        model.scrolled(399, &view);
+        model.scrolled(10, &view);
+        model.scrolled(-20, &view);
+        QTRY_VERIFY(!model.hasMore());
+        QCOMPARE(f.requests("/v1/audit-logs").size(), 2);
+
+        // A person without entries: the empty state says so.
+        services->actorFilter()->setActorId(QStringLiteral("us_4"));
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::empty);
+        QCOMPARE(model.emptyText(), QStringLiteral("activity.empty_person"));
+        QVERIFY(model.hasPerson());
+
+        // A first page that fails: the error with its text; retry loads it.
+        f.fault({{"path", "/v1/audit-logs"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 1}});
+        services->actorFilter()->clear();
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::error);
+        QCOMPARE(model.errorText(), QStringLiteral("Something went wrong"));
+        model.retry();
+        QTRY_COMPARE(model.state(), ActivityScreenModel::State::list);
     }
 
     void personFilterLoadsAgain()

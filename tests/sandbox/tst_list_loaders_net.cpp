@@ -57,7 +57,7 @@ class TestListLoadersNet : public QObject
     std::unique_ptr<ActivityLogController> makeLog(std::optional<QString> actorId = std::nullopt)
     {
         ActivityRepository *repository = m_activity.get();
-        auto fetch = [repository](std::optional<QString> actor, std::optional<QDateTime> before, int limit) {
+        auto fetch = [repository](std::optional<QString> actor, std::optional<PreciseTime> before, int limit) {
             return repository->requestAuditLogs(std::move(actor), std::move(before), limit);
         };
         return std::make_unique<ActivityLogController>(fetch, std::move(actorId), QStringLiteral("us_1"));

@@ -1,5 +1,4 @@
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
+#include "sandboxtest.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -8,46 +7,18 @@
 
 using sandbox::SandboxServer;
 
-class TestSandboxConfig : public QObject
+class TestSandboxConfig : public SandboxTest
 {
     Q_OBJECT
-
-    std::unique_ptr<SandboxServer> m_server;
-    std::unique_ptr<SandboxControl> m_http;
-    std::unique_ptr<QWebSocket> m_socket;
-    std::unique_ptr<QSignalSpy> m_events;
-
-    QStringList eventTypes() const
-    {
-        QStringList out;
-        for (const auto &args : *m_events)
-            out << QJsonDocument::fromJson(args.first().toString().toUtf8()).object().value("type").toString();
-        return out;
-    }
 
 private slots:
     void init()
     {
-        m_server = std::make_unique<SandboxServer>();
-        QVERIFY(m_server->start(0));
-        QUrl root = m_server->baseUrl();
-        root.setPath({});
-        m_http = std::make_unique<SandboxControl>(root);
-        QUrl ws = m_server->baseUrl();
-        ws.setScheme("ws");
-        ws.setPath(SandboxServer::kSocketPath);
-        ws.setQuery("ticket=" + m_server->state().issueTicket({"us_1", "s1", {}}));
-        m_socket = std::make_unique<QWebSocket>();
-        m_events = std::make_unique<QSignalSpy>(m_socket.get(), &QWebSocket::textMessageReceived);
-        m_socket->open(ws);
-        QTRY_COMPARE(m_events->size(), 1); // hello
+        QVERIFY(startSandbox());
     }
     void cleanup()
     {
-        m_events.reset();
-        m_socket.reset();
-        m_http.reset();
-        m_server.reset();
+        stopSandbox();
     }
 
     void seedDocumentNeedsNoToken()

@@ -1,5 +1,4 @@
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
+#include "sandboxtest.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -9,97 +8,24 @@
 
 using sandbox::SandboxServer;
 
-namespace {
-const QString kPassword = QStringLiteral("Pelvo-Demo-2026");
-QString errorCode(const HttpAnswer &a) { return a.json.value("error").toObject().value("code").toString(); }
-} // namespace
-
-class TestSandboxFloor : public QObject
+class TestSandboxFloor : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SandboxServer> m_server;
-    std::unique_ptr<SandboxControl> m_http;
-    std::unique_ptr<QWebSocket> m_socket;
-    std::unique_ptr<QSignalSpy> m_frames;
-    QHash<QString, QString> m_tokens;
-
-    QString tokenOf(const QString &who)
-    {
-        if (!m_tokens.contains(who)) {
-            const HttpAnswer a = m_http->sendJson("POST", "/v1/auth/login",
-                                                  {{"tenant", "demo"}, {"email", who + "@demo.pelvo.test"}, {"password", kPassword}});
-            m_tokens.insert(who, a.json.value("session").toObject().value("access_token").toString());
-        }
-        return m_tokens.value(who);
-    }
-    HttpAnswer as(const QString &who, const QByteArray &method, const QString &path, const QJsonObject &body = {})
-    {
-        const QByteArray bytes = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        return m_http->send(method, path, bytes, {{"Authorization", "Bearer " + tokenOf(who).toUtf8()}});
-    }
     QJsonArray tables(const QString &branch)
     {
         return as("owner", "GET", "/v1/branches/" + branch + "/tables").json.value("items").toArray();
     }
-    static QJsonObject byId(const QJsonArray &items, const QString &id)
-    {
-        for (const auto &v : items)
-            if (v.toObject().value("id").toString() == id)
-                return v.toObject();
-        return {};
-    }
     QJsonObject daily(const QString &query = "branch_id=br_1") { return as("owner", "GET", "/v1/reports/daily?" + query).json; }
-    QList<QJsonObject> events() const
-    {
-        QList<QJsonObject> out;
-        for (const auto &args : *m_frames) {
-            const QJsonObject e = QJsonDocument::fromJson(args.first().toString().toUtf8()).object();
-            if (e.value("type").toString() != QLatin1String("hello"))
-                out.append(e);
-        }
-        return out;
-    }
-    QStringList eventTypes() const
-    {
-        QStringList out;
-        for (const QJsonObject &e : events())
-            out << e.value("type").toString();
-        return out;
-    }
-    QJsonObject openBill(const QString &table, const QJsonArray &items)
-    {
-        const HttpAnswer a = m_http->sendJson("POST", "/_sandbox/bills", {{"table_id", table}, {"items", items}});
-        if (a.status != 201 && a.status != 200)
-            qWarning() << "opening a bill failed" << a.status << a.body;
-        return a.json;
-    }
-    static QJsonObject line(const QString &product, int quantity) { return {{"product_id", product}, {"quantity", quantity}}; }
 
 private slots:
     void init()
     {
-        m_server = std::make_unique<SandboxServer>();
-        QVERIFY(m_server->start(0));
-        QUrl root = m_server->baseUrl();
-        root.setPath({});
-        m_http = std::make_unique<SandboxControl>(root);
-        QUrl ws = m_server->baseUrl();
-        ws.setScheme("ws");
-        ws.setPath(SandboxServer::kSocketPath);
-        ws.setQuery("ticket=" + m_server->state().issueTicket({"us_1", "s1", {}}));
-        m_socket = std::make_unique<QWebSocket>();
-        m_frames = std::make_unique<QSignalSpy>(m_socket.get(), &QWebSocket::textMessageReceived);
-        m_socket->open(ws);
-        QTRY_COMPARE(m_frames->size(), 1); // hello
+        QVERIFY(startSandbox());
     }
     void cleanup()
     {
-        m_frames.reset();
-        m_socket.reset();
-        m_http.reset();
-        m_server.reset();
-        m_tokens.clear();
+        stopSandbox();
     }
 
     void listAccess_data()
@@ -248,7 +174,7 @@ private slots:
 
     void openingABillShowsOnTheTableAndAnnouncesTheOrder()
     {
-        const QJsonObject first = openBill("tb_1", {line("pr_15", 2)});
+        const QJsonObject first = openBill("tb_1", {}, {line("pr_15", 2)});
         const QJsonObject bill = first.value("session").toObject();
         QCOMPARE(bill.value("status").toString(), QString("open"));
         QCOMPARE(bill.value("table_name").toString(), QString("S1"));
@@ -260,7 +186,7 @@ private slots:
                  (QJsonObject{{"table_id", "tb_1"}, {"session_id", bill.value("id")}, {"order_id", first.value("order_id")}}));
 
         // A second order lands on the same bill.
-        const QJsonObject second = openBill("tb_1", {line("pr_13", 1)});
+        const QJsonObject second = openBill("tb_1", {}, {line("pr_13", 1)});
         QCOMPARE(second.value("session").toObject().value("id"), bill.value("id"));
         QVERIFY(second.value("order_id") != first.value("order_id"));
         const QJsonObject summary = byId(tables("br_1"), "tb_1").value("session").toObject();
@@ -269,7 +195,7 @@ private slots:
         QTRY_COMPARE(eventTypes(), (QStringList{"order.created", "order.created"}));
 
         // The branch's own price, not the list price.
-        QCOMPARE(openBill("tb_32", {line("pr_1", 1)}).value("session").toObject().value("total").toInteger(), 72000);
+        QCOMPARE(openBill("tb_32", {}, {line("pr_1", 1)}).value("session").toObject().value("total").toInteger(), 72000);
     }
 
     void billControlsRefuse_data()
@@ -316,7 +242,7 @@ private slots:
         QFETCH(QString, step);
         QFETCH(QStringList, types);
         QFETCH(QString, status);
-        const QJsonObject bill = openBill("tb_3", {line("pr_5", 2)}).value("session").toObject();
+        const QJsonObject bill = openBill("tb_3", {}, {line("pr_5", 2)}).value("session").toObject();
         const QString sessionId = bill.value("id").toString();
         const QString itemId = bill.value("items").toArray().first().toObject().value("id").toString();
         QTRY_COMPARE(eventTypes().size(), 1);
@@ -363,7 +289,7 @@ private slots:
         QCOMPARE(start.value("currency").toString(), QString("TRY"));
         QCOMPARE(start.value("date").toString(), m_server->state().now().toLocalTime().date().toString(Qt::ISODate));
 
-        const QString id = openBill("tb_3", {line("pr_5", 2), line("pr_19", 1)}).value("session").toObject().value("id").toString();
+        const QString id = openBill("tb_3", {}, {line("pr_5", 2), line("pr_19", 1)}).value("session").toObject().value("id").toString();
         const QJsonObject busy = daily();
         QCOMPARE(busy.value("open_bills").toInt(), 3);
         QCOMPARE(busy.value("open_bills_total").toInteger(), 140000 + 89000);

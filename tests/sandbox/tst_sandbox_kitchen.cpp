@@ -1,5 +1,4 @@
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
+#include "sandboxtest.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -8,35 +7,10 @@
 
 using sandbox::SandboxServer;
 
-namespace {
-const QString kPassword = QStringLiteral("Pelvo-Demo-2026");
-QString errorCode(const HttpAnswer &a) { return a.json.value("error").toObject().value("code").toString(); }
-} // namespace
-
-class TestSandboxKitchen : public QObject
+class TestSandboxKitchen : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SandboxServer> m_server;
-    std::unique_ptr<SandboxControl> m_http;
-    std::unique_ptr<QWebSocket> m_socket;
-    std::unique_ptr<QSignalSpy> m_frames;
-    QHash<QString, QString> m_tokens;
-
-    QString tokenOf(const QString &who)
-    {
-        if (!m_tokens.contains(who)) {
-            const HttpAnswer a = m_http->sendJson("POST", "/v1/auth/login",
-                                                  {{"tenant", "demo"}, {"email", who + "@demo.pelvo.test"}, {"password", kPassword}});
-            m_tokens.insert(who, a.json.value("session").toObject().value("access_token").toString());
-        }
-        return m_tokens.value(who);
-    }
-    HttpAnswer as(const QString &who, const QByteArray &method, const QString &path, const QJsonObject &body = {})
-    {
-        const QByteArray bytes = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        return m_http->send(method, path, bytes, {{"Authorization", "Bearer " + tokenOf(who).toUtf8()}});
-    }
     QJsonArray board(const QString &query = {})
     {
         const HttpAnswer a = as("kitchen", "GET", "/v1/branches/br_1/kitchen" + query);
@@ -59,24 +33,6 @@ class TestSandboxKitchen : public QObject
         }
         return out.join(";");
     }
-    QList<QJsonObject> events() const
-    {
-        QList<QJsonObject> out;
-        for (const auto &args : *m_frames) {
-            const QJsonObject e = QJsonDocument::fromJson(args.first().toString().toUtf8()).object();
-            if (e.value("type").toString() != QLatin1String("hello"))
-                out.append(e);
-        }
-        return out;
-    }
-    QJsonObject openBill(const QString &table, const QJsonArray &items)
-    {
-        const HttpAnswer a = m_http->sendJson("POST", "/_sandbox/bills", {{"table_id", table}, {"items", items}, {"waiter_id", "us_3"}});
-        if (a.status != 201 && a.status != 200)
-            qWarning() << "opening a bill failed" << a.status << a.body;
-        return a.json;
-    }
-    static QJsonObject line(const QString &product, int quantity) { return {{"product_id", product}, {"quantity", quantity}}; }
     static QStringList itemIdsOf(const QJsonObject &bill)
     {
         QStringList out;
@@ -88,27 +44,11 @@ class TestSandboxKitchen : public QObject
 private slots:
     void init()
     {
-        m_server = std::make_unique<SandboxServer>();
-        QVERIFY(m_server->start(0));
-        QUrl root = m_server->baseUrl();
-        root.setPath({});
-        m_http = std::make_unique<SandboxControl>(root);
-        QUrl ws = m_server->baseUrl();
-        ws.setScheme("ws");
-        ws.setPath(SandboxServer::kSocketPath);
-        ws.setQuery("ticket=" + m_server->state().issueTicket({"us_1", "s1", {}}));
-        m_socket = std::make_unique<QWebSocket>();
-        m_frames = std::make_unique<QSignalSpy>(m_socket.get(), &QWebSocket::textMessageReceived);
-        m_socket->open(ws);
-        QTRY_COMPARE(m_frames->size(), 1); // hello
+        QVERIFY(startSandbox());
     }
     void cleanup()
     {
-        m_frames.reset();
-        m_socket.reset();
-        m_http.reset();
-        m_server.reset();
-        m_tokens.clear();
+        stopSandbox();
     }
 
     void boardAccess_data()
@@ -144,8 +84,8 @@ private slots:
         QCOMPARE(first.value("note").toString(), QString());
 
         // Food, a drink and packaged water: the water needs no kitchen.
-        openBill("tb_1", {line("pr_5", 2), line("pr_15", 1), line("pr_23", 1)});
-        openBill("tb_1", {line("pr_19", 1)});
+        openBill("tb_1", "us_3", {line("pr_5", 2), line("pr_15", 1), line("pr_23", 1)});
+        openBill("tb_1", "us_3", {line("pr_19", 1)});
         QCOMPARE(shape(board()), QString("S2:Menemen/kitchen=preparing;S1:Izgara Köfte/kitchen=queued,Çay/bar=queued;S1:Ayran/bar=queued"));
         QCOMPARE(shape(board("?station=bar")), QString("S1:Çay/bar=queued;S1:Ayran/bar=queued"));
         QCOMPARE(shape(board("?station=kitchen")), QString("S2:Menemen/kitchen=preparing;S1:Izgara Köfte/kitchen=queued"));
@@ -191,7 +131,7 @@ private slots:
 
     void prepChangeIsAnnounced()
     {
-        const QStringList ids = itemIdsOf(openBill("tb_1", {line("pr_15", 2), line("pr_19", 1)}));
+        const QStringList ids = itemIdsOf(openBill("tb_1", "us_3", {line("pr_15", 2), line("pr_19", 1)}));
         QTRY_COMPARE(events().size(), 1); // order.created
         const HttpAnswer a = as("kitchen", "POST", "/v1/order-items/prep", {{"item_ids", QJsonArray{ids[0], ids[1], "it_72"}}, {"status", "ready"}});
         QCOMPARE(a.status, 200);
@@ -215,7 +155,7 @@ private slots:
 
     void cancelledItemsStayUntilDismissed()
     {
-        const QStringList ids = itemIdsOf(openBill("tb_1", {line("pr_5", 1)}));
+        const QStringList ids = itemIdsOf(openBill("tb_1", "us_3", {line("pr_5", 1)}));
         QCOMPARE(m_http->sendJson("POST", "/_sandbox/order-items/" + ids[0] + "/cancel", {{"reason", "guest left"}}).status, 200);
         const QJsonArray tickets = board();
         QCOMPARE(shape(tickets), QString("S2:Menemen/kitchen=preparing;S1:Izgara Köfte/kitchen=queuedx"));

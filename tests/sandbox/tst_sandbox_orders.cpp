@@ -1,5 +1,4 @@
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
+#include "sandboxtest.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -10,95 +9,32 @@
 using sandbox::SandboxServer;
 
 namespace {
-const QString kPassword = QStringLiteral("Pelvo-Demo-2026");
-QString errorCode(const HttpAnswer &a) { return a.json.value("error").toObject().value("code").toString(); }
-QJsonObject line(const QString &product, int quantity, const QString &note = {})
-{
-    QJsonObject o{{"product_id", product}, {"quantity", quantity}};
-    if (!note.isEmpty())
-        o.insert("note", note);
-    return o;
-}
 QString newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 } // namespace
 
 // The order endpoint's idempotency store, the catalogue lists and the bill reads, over HTTP.
-class TestSandboxOrders : public QObject
+class TestSandboxOrders : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SandboxServer> m_server;
-    std::unique_ptr<SandboxControl> m_http;
-    std::unique_ptr<QWebSocket> m_socket;
-    std::unique_ptr<QSignalSpy> m_frames;
-    QHash<QString, QString> m_tokens;
-
-    QString tokenOf(const QString &who)
-    {
-        if (!m_tokens.contains(who)) {
-            const HttpAnswer a = m_http->sendJson("POST", "/v1/auth/login",
-                                                  {{"tenant", "demo"}, {"email", who + "@demo.pelvo.test"}, {"password", kPassword}});
-            m_tokens.insert(who, a.json.value("session").toObject().value("access_token").toString());
-        }
-        return m_tokens.value(who);
-    }
-    HttpAnswer as(const QString &who, const QByteArray &method, const QString &path, const QJsonObject &body = {},
-                  int timeoutMs = 10000)
-    {
-        const QByteArray bytes = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        return m_http->send(method, path, bytes, {{"Authorization", "Bearer " + tokenOf(who).toUtf8()}}, timeoutMs);
-    }
     HttpAnswer order(const QString &table, const QString &key, const QJsonArray &items, int timeoutMs = 10000)
     {
         return as("waiter", "POST", "/v1/tables/" + table + "/orders", {{"idempotency_key", key}, {"items", items}}, timeoutMs);
-    }
-    QStringList eventTypes() const
-    {
-        QStringList out;
-        for (const auto &args : *m_frames) {
-            const QJsonObject e = QJsonDocument::fromJson(args.first().toString().toUtf8()).object();
-            if (e.value("type").toString() != QLatin1String("hello"))
-                out << e.value("type").toString();
-        }
-        return out;
     }
     int itemCount(const QString &table)
     {
         const QJsonObject s = as("waiter", "GET", "/v1/tables/" + table + "/session").json.value("session").toObject();
         return int(s.value("items").toArray().size());
     }
-    static QJsonObject byId(const QJsonArray &items, const QString &id)
-    {
-        for (const auto &v : items)
-            if (v.toObject().value("id").toString() == id)
-                return v.toObject();
-        return {};
-    }
 
 private slots:
     void init()
     {
-        m_server = std::make_unique<SandboxServer>();
-        QVERIFY(m_server->start(0));
-        QUrl root = m_server->baseUrl();
-        root.setPath({});
-        m_http = std::make_unique<SandboxControl>(root);
-        QUrl ws = m_server->baseUrl();
-        ws.setScheme("ws");
-        ws.setPath(SandboxServer::kSocketPath);
-        ws.setQuery("ticket=" + m_server->state().issueTicket({"us_1", "s1", {}}));
-        m_socket = std::make_unique<QWebSocket>();
-        m_frames = std::make_unique<QSignalSpy>(m_socket.get(), &QWebSocket::textMessageReceived);
-        m_socket->open(ws);
-        QTRY_COMPARE(m_frames->size(), 1); // hello
+        QVERIFY(startSandbox());
     }
     void cleanup()
     {
-        m_frames.reset();
-        m_socket.reset();
-        m_http.reset();
-        m_server.reset();
-        m_tokens.clear();
+        stopSandbox();
     }
 
     void newOrderOpensTheBillAndAReplayAppliesNothing()

@@ -1,5 +1,4 @@
-#include "sandboxcontrol.h"
-#include "sandboxserver.h"
+#include "sandboxtest.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -7,34 +6,13 @@
 using sandbox::SandboxServer;
 
 namespace {
-const QString kPassword = QStringLiteral("Pelvo-Demo-2026");
-QString errorCode(const HttpAnswer &a) { return a.json.value("error").toObject().value("code").toString(); }
 QJsonObject obj(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
 } // namespace
 
-class TestSandboxStaff : public QObject
+class TestSandboxStaff : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SandboxServer> m_server;
-    std::unique_ptr<SandboxControl> m_http;
-    QHash<QString, QString> m_tokens;
-
-    HttpAnswer login(const QString &email, const QString &password)
-    {
-        return m_http->sendJson("POST", "/v1/auth/login", {{"tenant", "demo"}, {"email", email}, {"password", password}});
-    }
-    QString tokenOf(const QString &who)
-    {
-        if (!m_tokens.contains(who))
-            m_tokens.insert(who, login(who + "@demo.pelvo.test", kPassword).json.value("session").toObject().value("access_token").toString());
-        return m_tokens.value(who);
-    }
-    HttpAnswer as(const QString &who, const QByteArray &method, const QString &path, const QJsonObject &body = {})
-    {
-        const QByteArray bytes = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        return m_http->send(method, path, bytes, {{"Authorization", "Bearer " + tokenOf(who).toUtf8()}});
-    }
     // The demo manager has two-step sign-in; the tests act as a manager through a plain one.
     void addManager(const QString &branches)
     {
@@ -66,10 +44,7 @@ class TestSandboxStaff : public QObject
 private slots:
     void init()
     {
-        m_server = std::make_unique<SandboxServer>();
-        QVERIFY(m_server->start(0));
-        m_http = std::make_unique<SandboxControl>(m_server->baseUrl().adjusted(QUrl::RemovePath));
-        m_tokens.clear();
+        QVERIFY(startSandbox(false));
         addManager("br_1");
     }
 
@@ -223,7 +198,7 @@ private slots:
         QCOMPARE(a.status, 200);
         QCOMPARE(a.json.value("status").toString(), QStringLiteral("disabled"));
         QCOMPARE(as("waiter", "GET", "/v1/me").status, 401);
-        QCOMPARE(errorCode(login("waiter@demo.pelvo.test", kPassword)), QStringLiteral("account_disabled"));
+        QCOMPARE(errorCode(login("waiter@demo.pelvo.test", kDemoPassword)), QStringLiteral("account_disabled"));
         Q_UNUSED(waiter);
     }
 
@@ -250,7 +225,7 @@ private slots:
         QCOMPARE(a.json.value("staff").toObject().value("must_change_password").toBool(), true);
         // The old password and the old sessions stop working; the new one asks for a change.
         QCOMPARE(as("waiter", "GET", "/v1/me").status, 401);
-        QCOMPARE(errorCode(login("waiter@demo.pelvo.test", kPassword)), QStringLiteral("invalid_credentials"));
+        QCOMPARE(errorCode(login("waiter@demo.pelvo.test", kDemoPassword)), QStringLiteral("invalid_credentials"));
         QCOMPARE(login("waiter@demo.pelvo.test", password).json.value("status").toString(), QStringLiteral("password_change_required"));
         QVERIFY(auditActions().contains("staff.password_reset:us_3"));
     }

@@ -3,6 +3,7 @@
 #include "platform/desktopsettings.h"
 #include "router/approuter.h"
 
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -82,7 +83,47 @@ QHash<QString, QString> E2EHost::sessionSecrets() const
     return kept;
 }
 
+std::unique_ptr<pelvo::AppStartup> E2EHost::launchSignedIn(const DemoUser &user, const QString &deviceId,
+                                                           const QString &locale)
+{
+    using pelvo::SecureStore;
+    const HttpAnswer login = m_http->send(
+        "POST", QStringLiteral("/v1/auth/login"),
+        QJsonDocument(QJsonObject{{"tenant", demo::tenant()}, {"email", user.email}, {"password", user.password}})
+            .toJson(QJsonDocument::Compact),
+        {{"Content-Type", "application/json"}, {"X-Device-Id", deviceId.toUtf8()}, {"X-Platform", "linux"}});
+    const QString refresh = login.json.value("session").toObject().value("refresh_token").toString();
+    if (refresh.isEmpty()) {
+        qWarning() << "sign-in failed" << login.status << login.body;
+        return nullptr;
+    }
+    Launch l;
+    l.deviceLocale = locale;
+    l.secrets = {{QString::fromLatin1(SecureStore::kRefreshToken), refresh},
+                 {QString::fromLatin1(SecureStore::kDeviceId), deviceId},
+                 {QString::fromLatin1(SecureStore::kTenantSlug), demo::tenant()}};
+    return launch(l);
+}
+
 namespace e2e {
+
+namespace {
+void collectNamed(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &out)
+{
+    if (at->objectName().startsWith(prefix))
+        out.append(at);
+    for (QQuickItem *child : at->childItems())
+        collectNamed(child, prefix, out);
+}
+} // namespace
+
+QList<QQuickItem *> allNamed(QQuickItem *at, const QString &prefix)
+{
+    QList<QQuickItem *> out;
+    if (at)
+        collectNamed(at, prefix, out);
+    return out;
+}
 
 QQuickItem *shown(QQuickItem *at, const QString &name)
 {

@@ -48,6 +48,10 @@ public:
     // is up; null otherwise.
     std::unique_ptr<pelvo::AppStartup> launch(const Launch &launch);
     std::unique_ptr<pelvo::AppStartup> launch() { return launch(Launch()); }
+    // Signs `user` in over HTTP as device `deviceId` and launches on that stored session, so the
+    // program starts signed in; null when the sign-in or the launch failed.
+    std::unique_ptr<pelvo::AppStartup> launchSignedIn(const DemoUser &user, const QString &deviceId,
+                                                      const QString &locale = QStringLiteral("en_GB.UTF-8"));
 
     // The secure store of the last start, and the session secrets in it (for a restart).
     pelvo::MemorySecureStore *store() const { return m_store; }
@@ -67,6 +71,8 @@ namespace e2e {
 // The first visible item of that name in the visual tree below `at` (repeaters and loaders hang
 // their items there, not under the page's objects).
 QQuickItem *shown(QQuickItem *at, const QString &name);
+// Every item below `at` whose name starts with `prefix`, shown or not (views may not draw far rows).
+QList<QQuickItem *> allNamed(QQuickItem *at, const QString &prefix);
 // The page on top of the router's stack.
 QQuickItem *currentPage(const pelvo::AppStartup &app);
 

@@ -50,7 +50,7 @@ QStringList ids(const QList<ActivityEntry> &list)
 // What one fetch of the audit log was asked for.
 struct AuditCall {
     std::optional<QString> actorId;
-    std::optional<QDateTime> before;
+    std::optional<PreciseTime> before;
     int limit = 0;
 };
 
@@ -115,7 +115,7 @@ class TestListLoaders : public QObject
 
     std::unique_ptr<ActivityLogController> makeLog(std::optional<QString> actorId = std::nullopt)
     {
-        auto fetch = [this](std::optional<QString> actor, std::optional<QDateTime> before, int limit) {
+        auto fetch = [this](std::optional<QString> actor, std::optional<PreciseTime> before, int limit) {
             m_auditCalls.append({actor, before, limit});
             return m_audit.next();
         };
@@ -182,6 +182,11 @@ private slots:
         QTest::newRow("one person, next page in UTC")
             << "us_3" << "2026-03-01T21:15:00.007+03:00"
             << Pairs{{"limit", "50"}, {"actor_id", "us_3"}, {"before", "2026-03-01T18:15:00.007Z"}};
+        // The service's microseconds go back as written; Qt alone would round .123600 up to .124.
+        QTest::newRow("next page from a time with microseconds")
+            << QString() << "2026-03-01T21:15:00.123600+03:00" << Pairs{{"limit", "50"}, {"before", "2026-03-01T18:15:00.123600Z"}};
+        QTest::newRow("four fractional digits")
+            << QString() << "2026-03-01T18:15:00.9999Z" << Pairs{{"limit", "50"}, {"before", "2026-03-01T18:15:00.999900Z"}};
         QTest::newRow("an id with reserved characters stays one value")
             << "a&b=c" << "" << Pairs{{"limit", "50"}, {"actor_id", "a&b=c"}};
     }
@@ -191,7 +196,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(Pairs, expected);
         const QUrlQuery q = ActivityRepository::auditLogsQuery(actor.isNull() ? std::nullopt : std::optional<QString>(actor),
-                                                               at(qPrintable(before)), 50);
+                                                               before.isEmpty() ? std::nullopt : std::optional(preciseTimeOf(before)), 50);
         QCOMPARE(q.queryItems(QUrl::FullyDecoded), expected);
         // Read back the way the service reads it: the same pairs.
         QCOMPARE(QUrlQuery(q.toString(QUrl::FullyEncoded)).queryItems(QUrl::FullyDecoded), expected);
@@ -224,38 +229,89 @@ private slots:
         QVERIFY(!log->loadingMore());
     }
 
-    void loadMore_data()
+    // One next page after a full first page of `shown`. `during`: what happens while it loads
+    // ("" nothing, "person" another person chosen, "user" another user signed in); then the old
+    // request's page arrives, and a new first page `page` when one was asked for.
+    void paging_data()
     {
+        QTest::addColumn<QList<ActivityEntry>>("shown");
         QTest::addColumn<QList<ActivityEntry>>("page");
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<QString>("cursor");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("hasMore");
-        QTest::newRow("another full page") << entries(50, 50) << 100 << true;
-        QTest::newRow("a short page ends the paging") << entries(50, 12) << 62 << false;
-        QTest::newRow("an empty page ends the paging") << QList<ActivityEntry>() << 50 << false;
+
+        const QList<ActivityEntry> full = entries(0, 50);
+        QList<ActivityEntry> lastWithoutTime = entries(0, 49);
+        lastWithoutTime.append(ActivityEntry(QStringLiteral("al_x"), QStringLiteral("auth.login"), QDateTime(), std::nullopt,
+                                             QString(), std::nullopt, QString()));
+        // The service wrote 11:59:11.000456: the next page starts there, not at 11:59:11.000.
+        QList<ActivityEntry> microseconds = entries(0, 49);
+        const QDateTime t = entry(49).createdAt();
+        microseconds.append(ActivityEntry(QStringLiteral("al_49"), QStringLiteral("auth.login"), t, std::nullopt, QString(),
+                                          std::nullopt, QString(), {}, {}, PreciseTime{t, 456}));
+
+        QTest::newRow("full page") << full << entries(50, 50) << "" << "2026-03-01T11:59:11.000Z" << 100 << true;
+        QTest::newRow("short page ends the paging") << full << entries(50, 12) << "" << "2026-03-01T11:59:11.000Z" << 62 << false;
+        QTest::newRow("empty page ends the paging") << full << QList<ActivityEntry>() << "" << "2026-03-01T11:59:11.000Z" << 50 << false;
+        QTest::newRow("cursor keeps the microseconds")
+            << microseconds << entries(50, 50) << "" << "2026-03-01T11:59:11.000456Z" << 100 << true;
+        // Without a time there is no cursor; asking without one would bring the first page back.
+        QTest::newRow("last entry without time stops") << lastWithoutTime << QList<ActivityEntry>() << "" << "" << 50 << false;
         // The overlap is kept once and does not count as progress.
-        QTest::newRow("overlapping page") << entries(40, 50) << 90 << true;
+        QTest::newRow("duplicates across pages kept once") << full << entries(40, 50) << "" << "2026-03-01T11:59:11.000Z" << 90 << true;
         // A service that ignores the cursor answers with the first page again: stop, not loop.
-        QTest::newRow("the same page again") << entries(0, 50) << 50 << false;
+        QTest::newRow("the same page again") << full << entries(0, 50) << "" << "2026-03-01T11:59:11.000Z" << 50 << false;
+        QTest::newRow("another person during load more") << full << entries(200, 3) << "person" << "2026-03-01T11:59:11.000Z" << 3 << false;
+        QTest::newRow("another user during load more") << full << entries(300, 50) << "user" << "2026-03-01T11:59:11.000Z" << 50 << true;
     }
-    void loadMore()
+    void paging()
     {
+        QFETCH(QList<ActivityEntry>, shown);
         QFETCH(QList<ActivityEntry>, page);
+        QFETCH(QString, during);
+        QFETCH(QString, cursor);
         QFETCH(int, count);
         QFETCH(bool, hasMore);
-        auto log = shownLog(50);
+        auto log = makeLog();
+        m_audit.succeed(0, shown);
+        QVERIFY(log->hasMore());
         auto more = log->loadMoreActivity();
+        if (cursor.isEmpty()) {
+            QVERIFY(settle(std::move(more)));
+            QCOMPARE(m_auditCalls.size(), 1);
+            QCOMPARE(log->count(), count);
+            QCOMPARE(log->hasMore(), hasMore);
+            QVERIFY(!log->loadingMore());
+            return;
+        }
         QVERIFY(log->loadingMore());
-        QCOMPARE(log->count(), 50);
         QCOMPARE(m_auditCalls.size(), 2);
-        QCOMPARE(m_auditCalls[1].before, std::optional<QDateTime>(entry(49).createdAt()));
-        m_audit.succeed(1, page);
-        QVERIFY(settle(std::move(more)));
+        QCOMPARE(ActivityRepository::auditLogsQuery(std::nullopt, m_auditCalls[1].before, 50).queryItemValue("before"), cursor);
+        if (during.isEmpty()) {
+            m_audit.succeed(1, page);
+            QVERIFY(settle(std::move(more)));
+            QCOMPARE(ids(log->data()->items()).mid(0, 50), ids(shown));
+        } else {
+            if (during == QLatin1String("person"))
+                log->setActorId(QStringLiteral("us_4"));
+            else
+                log->setUserId(QStringLiteral("us_9"));
+            QVERIFY(!log->hasData());
+            QCOMPARE(m_auditCalls.size(), 3);
+            QCOMPARE(m_auditCalls[2].before, std::nullopt);
+            // The page of the list before the change lands nowhere.
+            m_audit.succeed(1, entries(50, 50));
+            QVERIFY(settle(std::move(more)));
+            QVERIFY(!log->hasData());
+            m_audit.succeed(2, page);
+            QCOMPARE(ids(log->data()->items()), ids(page));
+        }
         QCOMPARE(log->count(), count);
         QCOMPARE(log->hasMore(), hasMore);
         QVERIFY(!log->loadingMore());
-        QCOMPARE(ids(log->data()->items()).mid(0, 50), ids(entries(0, 50)));
-        const QStringList shown = ids(log->data()->items());
-        QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), count);
+        const QStringList listed = ids(log->data()->items());
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), count);
     }
 
     void failedPageKeepsTheList()

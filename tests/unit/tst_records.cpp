@@ -165,10 +165,10 @@ void TestRecords::readers_data()
            "openedBy: , closedBy: null, closedAt: 2025-03-01T19:00:00.000Z)";
     QTest::newRow("audit entry by the system, offset time") << "ActivityEntry"
         << QByteArray(R"({"id":"al_1","created_at":"2025-03-01T21:04:05.120+03:00","before":null,"entity":"user"})")
-        << "ActivityEntry(id: al_1, action: , createdAt: 2025-03-01T18:04:05.120Z, actorId: null, actorRole: , branchId: null, ip: )";
+        << "ActivityEntry(id: al_1, action: , createdAt: 2025-03-01T18:04:05.120Z, actorId: null, actorRole: , branchId: null, ip: , before: null, after: null)";
     QTest::newRow("audit entry, every key") << "ActivityEntry"
         << QByteArray(R"({"id":"al_2","action":"table.updated","created_at":"2025-03-01T18:00:00Z","actor_id":"us_2","actor_role":"manager","branch_id":"br_1","before":{"name":"A"},"after":{"name":"B"},"ip":"10.0.0.5","entity":"table","entity_id":"tb_1"})")
-        << "ActivityEntry(id: al_2, action: table.updated, createdAt: 2025-03-01T18:00:00.000Z, actorId: us_2, actorRole: manager, branchId: br_1, ip: 10.0.0.5)";
+        << "ActivityEntry(id: al_2, action: table.updated, createdAt: 2025-03-01T18:00:00.000Z, actorId: us_2, actorRole: manager, branchId: br_1, ip: 10.0.0.5, before: {\"name\":\"A\"}, after: {\"name\":\"B\"})";
     QTest::newRow("product defaults, empty image") << "Product"
         << QByteArray(R"({"id":"pr_1","category_id":"ca_1","name":"Tea","price":450.9,"image_url":""})")
         << "Product(id: pr_1, categoryId: ca_1, name: Tea, description: , price: 450, isActive: true, allergens: [], "

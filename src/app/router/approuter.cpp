@@ -124,7 +124,7 @@ QList<RouteDefinition> buildRouteTable()
          .validArgs = [](const QVariantMap &a) { return BillRouteArgs::fromMap(a).has_value(); }},
         {.name = QStringLiteral("StaffRoute"), .path = QStringLiteral("/staff"), .page = featurePage("Staff", "StaffScreen.qml"), .titleKey = QStringLiteral("staff.title"),
          .guard = permission(Permission::staffManage)},
-        {.name = QStringLiteral("ActivityRoute"), .path = QStringLiteral("/activity"), .page = pending(),
+        {.name = QStringLiteral("ActivityRoute"), .path = QStringLiteral("/activity"), .page = featurePage("Activity", "ActivityScreen.qml"),
          .titleKey = QStringLiteral("activity.title"), .guard = permission(Permission::audit)},
         {.name = QStringLiteral("TablesAdminRoute"), .path = QStringLiteral("/tables-admin"),
          .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/TablesAdmin/qml/TablesAdminScreen.qml")),

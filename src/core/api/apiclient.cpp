@@ -183,6 +183,18 @@ QCoro::Task<QJsonObject> ApiClient::putJson(QString path, QJsonObject body)
     co_return co_await sendJson(std::move(r));
 }
 
+QCoro::Task<QByteArray> ApiClient::getJsonBytes(QString path, QUrlQuery query)
+{
+    Request r;
+    r.method = "GET";
+    r.path = std::move(path);
+    r.query = std::move(query);
+    Outcome out = co_await perform(std::move(r));
+    if (!out.ok)
+        throw mapHttpError(out.failure);
+    co_return out.body;
+}
+
 QCoro::Task<ApiBytesReply> ApiClient::getBytes(QString path, QUrlQuery query)
 {
     Request r;

@@ -98,6 +98,9 @@ public:
     QCoro::Task<QJsonObject> deleteJson(QString path, QJsonValue data = QJsonValue(QJsonValue::Undefined));
     QCoro::Task<QJsonObject> patchJson(QString path, QJsonObject body);
     QCoro::Task<QJsonObject> putJson(QString path, QJsonObject body);
+    // A JSON GET whose body is read by the caller itself (to keep the order of an object's keys):
+    // the same rules, time-outs and size cap as getJson.
+    QCoro::Task<QByteArray> getJsonBytes(QString path, QUrlQuery query = {});
     // A GET whose reply is a file (report export): main client, receive time-out of exports.
     QCoro::Task<ApiBytesReply> getBytes(QString path, QUrlQuery query = {});
     // The multipart upload to a presigned URL: no base URL, no hooks. `multipart` is parented to the reply.

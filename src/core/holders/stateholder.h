@@ -3,6 +3,7 @@
 #include "api/apierror.h"
 #include "api/apiresult.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -108,6 +109,20 @@ private:
     quint64 m_generation = 0;
     bool m_refreshing = false;
 };
+
+// A view's connections to the holder it shows: `onData` after its data changed, `onState` when its
+// status or error text changed (the text also changes with the language). Kept by the view so it
+// can drop them when it follows another holder.
+template <typename Receiver>
+QList<QMetaObject::Connection> followHolder(StateHolder *holder, Receiver *receiver, void (Receiver::*onData)(),
+                                            void (Receiver::*onState)())
+{
+    if (!holder)
+        return {};
+    return {QObject::connect(holder, &StateHolder::dataChanged, receiver, onData),
+            QObject::connect(holder, &StateHolder::statusChanged, receiver, onState),
+            QObject::connect(holder, &StateHolder::errorMessageChanged, receiver, onState)};
+}
 
 // A holder of one loaded value. Subclasses give load(); it must not touch the holder after its
 // first suspension (the holder may be gone by then): capture what it needs by value.

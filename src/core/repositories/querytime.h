@@ -15,4 +15,26 @@ namespace pelvo {
 // Adds `key` with the moment in that form; nothing when there is no valid moment.
 void addQueryDateTime(QUrlQuery &query, const QString &key, const std::optional<QDateTime> &moment);
 
+// A moment to the microsecond, as a service's timestamp text gives it. QDateTime stops at the
+// millisecond, so the three digits after it are kept beside it: a paging cursor cut to the
+// millisecond would skip the entries written within that millisecond.
+struct PreciseTime {
+    QDateTime at;
+    int extraMicros = 0; // 0..999, beyond the milliseconds of `at`
+
+    [[nodiscard]] bool isValid() const { return at.isValid(); }
+    bool operator==(const PreciseTime &) const = default;
+};
+
+// The microseconds beyond the millisecond in an ISO-8601 text ("…05.120456Z" gives 456; fewer
+// than four fractional digits give 0).
+[[nodiscard]] int extraMicrosOf(QStringView isoText);
+
+// The moment an ISO-8601 text names, to the microsecond; invalid when the text does not read.
+[[nodiscard]] PreciseTime preciseTimeOf(QStringView isoText);
+
+// queryDateTime with the extra digits when there are any ("2025-03-01T21:00:00.000123Z").
+[[nodiscard]] QString queryDateTime(const PreciseTime &moment);
+void addQueryDateTime(QUrlQuery &query, const QString &key, const std::optional<PreciseTime> &moment);
+
 } // namespace pelvo

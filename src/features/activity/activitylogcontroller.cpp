@@ -31,8 +31,17 @@ void ActivityLogController::setUserId(std::optional<QString> userId)
     restart();
 }
 
+void ActivityLogController::rebuild(std::optional<QString> userId, std::optional<QString> actorId)
+{
+    if (userId == m_userId && actorId == m_actorId)
+        return;
+    m_userId = std::move(userId);
+    m_actorId = std::move(actorId);
+    restart();
+}
+
 QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::fetchPage(Fetch fetch, std::optional<QString> actorId,
-                                                                           std::optional<QDateTime> before)
+                                                                           std::optional<PreciseTime> before)
 {
     if (!fetch)
         co_return ApiResult<ActivityPageState>::err(ApiError::networkError(QStringLiteral("cancel")));
@@ -45,7 +54,7 @@ QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::fetchPage(Fetch
     co_return ApiResult<ActivityPageState>::ok(ActivityPageState(std::move(page.value()), full, false));
 }
 
-QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::fetchActivityPage(std::optional<QDateTime> before)
+QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::fetchActivityPage(std::optional<PreciseTime> before)
 {
     return fetchPage(m_fetch, m_actorId, std::move(before));
 }
@@ -60,12 +69,18 @@ QCoro::Task<bool> ActivityLogController::loadMoreActivity()
     if (!data() || !data()->hasMore() || data()->loadingMore() || data()->items().isEmpty())
         co_return true;
     const ActivityPageState shown = *data();
+    const PreciseTime cursor = shown.items().last().cursor();
+    if (!cursor.isValid()) {
+        // Without a cursor the service would send the first page again, and again.
+        replaceData(ActivityPageState(shown.items(), false, false));
+        co_return true;
+    }
     const quint64 generation = this->generation();
     const quint64 ticket = ++m_moreTicket;
     replaceData(shown.withLoading(true));
 
     QPointer<ActivityLogController> self(this);
-    auto task = fetchPage(m_fetch, m_actorId, shown.items().last().createdAt());
+    auto task = fetchPage(m_fetch, m_actorId, cursor);
     ApiResult<ActivityPageState> next = co_await std::move(task);
     if (!self)
         co_return true;

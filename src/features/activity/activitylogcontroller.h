@@ -2,6 +2,7 @@
 
 #include "holders/stateholder.h"
 #include "records/activity.h"
+#include "repositories/querytime.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -27,7 +28,7 @@ public:
     static constexpr int kPageSize = 50;
 
     // requestAuditLogs of the repository: actor id, before, limit.
-    using Fetch = std::function<QCoro::Task<ApiResult<QList<ActivityEntry>>>(std::optional<QString>, std::optional<QDateTime>, int)>;
+    using Fetch = std::function<QCoro::Task<ApiResult<QList<ActivityEntry>>>(std::optional<QString>, std::optional<PreciseTime>, int)>;
 
     // Loads the first page at once when a user is signed in.
     ActivityLogController(Fetch fetch, std::optional<QString> actorId, std::optional<QString> userId,
@@ -37,11 +38,13 @@ public:
     bool hasMore() const { return data() && data()->hasMore(); }
     bool loadingMore() const { return data() && data()->loadingMore(); }
     const std::optional<QString> &actorId() const { return m_actorId; }
+    const std::optional<QString> &userId() const { return m_userId; }
 
     // One page for the kept person filter; more may follow exactly when a full page came.
-    [[nodiscard]] QCoro::Task<ApiResult<ActivityPageState>> fetchActivityPage(std::optional<QDateTime> before);
+    [[nodiscard]] QCoro::Task<ApiResult<ActivityPageState>> fetchActivityPage(std::optional<PreciseTime> before);
     // Appends the page before the last entry shown. False only when that page failed to load;
-    // the entries shown stay either way. Does nothing while a page is loading or none is left.
+    // the entries shown stay either way. Does nothing while a page is loading or none is left,
+    // and ends the paging when the last entry has no time to page from.
     [[nodiscard]] QCoro::Task<bool> loadMoreActivity();
 
 public slots:
@@ -49,6 +52,8 @@ public slots:
     void setActorId(std::optional<QString> actorId);
     // The signed-in user; another value (or none) drops what was shown.
     void setUserId(std::optional<QString> userId);
+    // Both at once, with one new start when either changed (a new user comes without a filter).
+    void rebuild(std::optional<QString> userId, std::optional<QString> actorId);
 
 protected:
     QCoro::Task<ApiResult<ActivityPageState>> load() override;
@@ -56,7 +61,7 @@ protected:
 
 private:
     static QCoro::Task<ApiResult<ActivityPageState>> fetchPage(Fetch fetch, std::optional<QString> actorId,
-                                                               std::optional<QDateTime> before);
+                                                               std::optional<PreciseTime> before);
 
     Fetch m_fetch;
     std::optional<QString> m_actorId;

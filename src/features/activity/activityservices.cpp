@@ -5,6 +5,7 @@
 #include "container/appcontainer.h"
 #include "feedback/toastcontroller.h"
 #include "i18n/translator.h"
+#include "providers/stafflistholder.h"
 #include "repositories/activity/activityrepository.h"
 
 #include <QJSEngine>
@@ -26,7 +27,19 @@ ActivityServices::ActivityServices(AppContainer *container)
     , m_container(container)
     , m_actorFilter(new ActivityActorFilter(this))
     , m_repository(new ActivityRepository(container->apiClient(), this))
+    , m_userId(userIdOf(container))
 {
+    connect(container, &AppContainer::currentUserChanged, this, [this] {
+        // Another person (or nobody) signed in: neither the list nor the filter of the one
+        // before stays. The log starts once, without the filter, before the filter says so.
+        const std::optional<QString> userId = userIdOf(m_container);
+        if (userId == m_userId)
+            return;
+        m_userId = userId;
+        if (m_log)
+            m_log->rebuild(userId, std::nullopt);
+        m_actorFilter->clear();
+    });
 }
 
 ActivityServices *ActivityServices::of(AppContainer *container)
@@ -46,7 +59,7 @@ ActivityLogController *ActivityServices::activityLog()
     if (m_log)
         return m_log;
     QPointer<ActivityRepository> repository(m_repository);
-    auto fetch = [repository](std::optional<QString> actorId, std::optional<QDateTime> before,
+    auto fetch = [repository](std::optional<QString> actorId, std::optional<PreciseTime> before,
                               int limit) -> QCoro::Task<ApiResult<QList<ActivityEntry>>> {
         if (!repository)
             co_return ApiResult<QList<ActivityEntry>>::err(ApiError::networkError(QStringLiteral("cancel")));
@@ -56,8 +69,6 @@ ActivityLogController *ActivityServices::activityLog()
     m_log = new ActivityLogController(std::move(fetch), m_actorFilter->actorId(), userIdOf(m_container), this);
     if (m_container) {
         m_log->setTranslator(m_container->translator());
-        connect(m_container, &AppContainer::currentUserChanged, m_log,
-                [this] { m_log->setUserId(userIdOf(m_container)); });
     }
     connect(m_actorFilter, &ActivityActorFilter::actorIdChanged, m_log,
             [this] { m_log->setActorId(m_actorFilter->actorId()); });
@@ -85,8 +96,9 @@ QCoro::Task<void> ActivityServices::loadMoreFrom(QPointer<QQuickItem> view)
 
 void ActivityServices::refreshActivityLog()
 {
-    // The people of the filter come from the staff list; once the staff feature keeps that
-    // list in a holder, it is invalidated here as well.
+    // The people of the filter come from the staff list: it loads again too.
+    if (m_container)
+        StaffListHolder::of(m_container)->invalidate();
     activityLog()->reload();
 }
 

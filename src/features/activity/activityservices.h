@@ -2,9 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -56,6 +59,8 @@ private:
     ActivityActorFilter *m_actorFilter;
     ActivityRepository *m_repository;
     ActivityLogController *m_log = nullptr;
+    // The signed-in user the filter and the log belong to.
+    std::optional<QString> m_userId;
 };
 
 } // namespace pelvo

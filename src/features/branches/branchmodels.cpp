@@ -74,10 +74,8 @@ void BranchesViewModel::attach(AppContainer *container)
     if (!container)
         return;
     BranchListHolder *list = container->branchList();
-    connect(list, &StateHolder::dataChanged, this, &BranchesViewModel::rebuild);
-    connect(list, &StateHolder::statusChanged, this, &BranchesViewModel::changed);
+    followHolder(list, this, &BranchesViewModel::rebuild, &BranchesViewModel::changed);
     connect(list, &StateHolder::refreshingChanged, this, &BranchesViewModel::changed);
-    connect(list, &StateHolder::errorMessageChanged, this, &BranchesViewModel::changed);
     connect(container, &AppContainer::currentUserChanged, this, &BranchesViewModel::changed);
     if (container->translator())
         connect(container->translator(), &Translator::revisionChanged, this, &BranchesViewModel::rebuild);

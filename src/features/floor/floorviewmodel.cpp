@@ -99,16 +99,10 @@ void FloorViewModel::setTablesObject(QObject *tables)
     auto *holder = qobject_cast<TablesNotifier *>(tables);
     if (holder == m_holder)
         return;
-    disconnect(m_holderData);
-    disconnect(m_holderStatus);
-    disconnect(m_holderError);
+    for (const auto &c : std::as_const(m_holderConnections))
+        disconnect(c);
     m_holder = holder;
-    if (m_holder) {
-        m_holderData = connect(m_holder, &StateHolder::dataChanged, this, &FloorViewModel::rebuild);
-        m_holderStatus = connect(m_holder, &StateHolder::statusChanged, this, &FloorViewModel::bodyStateChanged);
-        // The error text follows a language switch.
-        m_holderError = connect(m_holder, &StateHolder::errorMessageChanged, this, &FloorViewModel::bodyStateChanged);
-    }
+    m_holderConnections = followHolder(m_holder.data(), this, &FloorViewModel::rebuild, &FloorViewModel::bodyStateChanged);
     emit tablesChanged();
     emit bodyStateChanged();
     rebuild();

@@ -150,9 +150,7 @@ private:
     QPointer<FloorClock> m_clock;
     QPointer<AttentionThresholdProvider> m_threshold;
     QPointer<TablesNotifier> m_holder;
-    QMetaObject::Connection m_holderData;
-    QMetaObject::Connection m_holderStatus;
-    QMetaObject::Connection m_holderError;
+    QList<QMetaObject::Connection> m_holderConnections;
     QString m_branchId;
     FloorFilter m_filter = FloorFilter::all;
     FloorGeometry m_geometry;

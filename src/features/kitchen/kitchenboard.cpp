@@ -148,10 +148,8 @@ void KitchenBoard::followBranch()
     m_key = key;
     m_hasKey = true;
     if (KitchenTicketsNotifier *n = m_lease.get()) {
-        m_holderConnections << connect(n, &StateHolder::dataChanged, this, &KitchenBoard::rebuild)
-                            << connect(n, &StateHolder::statusChanged, this, &KitchenBoard::boardChanged)
-                            << connect(n, &StateHolder::errorMessageChanged, this, &KitchenBoard::boardChanged)
-                            << connect(n, &KitchenTicketsNotifier::prepStatusFailed, this, &KitchenBoard::onFailed);
+        m_holderConnections = followHolder(n, this, &KitchenBoard::rebuild, &KitchenBoard::boardChanged);
+        m_holderConnections << connect(n, &KitchenTicketsNotifier::prepStatusFailed, this, &KitchenBoard::onFailed);
     }
     emit branchesChanged();
     rebuild();

@@ -210,13 +210,10 @@ void OrderViewModel::bind()
 
     auto *catalog = CatalogServices::of(m_container);
     m_categories = catalog->activeCategories();
-    m_connections << connect(m_categories, &StateHolder::dataChanged, this, &OrderViewModel::rebuild);
-    m_connections << connect(m_categories, &StateHolder::statusChanged, this, &OrderViewModel::contentChanged);
+    m_connections << followHolder(m_categories.data(), this, &OrderViewModel::rebuild, &OrderViewModel::contentChanged);
     if (!m_branchId.isEmpty()) {
         m_products = catalog->branchProducts()->lease(m_branchId);
-        m_connections << connect(m_products.get(), &StateHolder::dataChanged, this, &OrderViewModel::rebuild);
-        m_connections << connect(m_products.get(), &StateHolder::statusChanged, this, &OrderViewModel::contentChanged);
-        m_connections << connect(m_products.get(), &StateHolder::errorMessageChanged, this, &OrderViewModel::contentChanged);
+        m_connections << followHolder(m_products.get(), this, &OrderViewModel::rebuild, &OrderViewModel::contentChanged);
         m_tables = m_container->tablesHolders()->lease(m_branchId);
         m_connections << connect(m_tables.get(), &StateHolder::dataChanged, this, &OrderViewModel::syncTableGone);
     }

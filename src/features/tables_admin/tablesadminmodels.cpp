@@ -128,15 +128,10 @@ void TablesAdminViewModel::setTablesObject(QObject *tables)
     auto *holder = qobject_cast<TablesNotifier *>(tables);
     if (holder == m_holder)
         return;
-    disconnect(m_holderData);
-    disconnect(m_holderStatus);
-    disconnect(m_holderError);
+    for (const auto &c : std::as_const(m_holderConnections))
+        disconnect(c);
     m_holder = holder;
-    if (m_holder) {
-        m_holderData = connect(m_holder, &StateHolder::dataChanged, this, &TablesAdminViewModel::rebuild);
-        m_holderStatus = connect(m_holder, &StateHolder::statusChanged, this, &TablesAdminViewModel::bodyStateChanged);
-        m_holderError = connect(m_holder, &StateHolder::errorMessageChanged, this, &TablesAdminViewModel::bodyStateChanged);
-    }
+    m_holderConnections = followHolder(m_holder.data(), this, &TablesAdminViewModel::rebuild, &TablesAdminViewModel::bodyStateChanged);
     emit tablesChanged();
     rebuild();
 }

@@ -126,7 +126,7 @@ private:
 
     QPointer<AppContainer> m_container;
     QPointer<TablesNotifier> m_holder;
-    QMetaObject::Connection m_holderData, m_holderStatus, m_holderError;
+    QList<QMetaObject::Connection> m_holderConnections;
     QString m_branchId;
     std::optional<Branch> m_branch;
     bool m_reordering = false;

@@ -1,7 +1,6 @@
 #include "repositories/activity/activityrepository.h"
 
 #include "api/apiclient.h"
-#include "records/floor.h"
 #include "repositories/querytime.h"
 
 namespace pelvo {
@@ -13,7 +12,7 @@ ActivityRepository::ActivityRepository(ApiClient *api, QObject *parent)
 }
 
 QUrlQuery ActivityRepository::auditLogsQuery(const std::optional<QString> &actorId,
-                                              const std::optional<QDateTime> &before, int limit)
+                                              const std::optional<PreciseTime> &before, int limit)
 {
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("limit"), QString::number(limit));
@@ -23,23 +22,49 @@ QUrlQuery ActivityRepository::auditLogsQuery(const std::optional<QString> &actor
     return query;
 }
 
+ReadResult<QList<ActivityEntry>> ActivityRepository::readAuditLogs(QByteArrayView body)
+{
+    // The reply rule of every call: a body that is not one JSON object counts as {}.
+    ReadResult<OrderedJson> reply = OrderedJson::parse(body);
+    if (!reply.ok() || !reply->isObject())
+        return QList<ActivityEntry>();
+    const OrderedJson *items = reply->find(u"items");
+    if (!items || items->isNull())
+        return QList<ActivityEntry>();
+    if (!items->isList())
+        return ReadResult<QList<ActivityEntry>>::failure(QStringLiteral("\"items\" must be a list"));
+    QList<ActivityEntry> out;
+    out.reserve(items->items().size());
+    for (qsizetype i = 0; i < items->items().size(); ++i) {
+        const OrderedJson &item = items->items().at(i);
+        if (!item.isObject())
+            return ReadResult<QList<ActivityEntry>>::failure(QStringLiteral("\"items\"[%1] must be an object").arg(i));
+        auto entry = ActivityEntry::fromOrderedJson(item);
+        if (!entry.ok())
+            return ReadResult<QList<ActivityEntry>>::failure(QStringLiteral("items[%1]: ").arg(i) + entry.error());
+        out.append(std::move(entry).value());
+    }
+    return out;
+}
+
 QCoro::Task<QList<ActivityEntry>> ActivityRepository::fetchAuditLogs(std::optional<QString> actorId,
-                                                                     std::optional<QDateTime> before, int limit)
+                                                                     std::optional<PreciseTime> before, int limit)
 {
     QPointer<ApiClient> api = m_api;
     if (!api)
         throw ApiError::networkError(QStringLiteral("cancel"));
     const QUrlQuery query = auditLogsQuery(actorId, before, limit);
     const QString path = QStringLiteral("/audit-logs");
-    const QJsonObject reply = co_await api->getJson(path, query);
-    auto read = readItems<ActivityEntry>(reply, &ActivityEntry::fromJson);
+    // The bytes, not a QJsonObject: the entries' "before" and "after" keep their key order.
+    const QByteArray body = co_await api->getJsonBytes(path, query);
+    auto read = readAuditLogs(body);
     if (!read.ok())
         throw ApiError::unknownError(QStringLiteral("audit logs: ") + read.error());
     co_return std::move(read).value();
 }
 
 QCoro::Task<ApiResult<QList<ActivityEntry>>> ActivityRepository::requestAuditLogs(std::optional<QString> actorId,
-                                                                                  std::optional<QDateTime> before,
+                                                                                  std::optional<PreciseTime> before,
                                                                                   int limit)
 {
     QPointer<ActivityRepository> self(this);

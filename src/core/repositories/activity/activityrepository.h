@@ -2,6 +2,7 @@
 
 #include "api/apiresult.h"
 #include "records/activity.h"
+#include "repositories/querytime.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -24,16 +25,19 @@ class ActivityRepository : public QObject
 public:
     explicit ActivityRepository(ApiClient *api, QObject *parent = nullptr);
 
-    // "limit", then "actor_id" and "before" when given ("before" in UTC with milliseconds).
+    // "limit", then "actor_id" and "before" when given ("before" in UTC with milliseconds, and the
+    // microseconds when the service wrote any).
     [[nodiscard]] static QUrlQuery auditLogsQuery(const std::optional<QString> &actorId,
-                                                  const std::optional<QDateTime> &before, int limit);
+                                                  const std::optional<PreciseTime> &before, int limit);
+    // The entries of a reply body; one that fails to read fails the whole page.
+    [[nodiscard]] static ReadResult<QList<ActivityEntry>> readAuditLogs(QByteArrayView body);
 
     // GET "/audit-logs"; throws its failure as an ApiError. Callers go through requestAuditLogs.
     [[nodiscard]] QCoro::Task<QList<ActivityEntry>> fetchAuditLogs(std::optional<QString> actorId,
-                                                                  std::optional<QDateTime> before, int limit);
+                                                                  std::optional<PreciseTime> before, int limit);
     // fetchAuditLogs inside runApiCall: the failure comes back as a value.
     [[nodiscard]] QCoro::Task<ApiResult<QList<ActivityEntry>>> requestAuditLogs(std::optional<QString> actorId,
-                                                                               std::optional<QDateTime> before, int limit);
+                                                                               std::optional<PreciseTime> before, int limit);
 
 private:
     QPointer<ApiClient> m_api;
