@@ -1,6 +1,7 @@
 #include "routes.h"
 #include "routes_audit.h"
 #include "routes_auth.h"
+#include "routes_bills.h"
 #include "routes_branches.h"
 #include "routes_catalog.h"
 #include "routes_config.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<FloorRoutes>(server, configRef));
     areas.push_back(std::make_unique<CatalogRoutes>(server));
     areas.push_back(std::make_unique<OrderRoutes>(server));
+    areas.push_back(std::make_unique<BillRoutes>(server));
     areas.push_back(std::make_unique<HistoryRoutes>(server));
     areas.push_back(std::make_unique<KitchenRoutes>(server));
     areas.push_back(std::make_unique<AuditRoutes>(server));

@@ -43,4 +43,27 @@ QJsonObject addToOpenSession(SandboxState &state, const QJsonObject &table, cons
 // The table's open session, if it has one.
 std::optional<QJsonObject> openSessionOf(SandboxState &state, const QString &tableId);
 
+// The session holding the item, and the item's place in its list.
+struct ItemPlace {
+    QJsonObject session;
+    qsizetype index = -1;
+};
+std::optional<ItemPlace> findItem(SandboxState &state, const QString &itemId);
+// The session holding the adjustment, and the adjustment's place in its list.
+std::optional<ItemPlace> findAdjustment(SandboxState &state, const QString &adjustmentId);
+
+// Brings every stored comp and discount amount in line with the items: comps take their line,
+// item discounts follow in creation order capped at their line, then bill discounts on what is
+// left, each capped at what remains of that base. Percent discounts follow their base.
+void recomputeAdjustments(QJsonObject &session);
+
+// Cancels `quantity` of the item at `index` (all of it without one): a part becomes its own
+// cancelled line; a whole cancel takes the item's comp and discounts with it.
+void cancelItemQuantity(SandboxState &state, QJsonObject &session, qsizetype index, std::optional<qint64> quantity,
+                        const QString &reason);
+
+// Reopens a closed session: each payment not yet reversed gets its reversal, write-offs, tip and
+// change go, and the uncollected receivables of its close are deleted.
+void reopenSession(SandboxState &state, QJsonObject &session);
+
 } // namespace sandbox

@@ -295,16 +295,7 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
                     return Reply::error(409, QStringLiteral("session_not_open"));
                 if (text(item, "status") == QLatin1String("cancelled"))
                     return Reply::error(409, QStringLiteral("item_cancelled"));
-                item.insert(QStringLiteral("status"), QStringLiteral("cancelled"));
-                item.insert(QStringLiteral("cancel_reason"), r.body.value(QStringLiteral("reason")).toString(QStringLiteral("sandbox")));
-                items[i] = item;
-                session.insert(QStringLiteral("items"), items);
-                // A cancelled line takes its comp and discounts with it.
-                QJsonArray adjustments;
-                for (const auto &a : session.value(QStringLiteral("adjustments")).toArray())
-                    if (text(a.toObject(), "item_id") != itemId)
-                        adjustments.append(a);
-                session.insert(QStringLiteral("adjustments"), adjustments);
+                cancelItemQuantity(state(), session, i, std::nullopt, r.body.value(QStringLiteral("reason")).toString(QStringLiteral("sandbox")));
                 sessions.put(session);
                 QJsonObject data = sessionEvent(session);
                 data.insert(QStringLiteral("item_id"), itemId);
@@ -355,32 +346,7 @@ FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
             return Reply::error(409, QStringLiteral("session_not_closed"));
         if (openSessionOf(state(), text(session, "table_id")))
             return Reply::error(409, QStringLiteral("table_busy"));
-        // Each payment not yet reversed gets its reversal, so an open bill nets to nothing paid.
-        QJsonArray payments = session.value(QStringLiteral("payments")).toArray();
-        QSet<QString> reversed;
-        for (const auto &p : std::as_const(payments))
-            reversed.insert(text(p.toObject(), "reversal_of"));
-        const QJsonArray paid = payments;
-        for (const auto &v : paid) {
-            const QJsonObject p = v.toObject();
-            if (p.contains(QStringLiteral("reversal_of")) || reversed.contains(text(p, "id")))
-                continue;
-            payments.append(QJsonObject{{QStringLiteral("id"), state().nextId(QStringLiteral("pa"))},
-                                        {QStringLiteral("method"), p.value(QStringLiteral("method"))},
-                                        {QStringLiteral("amount"), -p.value(QStringLiteral("amount")).toInteger()},
-                                        {QStringLiteral("reversal_of"), p.value(QStringLiteral("id"))}});
-        }
-        QJsonArray adjustments;
-        for (const auto &a : session.value(QStringLiteral("adjustments")).toArray())
-            if (text(a.toObject(), "kind") != QLatin1String("writeoff"))
-                adjustments.append(a);
-        session.insert(QStringLiteral("payments"), payments);
-        session.insert(QStringLiteral("adjustments"), adjustments);
-        session.insert(QStringLiteral("status"), QStringLiteral("open"));
-        session.remove(QStringLiteral("closed_at"));
-        session.remove(QStringLiteral("closed_by"));
-        for (const char *key : {"writeoff", "tip", "change"})
-            session.insert(QLatin1String(key), 0);
+        reopenSession(state(), session);
         sessions.put(session);
         const QString branchId = text(session, "branch_id");
         return Reply::json({{QStringLiteral("session"), billJson(state(), session)}})

@@ -44,7 +44,12 @@ AppRouter::AppRouter(QObject *parent)
     registerRouteTable();
     Navigator::instance()->setHandler({[this](const QString &n, const QVariantMap &a) { return push(n, a); },
                                        [this] { return pop(); },
-                                       [this](const QString &n) { return canOpen(n); }});
+                                       [this](const QString &n) { return canOpen(n); },
+                                       [this] { popToFirst(); },
+                                       [this] {
+                                           return m_stack.size() < 2 ? QString()
+                                                                     : m_stack.at(m_stack.size() - 2).toMap().value(QStringLiteral("name")).toString();
+                                       }});
     // The stack starts on the splash page until the session state replaces it.
     m_stack.append(entryFor(m_routes.value(QStringLiteral("SplashRoute")), {}));
 }
@@ -114,7 +119,7 @@ QList<RouteDefinition> buildRouteTable()
         {.name = QStringLiteral("OrderRoute"), .path = QStringLiteral("/tables/:tableId/order"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Order/qml/OrderScreen.qml")),
          .titleKey = QStringLiteral("order.title"), .guard = permission(Permission::floor),
          .validArgs = [](const QVariantMap &a) { return OrderRouteArgs::fromMap(a).has_value(); }},
-        {.name = QStringLiteral("BillRoute"), .path = QStringLiteral("/tables/:tableId/bill"), .page = pending(),
+        {.name = QStringLiteral("BillRoute"), .path = QStringLiteral("/tables/:tableId/bill"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Bill/qml/BillScreen.qml")),
          .titleKey = QStringLiteral("bill.title"), .guard = permission(Permission::floor),
          .validArgs = [](const QVariantMap &a) { return BillRouteArgs::fromMap(a).has_value(); }},
         {.name = QStringLiteral("StaffRoute"), .path = QStringLiteral("/staff"), .page = featurePage("Staff", "StaffScreen.qml"), .titleKey = QStringLiteral("staff.title"),

@@ -24,6 +24,32 @@ namespace pelvo {
 
 namespace {
 
+// A request body that can be read once, from start to end.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_pos >= m_data.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, m_data.size() - m_pos);
+        if (n <= 0)
+            return m_pos >= m_data.size() ? -1 : 0;
+        memcpy(out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+
 const QString kRefreshTokenKey = QString::fromLatin1(SecureStore::kRefreshToken);
 const QString kDeviceIdKey = QString::fromLatin1(SecureStore::kDeviceId);
 
@@ -117,6 +143,16 @@ QCoro::Task<QJsonObject> ApiClient::postJson(QString path, QJsonValue data, bool
     r.body = std::move(data);
     r.channel = authenticated ? Channel::Main : Channel::Plain;
     r.bearerToken = std::move(bearerToken);
+    co_return co_await sendJson(std::move(r));
+}
+
+QCoro::Task<QJsonObject> ApiClient::postJsonOnce(QString path, QJsonObject body)
+{
+    Request r;
+    r.method = "POST";
+    r.path = std::move(path);
+    r.body = std::move(body);
+    r.sendOnce = true;
     co_return co_await sendJson(std::move(r));
 }
 
@@ -320,6 +356,14 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
         // Said outright: some front ends refuse a POST that names no length.
         networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
         reply = m_nam->sendCustomRequest(networkRequest, request.method, static_cast<QIODevice *>(nullptr));
+    } else if (request.sendOnce) {
+        // Unbuffered and unable to rewind: where the manager would quietly send the body again,
+        // it fails the reply instead.
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+        auto *body = new OneShotBody(payload);
+        reply = m_nam->sendCustomRequest(networkRequest, request.method, body);
+        body->setParent(reply);
     } else {
         reply = m_nam->sendCustomRequest(networkRequest, request.method, payload);
     }

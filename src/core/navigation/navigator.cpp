@@ -31,4 +31,15 @@ bool Navigator::canOpen(const QString &route) const
     return m_handler.canOpen && m_handler.canOpen(route);
 }
 
+void Navigator::popToFirst()
+{
+    if (m_handler.popToFirst)
+        m_handler.popToFirst();
+}
+
+QString Navigator::routeBelowTop() const
+{
+    return m_handler.routeBelowTop ? m_handler.routeBelowTop() : QString();
+}
+
 } // namespace pelvo

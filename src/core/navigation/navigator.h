@@ -23,6 +23,9 @@ public:
         std::function<bool(const QString &, const QVariantMap &)> push;
         std::function<bool()> pop;
         std::function<bool(const QString &)> canOpen;
+        std::function<void()> popToFirst;
+        // The route name of the page under the top one; empty with one page.
+        std::function<QString()> routeBelowTop;
     };
 
     static Navigator *instance();
@@ -33,6 +36,9 @@ public:
     Q_INVOKABLE bool push(const QString &route, const QVariantMap &args = {});
     Q_INVOKABLE bool pop();
     Q_INVOKABLE bool canOpen(const QString &route) const;
+    // Back to the first page of the stack (the shell).
+    Q_INVOKABLE void popToFirst();
+    Q_INVOKABLE QString routeBelowTop() const;
 
 private:
     // Declared here rather than inherited: an inherited constructor keeps QObject's public access,

@@ -3,6 +3,7 @@
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 #include "repositories/bills/billrepository.h"
+#include "repositories/kitchen/kitchenrepository.h"
 
 namespace pelvo {
 
@@ -114,6 +115,42 @@ QCoro::Task<void> BillNotifier::billVanished(QString billId)
         last->setBill(result.value());
 }
 
+void BillNotifier::setKitchenRepository(KitchenRepository *repository) { m_kitchen = repository; }
+
+bool BillNotifier::outcomeUnknown(const ApiError &error)
+{
+    return error.isNetworkError() || error.isUnknownError() || (error.isServerError() && error.statusCode() >= 500);
+}
+
+void BillNotifier::setSettling(bool settling)
+{
+    if (settling == m_settling)
+        return;
+    m_settling = settling;
+    emit settlingChanged();
+}
+
+QCoro::Task<void> BillNotifier::settle()
+{
+    QPointer<BillNotifier> self(this);
+    QPointer<BillRepository> repository = m_repository;
+    if (!repository)
+        co_return;
+    const std::optional<Bill> remembered = m_bill;
+    setSettling(true);
+    auto task = repository->fetchOpenBill(m_tableId);
+    ApiResult<std::optional<Bill>> result = co_await std::move(task);
+    if (!self)
+        co_return;
+    setSettling(false);
+    // A failed reload keeps what is shown; the next change then meets the service's refusal.
+    if (result.isErr())
+        co_return;
+    setBill(result.value());
+    if (remembered && !m_bill)
+        billVanished(remembered->id());
+}
+
 QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> payments, std::optional<AdjustReason> acceptShort,
                                                                  std::optional<QString> overpay)
 {
@@ -125,9 +162,14 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> 
         co_return ApiError::unknownError(u"no bill"_s);
     const Bill held = *m_bill;
     auto task = repository->closeBill(held.id(), std::move(payments), std::move(acceptShort), std::move(overpay));
-    ApiResult<Bill> result = co_await std::move(task);
-    if (result.isErr())
+    ApiResult<std::optional<Bill>> result = co_await std::move(task);
+    if (result.isErr()) {
+        if (self && outcomeUnknown(result.error())) {
+            auto settling = settle();
+            co_await std::move(settling);
+        }
         co_return result.error();
+    }
     if (self) {
         // The table's bill is closed; the closed bill the reply carries is not kept here.
         setBill(std::nullopt);
@@ -144,10 +186,108 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::runBillMutation(Mutation muta
     QPointer<BillNotifier> self(this);
     auto task = mutation(m_repository.data(), *m_bill);
     ApiResult<Bill> result = co_await std::move(task);
-    if (result.isErr())
+    if (result.isErr()) {
+        if (self && outcomeUnknown(result.error())) {
+            auto settling = settle();
+            co_await std::move(settling);
+        }
         co_return result.error();
+    }
     if (self)
         setBill(result.value());
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::applyDiscount(AdjustReason reason, QString kind, qint64 value,
+                                                                 std::optional<QString> itemId)
+{
+    auto task = runBillMutation([reason, kind, value, itemId](BillRepository *r, const Bill &held) {
+        return r->addDiscount(held.id(), reason, kind, value, itemId);
+    });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::applyComp(QString itemId, AdjustReason reason)
+{
+    auto task = runBillMutation([itemId, reason](BillRepository *r, const Bill &) { return r->compItem(itemId, reason); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::removeAdjustment(QString adjustmentId)
+{
+    auto task = runBillMutation([adjustmentId](BillRepository *r, const Bill &) { return r->removeAdjustment(adjustmentId); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::setServiceWaived(bool waived)
+{
+    auto task = runBillMutation([waived](BillRepository *r, const Bill &held) { return r->setServiceCharge(held.id(), waived); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::applyCancel(QString itemId, QString reason, std::optional<qint64> quantity)
+{
+    QPointer<BillNotifier> self(this);
+    QPointer<BillRepository> repository = m_repository;
+    if (!repository)
+        co_return ApiError::unknownError(u"no bill"_s);
+    auto task = repository->cancelItem(itemId, reason, quantity);
+    ApiResult<Bill> result = co_await std::move(task);
+    if (result.isErr()) {
+        if (self && outcomeUnknown(result.error())) {
+            auto settling = settle();
+            co_await std::move(settling);
+        }
+        co_return result.error();
+    }
+    if (self)
+        setBill(result.value());
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::markItemServed(QStringList itemIds)
+{
+    QPointer<BillNotifier> self(this);
+    QPointer<KitchenRepository> kitchen = m_kitchen;
+    if (!kitchen)
+        co_return ApiError::unknownError(u"no kitchen repository"_s);
+    auto task = kitchen->sendPrepStatus(itemIds, PrepStatus::served);
+    ApiResult<void> result = co_await std::move(task);
+    if (result.isErr())
+        co_return result.error();
+    if (!self)
+        co_return std::nullopt;
+    refreshBill();
+    // Served from the closed bill's panel: that bill is read again too, so its pill goes.
+    LastClosedBillNotifier *last = lastClosed();
+    QPointer<BillRepository> repository = m_repository;
+    if (last && last->bill() && repository) {
+        QPointer<LastClosedBillNotifier> guard(last);
+        auto fetch = repository->fetchSession(last->bill()->id());
+        ApiResult<Bill> again = co_await std::move(fetch);
+        if (guard && again.isOk() && again.value().status() != BillStatus::open)
+            guard->setBill(again.value());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ApiError>> BillNotifier::reopenTableBill(QString billId, QString reason)
+{
+    QPointer<BillNotifier> self(this);
+    QPointer<BillRepository> repository = m_repository;
+    if (!repository)
+        co_return ApiError::unknownError(u"no bill"_s);
+    auto task = repository->requestReopenBill(billId, reason);
+    ApiResult<Bill> result = co_await std::move(task);
+    if (result.isErr())
+        co_return result.error();
+    if (self) {
+        if (LastClosedBillNotifier *last = lastClosed())
+            last->setBill(std::nullopt);
+        setBill(result.value());
+        if (m_tablesStale)
+            m_tablesStale(result.value().branchId());
+    }
     co_return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 namespace pelvo {
 
 class BillRepository;
+class KitchenRepository;
 class RealtimeFeed;
 class RealtimeSubscription;
 
@@ -56,6 +57,8 @@ class BillNotifier : public StateHolder
     Q_PROPERTY(bool hasBill READ hasBill NOTIFY dataChanged)
     Q_PROPERTY(QString billId READ billId NOTIFY dataChanged)
     Q_PROPERTY(qint64 total READ total NOTIFY dataChanged)
+    // The bill reloads after a change whose outcome is unknown; nothing new is sent meanwhile.
+    Q_PROPERTY(bool settling READ settling NOTIFY settlingChanged)
 
 public:
     using TablesStale = std::function<void(const QString &branchId)>;
@@ -84,8 +87,30 @@ public:
     // One repository call for the held bill; its returned bill becomes the value.
     [[nodiscard]] QCoro::Task<std::optional<ApiError>> runBillMutation(Mutation mutation);
 
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> applyDiscount(AdjustReason reason, QString kind, qint64 value,
+                                                                      std::optional<QString> itemId);
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> applyComp(QString itemId, AdjustReason reason);
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> removeAdjustment(QString adjustmentId);
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> setServiceWaived(bool waived);
+    // Needs no loaded bill: the item names it.
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> applyCancel(QString itemId, QString reason, std::optional<qint64> quantity);
+    // Marks the items served through the kitchen's call, then reloads the bill.
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> markItemServed(QStringList itemIds);
+    // The reopened bill becomes the open one; the last closed one is cleared and the branch's
+    // table list reloads.
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> reopenTableBill(QString billId, QString reason);
+    void setKitchenRepository(KitchenRepository *repository);
+
+    // Whether nobody can tell if a failed change reached the service: no reply, a time-out, an
+    // unreadable answer, a server fault.
+    [[nodiscard]] static bool outcomeUnknown(const ApiError &error);
+    bool settling() const { return m_settling; }
+
     // Another user signed in: what was shown was theirs.
     void restartForUser() { restart(); }
+
+signals:
+    void settlingChanged();
 
 protected:
     void startLoad(quint64 generation, bool quiet) override;
@@ -94,6 +119,10 @@ protected:
 private:
     QCoro::Task<void> run(quint64 generation, bool quiet, std::optional<Bill> remembered);
     QCoro::Task<void> billVanished(QString billId);
+    // Loads the open bill again and takes it; used before a failed change of unknown outcome
+    // reports back, so the next attempt starts from what the service holds.
+    QCoro::Task<void> settle();
+    void setSettling(bool settling);
     LastClosedBillNotifier *lastClosed() const;
 
     QString m_tableId;
@@ -101,7 +130,9 @@ private:
     QPointer<KeyedFamily<LastClosedBillNotifier>> m_lastClosedFamily;
     LastClosedBillNotifier *m_lastClosed = nullptr;
     TablesStale m_tablesStale;
+    QPointer<KitchenRepository> m_kitchen;
     RealtimeSubscription *m_subscription = nullptr;
+    bool m_settling = false;
     bool m_loaded = false;
     std::optional<Bill> m_bill;
 };

@@ -5,6 +5,7 @@
 #include "providers/tablesnotifier.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/bills/billrepository.h"
+#include "repositories/kitchen/kitchenrepository.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -15,6 +16,7 @@ BillServices::BillServices(AppContainer *container)
     : QObject(container)
     , m_container(container)
     , m_repository(new BillRepository(container->apiClient(), this))
+    , m_kitchen(new KitchenRepository(container->apiClient(), this))
 {
     QPointer<BillServices> self(this);
     m_bills = new KeyedFamily<BillNotifier>([self](const QString &tableId) -> BillNotifier * {
@@ -26,6 +28,7 @@ BillServices::BillServices(AppContainer *container)
                                                 self->markTablesStale(branchId);
                                         });
         holder->setTranslator(self->m_container->translator());
+        holder->setKitchenRepository(self->m_kitchen);
         return holder;
     }, this);
     m_lastClosed = new KeyedFamily<LastClosedBillNotifier>(

@@ -16,6 +16,7 @@ namespace pelvo {
 class AppContainer;
 class BillNotifier;
 class BillRepository;
+class KitchenRepository;
 class LastClosedBillNotifier;
 
 // The bill repository and the per-table bill holders, one set per container, made on first use.
@@ -53,6 +54,7 @@ private:
 
     QPointer<AppContainer> m_container;
     BillRepository *m_repository;
+    KitchenRepository *m_kitchen;
     // Made before the last-closed family, so it goes first and its holders can still let go of theirs.
     KeyedFamily<BillNotifier> *m_bills = nullptr;
     KeyedFamily<LastClosedBillNotifier> *m_lastClosed = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -12,6 +13,8 @@ class AppContainer;
 class HistoryFilterNotifier;
 class ClockHolder;
 class HistoryRepository;
+class HistoryController;
+class StaffNameMapHolder;
 
 // The closed-bill history's holders, one set per container: made from the container's core services on first
 // use and owned by it. QML reaches them as the HistoryServices singleton of Pelvo.History.
@@ -38,11 +41,17 @@ public:
     ClockHolder *clock() const { return m_clock; }
     // The closed-bill calls, over the container's API client.
     HistoryRepository *repository() const { return m_repository; }
+    // The list of the selected branch, and the names of the people on it; made on first use.
+    HistoryController *history();
+    StaffNameMapHolder *staffNames();
 
 private:
     HistoryFilterNotifier *m_filter;
     ClockHolder *m_clock;
     HistoryRepository *m_repository;
+    QPointer<AppContainer> m_container;
+    HistoryController *m_history = nullptr;
+    StaffNameMapHolder *m_staffNames = nullptr;
 };
 
 } // namespace pelvo

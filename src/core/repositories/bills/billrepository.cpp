@@ -19,6 +19,7 @@ Bill billOf(const QJsonObject &reply, const QString &what)
 }
 
 // The verbs a bill call uses, so each call below is one line of what it sends.
+// Every POST here changes a bill and has no key to tell a repeat, so it is sent once.
 enum class Verb { Get, Post, Put, Delete };
 
 QCoro::Task<ApiResult<Bill>> billCall(QPointer<ApiClient> api, Verb verb, QString path, QJsonObject body)
@@ -32,7 +33,7 @@ QCoro::Task<ApiResult<Bill>> billCall(QPointer<ApiClient> api, Verb verb, QStrin
             reply = co_await api->getJson(path);
             break;
         case Verb::Post:
-            reply = co_await api->postJson(path, body);
+            reply = co_await api->postJsonOnce(path, body);
             break;
         case Verb::Put:
             reply = co_await api->putJson(path, body);
@@ -144,10 +145,25 @@ QCoro::Task<ApiResult<Bill>> BillRepository::setServiceCharge(QString billId, bo
     co_return co_await std::move(task);
 }
 
-QCoro::Task<ApiResult<Bill>> BillRepository::closeBill(QString billId, QList<Payment> payments,
-                                                       std::optional<AdjustReason> acceptShort, std::optional<QString> overpay)
+QCoro::Task<ApiResult<std::optional<Bill>>> BillRepository::closeBill(QString billId, QList<Payment> payments,
+                                                                      std::optional<AdjustReason> acceptShort,
+                                                                      std::optional<QString> overpay)
 {
-    auto task = billCall(m_api, Verb::Post, u"/sessions/"_s + billId + u"/close"_s, closeBody(payments, acceptShort, overpay));
+    QPointer<ApiClient> api = m_api;
+    const QString path = u"/sessions/"_s + billId + u"/close"_s;
+    const QJsonObject body = closeBody(payments, acceptShort, overpay);
+    auto call = [api, path, body]() -> QCoro::Task<std::optional<Bill>> {
+        if (!api)
+            throw ApiError::networkError(u"cancel"_s);
+        const QJsonObject reply = co_await api->postJsonOnce(path, body);
+        // The service said yes; a body that does not read changes nothing about that, and
+        // reporting a failure would invite a second close of a bill already paid.
+        auto read = Bill::fromJson(reply);
+        if (!read.ok())
+            co_return std::nullopt;
+        co_return std::optional<Bill>(std::move(read).value());
+    };
+    auto task = runApiCall(std::move(call));
     co_return co_await std::move(task);
 }
 

@@ -41,7 +41,8 @@ public:
                                                            std::optional<QString> itemId);
     [[nodiscard]] QCoro::Task<ApiResult<Bill>> removeAdjustment(QString adjustmentId);
     [[nodiscard]] QCoro::Task<ApiResult<Bill>> setServiceCharge(QString billId, bool waived);
-    [[nodiscard]] QCoro::Task<ApiResult<Bill>> closeBill(QString billId, QList<Payment> payments,
+    // A 2xx answer closed the bill even when its body does not read: none then.
+    [[nodiscard]] QCoro::Task<ApiResult<std::optional<Bill>>> closeBill(QString billId, QList<Payment> payments,
                                                          std::optional<AdjustReason> acceptShort = std::nullopt,
                                                          std::optional<QString> overpay = std::nullopt);
     [[nodiscard]] QCoro::Task<ApiResult<Bill>> requestReopenBill(QString billId, QString reason);

@@ -2,6 +2,8 @@
 
 #include "api/apiclient.h"
 
+#include <QJsonArray>
+
 namespace pelvo {
 
 SettingsRepository::SettingsRepository(ApiClient *api, QObject *parent)
@@ -24,6 +26,42 @@ QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::fetchBillSettings()
         co_return std::move(read).value();
     };
     auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::put(QString path, QJsonObject body)
+{
+    QPointer<ApiClient> api = m_api;
+    auto call = [api, path, body]() -> QCoro::Task<BusinessSettings> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        const QJsonObject reply = co_await api->putJson(path, body);
+        auto read = BusinessSettings::fromJson(reply);
+        if (!read.ok())
+            throw ApiError::unknownError(QStringLiteral("business settings: ") + read.error());
+        co_return std::move(read).value();
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::updatePaymentSettings(QStringList methods, bool splitEnabled)
+{
+    auto task = put(QStringLiteral("/settings/business/payments"),
+                    {{QStringLiteral("enabled_methods"), QJsonArray::fromStringList(methods)},
+                     {QStringLiteral("split_enabled"), splitEnabled}});
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::updateBillRules(BillRules rules)
+{
+    auto task = put(QStringLiteral("/settings/business/bills"), billRulesToJson(rules));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::updateDelegation(QStringList areas)
+{
+    auto task = put(QStringLiteral("/settings/business/delegation"), {{QStringLiteral("manager"), QJsonArray::fromStringList(areas)}});
     co_return co_await std::move(task);
 }
 

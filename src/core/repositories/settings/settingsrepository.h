@@ -5,7 +5,9 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QJsonObject>
 #include <QPointer>
+#include <QStringList>
 
 namespace pelvo {
 
@@ -23,8 +25,14 @@ public:
     // GET "/settings/business". A reply without "payments" reads as the defaults; the holder
     // that calls it falls back to the defaults on an error as well.
     [[nodiscard]] QCoro::Task<ApiResult<BusinessSettings>> fetchBillSettings();
+    // The writes answer with the whole settings as they now stand.
+    [[nodiscard]] QCoro::Task<ApiResult<BusinessSettings>> updatePaymentSettings(QStringList methods, bool splitEnabled);
+    [[nodiscard]] QCoro::Task<ApiResult<BusinessSettings>> updateBillRules(BillRules rules);
+    [[nodiscard]] QCoro::Task<ApiResult<BusinessSettings>> updateDelegation(QStringList areas);
 
 private:
+    QCoro::Task<ApiResult<BusinessSettings>> put(QString path, QJsonObject body);
+
     QPointer<ApiClient> m_api;
 };
 

@@ -1,0 +1,300 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Pelvo.Core
+import Pelvo.Ui
+import Pelvo.Bill
+
+// One table's bill: the items with their kitchen state, the totals, the adjustments and the
+// payment panel (a side column in the wide class, below the items otherwise); the last closed
+// bill with its reopen control when the table has no open one; an empty state without either.
+FocusScope {
+    id: screen
+    objectName: "billScreen"
+    property var routeArgs: ({})
+    property string titleKey: ""
+    readonly property var pad: WindowClass.pagePadding(Window.width)
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: bill.title
+
+    focus: true
+    Component.onCompleted: screen.forceActiveFocus()
+    Keys.onEscapePressed: event => {
+        bill.back()
+        event.accepted = true
+    }
+
+    BillScreenModel {
+        id: bill
+        objectName: "billScreenModel"
+        tableId: screen.routeArgs.tableId === undefined ? "" : screen.routeArgs.tableId
+        tableName: screen.routeArgs.tableName === undefined ? "" : screen.routeArgs.tableName
+        windowWidth: screen.Window.width
+    }
+    Connections {
+        target: bill
+        function onToast(message, isError) { Kit.showToast(screen, message, isError) }
+    }
+
+    // By URL: the sheet instantiates them in its own context. Parented to the screen so the
+    // collector keeps them for the next sheet.
+    readonly property Component adjustmentContent: Qt.createComponent("AdjustmentDialogContent.qml", Component.PreferSynchronous, screen)
+    readonly property Component chooserContent: Qt.createComponent("AdjustItemChooserContent.qml", Component.PreferSynchronous, screen)
+    readonly property Component cancelContent: Qt.createComponent("CancelItemContent.qml", Component.PreferSynchronous, screen)
+
+    function adjustmentDialog(title, buttonLabel, withValue, then) {
+        const sheet = Kit.showAdaptiveSheet(screen, screen.adjustmentContent, title,
+                                            { reasons: bill.reasons, buttonLabel: buttonLabel, withValue: withValue })
+        sheet.finished.connect(result => {
+            if (result !== undefined && result !== null && screen.visible)
+                then(result)
+        })
+    }
+    function discountBill() {
+        screen.adjustmentDialog(Tr.t("bill.discount_bill"), Tr.t("bill.discount"), true,
+                                r => bill.discountBill(r.reason, r.note, r.kind, r.value))
+    }
+    function acceptShort() {
+        screen.adjustmentDialog(Tr.t("bill.accept_short"), Tr.t("bill.accept_short"), false,
+                                r => bill.acceptShort(r.reason, r.note))
+    }
+    function adjustItem(itemId) {
+        const name = bill.itemName(itemId)
+        const sheet = Kit.showAdaptiveSheet(screen, screen.chooserContent, name,
+                                            { mayComp: bill.mayComp(), mayDiscount: bill.mayDiscount() })
+        sheet.finished.connect(choice => {
+            if (!screen.visible)
+                return
+            if (choice === "comp")
+                screen.adjustmentDialog(Tr.t("bill.comp_item", { name: name }), Tr.t("bill.comp"), false,
+                                        r => bill.compItem(itemId, r.reason, r.note))
+            else if (choice === "discount")
+                screen.adjustmentDialog(Tr.t("bill.discount_item", { name: name }), Tr.t("bill.discount"), true,
+                                        r => bill.discountItem(itemId, r.reason, r.note, r.kind, r.value))
+        })
+    }
+    function cancelItem(itemId) {
+        const sheet = Kit.showAdaptiveSheet(screen, screen.cancelContent,
+                                            Tr.t("bill.cancel_title", { item: bill.itemName(itemId) }),
+                                            { itemQuantity: bill.itemQuantity(itemId) })
+        sheet.finished.connect(result => {
+            if (result !== undefined && result !== null && screen.visible)
+                bill.cancelItem(itemId, result.reason, result.quantity)
+        })
+    }
+
+    Column {
+        id: header
+        objectName: "billHeader"
+        x: screen.pad.left
+        y: 8
+        width: parent.width - screen.pad.left - screen.pad.right
+        spacing: 6
+        Item {
+            width: parent.width
+            height: 56
+            BackButton {
+                id: back
+                objectName: "billBack"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Button
+                Accessible.name: Tr.t("common.back")
+                action: () => bill.back()
+            }
+            GlassButton {
+                objectName: "billAddOrder"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: bill.hasOpenBill
+                variant: GlassButton.Glass
+                icon: "add"
+                text: Tr.t("bill.add_order")
+                action: () => bill.addOrder()
+                Accessible.role: Accessible.Button
+                Accessible.name: Tr.t("bill.add_order")
+            }
+        }
+        KitText {
+            objectName: "billTitle"
+            width: parent.width
+            step: 4
+            font.weight: Font.Bold
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            text: bill.title
+        }
+        Row {
+            visible: bill.metaLine !== ""
+            width: parent.width
+            spacing: 8
+            KitText {
+                objectName: "billMeta"
+                anchors.verticalCenter: parent.verticalCenter
+                step: 12
+                color: Theme.palette.textSecondary
+                text: bill.metaLine
+            }
+            StatusPill {
+                objectName: "billStatus"
+                visible: bill.statusPill !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: bill.statusPill === "closed" ? Tr.t("bill.status_closed") : Tr.t("bill.status_void")
+                tone: { Theme.palette; return bill.statusPill === "closed" ? Theme.onSurfaces("#2FB67C") : Theme.palette.textSecondary }
+            }
+        }
+    }
+
+    Item {
+        id: body
+        objectName: "billBody"
+        anchors.top: header.bottom
+        anchors.topMargin: 16
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: screen.pad.left
+        anchors.rightMargin: screen.pad.right
+
+        BusyIndicator {
+            objectName: "billLoading"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 48
+            visible: bill.content === "loading"
+            running: visible
+            Accessible.role: Accessible.Indicator
+            Accessible.name: Tr.t("common.loading")
+        }
+        StateMessage {
+            objectName: "billError"
+            visible: bill.content === "error"
+            width: parent.width
+            icon: "cloud_off"
+            title: bill.errorMessage
+            actionLabel: Tr.t("common.retry")
+            action: () => bill.retry()
+        }
+        StateMessage {
+            objectName: "billNone"
+            visible: bill.content === "none"
+            width: parent.width
+            icon: "check_circle"
+            title: Tr.t("bill.none")
+            message: Tr.t("bill.none_body")
+        }
+
+        // The last closed bill.
+        Flickable {
+            objectName: "billClosedList"
+            visible: bill.content === "closed"
+            anchors.fill: parent
+            contentHeight: closedColumn.height + 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            Column {
+                id: closedColumn
+                width: parent.width
+                spacing: 16
+                BillLinesCard {
+                    width: parent.width
+                    model: bill.lines
+                    serveItem: id => bill.serveItem(id)
+                }
+                ClosedBillPanel {
+                    width: parent.width
+                    viewModel: bill
+                }
+            }
+        }
+
+        // The open bill, wide: the items beside the panel, each scrolling by itself.
+        Row {
+            visible: bill.content === "open" && bill.expanded
+            anchors.fill: parent
+            spacing: 16
+            Flickable {
+                objectName: "billLinesScroll"
+                width: parent.width - 16 - 380
+                height: parent.height
+                contentHeight: wideLines.height + 24
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                BillLinesCard {
+                    id: wideLines
+                    width: parent.width
+                    model: bill.content === "open" && bill.expanded ? bill.lines : null
+                    cancelItem: id => screen.cancelItem(id)
+                    serveItem: id => bill.serveItem(id)
+                    adjustItem: id => screen.adjustItem(id)
+                }
+            }
+            Flickable {
+                objectName: "billPanelScroll"
+                width: 380
+                height: parent.height
+                contentHeight: widePanel.height + 24
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                PaymentPanel {
+                    id: widePanel
+                    width: parent.width
+                    visible: bill.content === "open" && bill.expanded
+                    viewModel: bill
+                    closeInside: true
+                    discountBill: () => screen.discountBill()
+                    acceptShort: () => screen.acceptShort()
+                }
+            }
+        }
+
+        // The open bill, compact and medium: one list, the close button pinned below it.
+        Flickable {
+            id: narrowList
+            objectName: "billNarrowList"
+            visible: bill.content === "open" && !bill.expanded
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: pinnedClose.visible ? pinnedClose.top : parent.bottom
+            anchors.bottomMargin: pinnedClose.visible ? 12 : 0
+            contentHeight: narrowColumn.height + 16
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            Column {
+                id: narrowColumn
+                width: parent.width
+                spacing: 16
+                BillLinesCard {
+                    width: parent.width
+                    model: bill.content === "open" && !bill.expanded ? bill.lines : null
+                    cancelItem: id => screen.cancelItem(id)
+                    serveItem: id => bill.serveItem(id)
+                    adjustItem: id => screen.adjustItem(id)
+                }
+                PaymentPanel {
+                    width: parent.width
+                    visible: bill.content === "open" && !bill.expanded
+                    viewModel: bill
+                    closeInside: false
+                    discountBill: () => screen.discountBill()
+                    acceptShort: () => screen.acceptShort()
+                }
+            }
+        }
+        CloseBillButton {
+            id: pinnedClose
+            visible: bill.content === "open" && !bill.expanded && bill.mayClose
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            viewModel: bill
+        }
+    }
+}

@@ -1,0 +1,113 @@
+#include "historycontroller.h"
+
+#include "historyfilternotifier.h"
+#include "providers/clockholder.h"
+#include "providers/selectedbranchnotifier.h"
+#include "realtime/realtimefeed.h"
+#include "realtime/realtimesubscription.h"
+
+namespace pelvo {
+
+using namespace Qt::StringLiterals;
+
+HistoryController::HistoryController(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter,
+                                     ClockHolder *clock, RealtimeFeed *feed, QObject *parent)
+    : AsyncHolder(parent)
+    , m_fetch(std::move(fetch))
+    , m_branch(branch)
+    , m_filter(filter)
+    , m_clock(clock)
+{
+    if (feed) {
+        m_subscription = new RealtimeSubscription(feed, {{u"session.closed"_s}, branchId(), std::nullopt, kDebounceMs}, this);
+        connect(m_subscription, &RealtimeSubscription::triggered, this, [this] { reload(); });
+    }
+    if (m_branch)
+        connect(m_branch, &SelectedBranchNotifier::branchIdChanged, this, [this] {
+            if (m_subscription)
+                m_subscription->setBranchId(branchId());
+            restart();
+        });
+    if (m_filter)
+        connect(m_filter, &HistoryFilterNotifier::filterChanged, this, [this] { restart(); });
+    invalidate();
+}
+
+std::optional<QString> HistoryController::branchId() const
+{
+    return m_branch ? m_branch->branchId() : std::nullopt;
+}
+
+HistoryDateSpan HistoryController::span() const
+{
+    if (!m_filter)
+        return {};
+    return historyRangeFor(m_filter->filter(), m_clock ? m_clock->now() : QDateTime::currentDateTime());
+}
+
+QCoro::Task<ApiResult<BillHistoryState>> HistoryController::load()
+{
+    const std::optional<QString> branch = branchId();
+    if (!branch)
+        co_return ApiResult<BillHistoryState>::ok(BillHistoryState());
+    auto task = loadBillHistory(m_fetch, *branch, span());
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<bool> HistoryController::loadMoreHistory()
+{
+    const std::optional<BillHistoryState> shown = data();
+    const std::optional<QString> branch = branchId();
+    if (!shown || !shown->truncated() || shown->loadingMore() || shown->items().isEmpty() || !branch)
+        co_return true;
+    QPointer<HistoryController> self(this);
+    const quint64 generation = this->generation();
+    replaceData(historyPageWithLoading(*shown, true));
+    auto task = loadMoreBillHistory(m_fetch, *branch, span(), *shown);
+    ApiResult<BillHistoryState> next = co_await std::move(task);
+    // Another branch or span meanwhile: the page belongs to a list no longer shown.
+    if (!self || self->generation() != generation)
+        co_return next.isOk();
+    if (next.isErr()) {
+        replaceData(historyPageWithLoading(*shown, false));
+        co_return false;
+    }
+    replaceData(next.value());
+    co_return true;
+}
+
+QCoro::Task<void> HistoryController::refreshQuietly()
+{
+    QPointer<HistoryController> self(this);
+    const quint64 generation = this->generation();
+    auto task = load();
+    ApiResult<BillHistoryState> result = co_await std::move(task);
+    if (self && self->generation() == generation && result.isOk())
+        replaceData(result.value());
+}
+
+StaffNameMapHolder::StaffNameMapHolder(Fetch fetch, UserSource user, QObject *parent)
+    : AsyncHolder(parent)
+    , m_fetch(std::move(fetch))
+    , m_user(std::move(user))
+{
+    invalidate();
+}
+
+QCoro::Task<ApiResult<QHash<QString, QString>>> StaffNameMapHolder::load()
+{
+    const std::optional<AppUser> user = m_user ? m_user() : std::nullopt;
+    QHash<QString, QString> names;
+    if (m_fetch) {
+        auto task = m_fetch();
+        ApiResult<QList<StaffMember>> staff = co_await std::move(task);
+        if (staff.isOk())
+            for (const StaffMember &m : staff.value())
+                names.insert(m.id(), m.name());
+    }
+    if (user)
+        names.insert(user->id(), user->name());
+    co_return ApiResult<QHash<QString, QString>>::ok(names);
+}
+
+} // namespace pelvo

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "billhistory.h"
+#include "holders/stateholder.h"
+#include "records/session.h"
+#include "records/settings.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace pelvo {
+
+class ClockHolder;
+class HistoryFilterNotifier;
+class RealtimeFeed;
+class RealtimeSubscription;
+class SelectedBranchNotifier;
+
+// The closed bills of the selected branch in the filter's span, newest closing first, with the
+// next page on demand. A closed bill of the branch reloads it quietly after 400 ms.
+class HistoryController : public AsyncHolder<BillHistoryState>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the history services")
+    Q_PROPERTY(int count READ count NOTIFY dataChanged)
+    Q_PROPERTY(bool truncated READ truncated NOTIFY dataChanged)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY dataChanged)
+
+public:
+    static constexpr int kDebounceMs = 400;
+
+    HistoryController(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter, ClockHolder *clock,
+                      RealtimeFeed *feed, QObject *parent = nullptr);
+
+    BillHistoryState state() const { return data().value_or(BillHistoryState()); }
+    int count() const { return int(state().items().size()); }
+    bool truncated() const { return state().truncated(); }
+    bool loadingMore() const { return state().loadingMore(); }
+
+    // The next page after the last entry: true when nothing went wrong (also when there was
+    // nothing to load), false when the page could not be loaded; the list stays either way.
+    [[nodiscard]] QCoro::Task<bool> loadMoreHistory();
+    // Loads again behind the list shown; a failure keeps it. Completes when the load has ended.
+    [[nodiscard]] QCoro::Task<void> refreshQuietly();
+
+protected:
+    QCoro::Task<ApiResult<BillHistoryState>> load() override;
+
+private:
+    std::optional<QString> branchId() const;
+    HistoryDateSpan span() const;
+
+    SessionHistoryFetch m_fetch;
+    QPointer<SelectedBranchNotifier> m_branch;
+    QPointer<HistoryFilterNotifier> m_filter;
+    QPointer<ClockHolder> m_clock;
+    RealtimeSubscription *m_subscription = nullptr;
+};
+
+// Person id → display name, for the waiters and closers of the history. A failed staff list
+// gives an empty map; the signed-in user is always in it, under their own name.
+class StaffNameMapHolder : public AsyncHolder<QHash<QString, QString>>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the history services")
+
+public:
+    using Fetch = std::function<QCoro::Task<ApiResult<QList<StaffMember>>>()>;
+    using UserSource = std::function<std::optional<AppUser>()>;
+
+    StaffNameMapHolder(Fetch fetch, UserSource user, QObject *parent = nullptr);
+    Q_INVOKABLE QString nameOf(const QString &personId) const { return data().value_or(QHash<QString, QString>()).value(personId); }
+
+protected:
+    QCoro::Task<ApiResult<QHash<QString, QString>>> load() override;
+
+private:
+    Fetch m_fetch;
+    UserSource m_user;
+};
+
+} // namespace pelvo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+namespace pelvo {
+
+class AppContainer;
+
+// What the history screen asks of the bill handling: reopening a closed bill, the pull to
+// refresh and the next page, each telling its outcome through toast() while the screen lives.
+class HistoryOperations : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+public:
+    explicit HistoryOperations(QObject *parent = nullptr);
+    HistoryOperations(AppContainer *container, QObject *parent);
+    void classBegin() override;
+    void componentComplete() override {}
+
+    // Answers through reopenFinished(ok). The list and the branch's table list reload on success
+    // even when the screen has gone meanwhile.
+    Q_INVOKABLE void reopenClosedBill(const QString &billId, const QString &branchId, const QString &reason);
+    // Names fetched again, the list reloaded quietly; refreshFinished() after.
+    Q_INVOKABLE void refreshHistory();
+    Q_INVOKABLE void loadMore();
+
+signals:
+    void toast(const QString &message, bool isError);
+    void reopenFinished(bool ok);
+    void refreshFinished();
+
+private:
+    QPointer<AppContainer> m_container;
+};
+
+} // namespace pelvo
