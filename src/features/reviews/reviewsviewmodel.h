@@ -84,6 +84,7 @@ class ReviewsViewModel : public QObject, public QQmlParserStatus
     // Roles as in ReviewRow: reviewId, subject, author, details, rating, comment, hasReply, replyText,
     // replyHeader, hidden, isNew, venue, imageUrl, accessibleName.
     Q_PROPERTY(pelvo::KeyedListModel *rows READ rows CONSTANT)
+    Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
     explicit ReviewsViewModel(QObject *parent = nullptr);
