@@ -201,6 +201,45 @@ private slots:
         QCOMPARE(stored(QStringLiteral("rv_6")).value("status").toString(), QStringLiteral("visible"));
     }
 
+    void olderReviewsLoadOnRequest()
+    {
+        // 5 of the seed and 16 more: one full page and one more review.
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/reviews", {{"branch_id", "br_1"}, {"rating", 3}}).status, 201);
+        auto app = openReviews();
+        QVERIFY(app);
+        QQuickItem *more = find(*app, QStringLiteral("reviewsLoadMore"));
+        QVERIFY(more);
+        QCOMPARE(e2e::allNamed(screen(*app), QStringLiteral("reviewCard_")).size(), 20);
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults",
+                     {{"method", "GET"}, {"path", "/v1/branches/br_1/reviews"}, {"action", "delay"}, {"delay_ms", 600}}).status, 201);
+        bringIntoView(more);
+        QVERIFY(e2e::click(more));
+        // Shown but not tappable while the page loads.
+        QTRY_VERIFY(!more->isEnabled());
+        QVERIFY(more->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(e2e::allNamed(screen(*app), QStringLiteral("reviewCard_")).size(), 21, 5000);
+        QTRY_VERIFY(!find(*app, QStringLiteral("reviewsLoadMore")));
+        QVERIFY(card(*app, QStringLiteral("rv_6")));
+        const QJsonObject asked = requests(QStringLiteral("/v1/branches/br_1/reviews")).last().toObject().value("query").toObject();
+        QVERIFY(asked.contains("before"));
+    }
+
+    void aReplyIsRemovedAfterTheQuestion()
+    {
+        auto app = openReviews();
+        QVERIFY(app);
+        bringIntoView(card(*app, QStringLiteral("rv_4")));
+        QVERIFY(e2e::click(inCard(*app, QStringLiteral("rv_4"), QStringLiteral("reviewRemoveReply"))));
+        QTRY_VERIFY(find(*app, QStringLiteral("confirmButton")));
+        QVERIFY(e2e::click(find(*app, QStringLiteral("confirmButton"))));
+        QTRY_VERIFY(!card(*app, QStringLiteral("rv_4"))->property("hasReply").toBool());
+        QVERIFY(inCard(*app, QStringLiteral("rv_4"), QStringLiteral("reviewReply")));
+        QTRY_COMPARE(ToastController::instance()->message(), QStringLiteral("Reply removed"));
+        QCOMPARE(requests(QStringLiteral("/v1/reviews/rv_4/reply")).first().toObject().value("body").toObject(), (QJsonObject{{"text", ""}}));
+        QVERIFY(!stored(QStringLiteral("rv_4")).contains("reply"));
+    }
+
     void theStarsFilterAndItsClearButton()
     {
         auto app = openReviews();

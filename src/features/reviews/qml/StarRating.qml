@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
@@ -14,10 +15,11 @@ Row {
     Repeater {
         model: 5
         Icon {
+            id: star
             required property int index
-            name: index < stars.value ? "star" : "star_outline"
+            name: star.index < stars.value ? "star" : "star_outline"
             size: stars.size
-            color: index < stars.value ? "#F2A93B" : Theme.palette.textTertiary
+            color: star.index < stars.value ? "#F2A93B" : Theme.palette.textTertiary
         }
     }
 }
