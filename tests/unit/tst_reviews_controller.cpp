@@ -91,32 +91,34 @@ struct Rig {
     qint64 hiddenCount() const { return holder->data() ? holder->data()->summary().hiddenCount() : -1; }
 };
 
-// Starts a task and keeps it running while the test moves on.
+// Starts a task and keeps it running while the test moves on. The coroutine holds only the
+// outcome, not the handle that owns its own frame.
 template <typename T>
 struct Running {
-    std::optional<T> value;
+    std::shared_ptr<std::optional<T>> outcome = std::make_shared<std::optional<T>>();
     QCoro::Task<void> task;
+    const std::optional<T> &value() const { return *outcome; }
 };
 template <typename T>
 std::shared_ptr<Running<T>> start(QCoro::Task<T> task)
 {
     auto r = std::make_shared<Running<T>>();
-    r->task = [](std::shared_ptr<Running<T>> out, QCoro::Task<T> t) -> QCoro::Task<void> {
-        out->value.emplace(co_await std::move(t));
-    }(r, std::move(task));
+    r->task = [](std::shared_ptr<std::optional<T>> out, QCoro::Task<T> t) -> QCoro::Task<void> {
+        out->emplace(co_await std::move(t));
+    }(r->outcome, std::move(task));
     return r;
 }
 struct RunningVoid {
-    bool done = false;
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
     QCoro::Task<void> task;
 };
 std::shared_ptr<RunningVoid> start(QCoro::Task<void> task)
 {
     auto r = std::make_shared<RunningVoid>();
-    r->task = [](std::shared_ptr<RunningVoid> out, QCoro::Task<void> t) -> QCoro::Task<void> {
+    r->task = [](std::shared_ptr<bool> done, QCoro::Task<void> t) -> QCoro::Task<void> {
         co_await std::move(t);
-        out->done = true;
-    }(r, std::move(task));
+        *done = true;
+    }(r->done, std::move(task));
     return r;
 }
 
@@ -150,6 +152,7 @@ private slots:
         QCOMPARE(rig.asked->size(), 2);
         QVERIFY(rig.asked->last().cafeOnly);
         QCOMPARE(rig.asked->last().productId, std::nullopt);
+        rig.pages.releaseAll();
     }
 
     void pagingFollowsTheOldestReview()
@@ -166,8 +169,8 @@ private slots:
         auto again = start(rig.holder->loadMoreReviews());
         QCOMPARE(rig.pages.started(), 2);
         rig.pages.succeed(1, ReviewsPage(reviews(5, 20), summary()));
-        QTRY_VERIFY(more->value.has_value());
-        QVERIFY(*more->value);
+        QTRY_VERIFY(more->value().has_value());
+        QVERIFY(*more->value());
         QCOMPARE(rig.holder->count(), 25);
         QVERIFY(!rig.holder->hasMore());
         QVERIFY(!rig.holder->loadingMore());
@@ -180,16 +183,16 @@ private slots:
         const auto cursor = rig.holder->data()->cursor();
         auto failed = start(rig.holder->loadMoreReviews());
         rig.pages.fail(1, ApiError::networkError(QStringLiteral("down")));
-        QTRY_VERIFY(failed->value.has_value());
-        QVERIFY(!*failed->value);
+        QTRY_VERIFY(failed->value().has_value());
+        QVERIFY(!*failed->value());
         QVERIFY(!rig.holder->loadingMore());
         QVERIFY(rig.holder->hasMore());
         QCOMPARE(rig.holder->count(), 20);
 
         auto empty = start(rig.holder->loadMoreReviews());
         rig.pages.succeed(2, ReviewsPage({}, summary()));
-        QTRY_VERIFY(empty->value.has_value());
-        QVERIFY(*empty->value);
+        QTRY_VERIFY(empty->value().has_value());
+        QVERIFY(*empty->value());
         QVERIFY(!rig.holder->hasMore());
         QCOMPARE(rig.holder->data()->cursor(), cursor);
     }
@@ -303,9 +306,9 @@ private slots:
             rig.show({review(QStringLiteral("a"), 1), review(QStringLiteral("b"), 2), review(QStringLiteral("c"), 3)}, summary(7));
         }
         rig.hides.fail(0, ApiError::serverError(403, QStringLiteral("forbidden")));
-        QTRY_VERIFY(hideA->value.has_value());
-        QVERIFY(hideA->value->has_value());
-        QVERIFY(replyB->value.has_value() && !replyB->value->has_value());
+        QTRY_VERIFY(hideA->value().has_value());
+        QVERIFY(hideA->value()->has_value());
+        QVERIFY(replyB->value().has_value() && !replyB->value()->has_value());
 
         QCOMPARE(rig.ids(), idsAfter);
         QCOMPARE(rig.hiddenCount(), hiddenAfter);
@@ -340,7 +343,7 @@ private slots:
         QCOMPARE(shown.reply(), r.reply());
         // The service's answer replaces the copy; the adjusted count stays.
         rig.hides.succeed(0, r.withStatus(hide ? ReviewStatus::hidden : ReviewStatus::visible, kStart));
-        QTRY_VERIFY(change->value.has_value());
+        QTRY_VERIFY(change->value().has_value());
         QCOMPARE(rig.hiddenCount(), hiddenAfter);
         QCOMPARE(rig.pages.started(), 1);
     }
