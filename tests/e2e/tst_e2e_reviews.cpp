@@ -258,6 +258,23 @@ private slots:
         QTRY_VERIFY(!find(*app, QStringLiteral("reviewsClearFilters")));
     }
 
+    void aFailedFirstLoadOffersARetry()
+    {
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults",
+                     {{"method", "GET"}, {"path", "/v1/branches/br_1/reviews"}, {"action", "error"}, {"status", 500},
+                      {"code", "internal_error"}, {"count", 3}}).status, 201);
+        auto app = m_host.launchSignedIn(demo::owner(), kDevice);
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(Navigator::instance()->canOpen(QStringLiteral("ReviewsRoute")), 20000);
+        QVERIFY(Navigator::instance()->push(QStringLiteral("ReviewsRoute")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("reviewsError")), 10000);
+        QVERIFY(!find(*app, QStringLiteral("reviewSummary")));
+        QVERIFY(m_host.http().send("DELETE", "/_sandbox/faults").status < 300);
+        QVERIFY(e2e::click(e2e::shown(find(*app, QStringLiteral("reviewsError")), QStringLiteral("stateAction"))));
+        QTRY_VERIFY_WITH_TIMEOUT(card(*app, QStringLiteral("rv_1")), 10000);
+        QVERIFY(!find(*app, QStringLiteral("reviewsError")));
+    }
+
     void switchedOffRemotelyThePageAsksForNoReviews()
     {
         QCOMPARE(m_host.http().sendJson("PUT", "/_sandbox/config", {{"flags", QJsonObject{{"reviews", false}}}}).status, 200);

@@ -155,6 +155,40 @@ private slots:
         rig.pages.releaseAll();
     }
 
+    // A page asked for before the branch, the filter or the user changed is not shown.
+    void aLateAnswerForAnotherKeyIsDropped_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("branch") << "branch";
+        QTest::newRow("filter") << "filter";
+        QTest::newRow("sign-out") << "user";
+    }
+    void aLateAnswerForAnotherKeyIsDropped()
+    {
+        QFETCH(QString, change);
+        Rig rig;
+        rig.show({review(QStringLiteral("old"))});
+        rig.holder->reload();
+        if (change == u"branch")
+            rig.holder->setBranchId(QStringLiteral("br_2"));
+        else if (change == u"filter")
+            rig.holder->setFilter(ReviewFilter().withRating(5));
+        else
+            rig.holder->setUserId(std::nullopt);
+        // What was shown went at once.
+        QVERIFY(!rig.holder->hasData());
+        rig.pages.succeed(1, ReviewsPage({review(QStringLiteral("late"))}, summary()));
+        QVERIFY(!rig.holder->reviewById(QStringLiteral("late")));
+        if (change != u"user") {
+            QCOMPARE(rig.pages.started(), 3);
+            rig.pages.succeed(2, ReviewsPage({review(QStringLiteral("fresh"))}, summary()));
+            QCOMPARE(rig.ids(), QStringList{"fresh"});
+        } else {
+            QCOMPARE(rig.pages.started(), 2);
+            QVERIFY(!rig.holder->hasData());
+        }
+    }
+
     void pagingFollowsTheOldestReview()
     {
         Rig rig;
