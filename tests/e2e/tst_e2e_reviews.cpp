@@ -81,6 +81,16 @@ class TestE2EReviews : public QObject
             QTest::keyClick(app.window(), c.toLatin1());
         return true;
     }
+    // One picture of the window as it is.
+    static void grab(AppStartup &app, const QString &name)
+    {
+        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        QTest::qWait(200);
+        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     void shots(AppStartup &app, const QString &name)
     {
         const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
@@ -158,6 +168,7 @@ private slots:
         QTRY_VERIFY(field->property("input").value<QQuickItem *>()->hasActiveFocus());
         QVERIFY(!find(*app, QStringLiteral("reviewReplySave"))->isEnabled());
         QVERIFY(typeText(*app, QStringLiteral("  Thank you!  ")));
+        grab(*app, QStringLiteral("reviews-reply-sheet"));
         QVERIFY(e2e::click(find(*app, QStringLiteral("reviewReplySave"))));
         QTRY_COMPARE(inCard(*app, id, QStringLiteral("reviewReplyText"))->property("text").toString(), QStringLiteral("Thank you!"));
         QTRY_COMPARE(requests(QStringLiteral("/v1/reviews/") + id + QStringLiteral("/reply")).size(), 1);
@@ -167,6 +178,7 @@ private slots:
         QTRY_COMPARE(inCard(*app, id, QStringLiteral("reviewReplyHeader"))->property("text").toString(),
                      QStringLiteral("Reply from Deniz Aydın"));
         QCOMPARE(stored(id).value("reply").toObject().value("text").toString(), QStringLiteral("Thank you!"));
+        grab(*app, QStringLiteral("reviews-replied"));
 
         // Hide, after the confirmation; the review stays listed with its new status.
         QVERIFY(e2e::click(inCard(*app, id, QStringLiteral("reviewToggleHidden"))));
