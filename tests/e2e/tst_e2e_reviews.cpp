@@ -70,7 +70,9 @@ class TestE2EReviews : public QObject
         for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
             if (p->property("contentY").isValid() && p->property("flickableDirection").isValid()) {
                 const QPointF at = item->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
-                p->setProperty("contentY", qMax(0.0, at.y() - 120));
+                // Within the page's bounds, so it does not spring back under the click.
+                const qreal most = qMax(0.0, p->property("contentHeight").toReal() - p->height());
+                p->setProperty("contentY", qBound(0.0, at.y() - 120, most));
                 return;
             }
         }
@@ -205,7 +207,9 @@ private slots:
         QCOMPARE(stored(QStringLiteral("rv_1")).value("status").toString(), QString());
 
         // A hidden review comes back without a question.
+        // The last card ends up low in the window, where the toast would take the click.
         ToastController::instance()->dismiss();
+        QTRY_VERIFY(!ToastController::instance()->shown());
         bringIntoView(card(*app, QStringLiteral("rv_6")));
         QVERIFY(e2e::click(inCard(*app, QStringLiteral("rv_6"), QStringLiteral("reviewToggleHidden"))));
         QTRY_COMPARE(ToastController::instance()->message(), QStringLiteral("Review shown again"));

@@ -141,7 +141,7 @@ void ReviewsViewModel::attach(AppContainer *container)
     connect(ReviewsServices::of(container)->filter(), &ReviewFilterNotifier::filterChanged, this, [this] { rebuild(); });
     if (container->translator())
         connect(container->translator(), &Translator::revisionChanged, this, [this] {
-            rebuildRows(true);
+            rebuildRows();
             rebuild();
         });
     follow();
@@ -151,7 +151,7 @@ void ReviewsViewModel::follow()
 {
     // Switched off, the page asks for nothing.
     if (!featureOn() || m_controller) {
-        rebuildRows(false);
+        rebuildRows();
         rebuild();
         return;
     }
@@ -171,11 +171,11 @@ void ReviewsViewModel::followProducts()
     if (!branchId.isEmpty()) {
         m_products = CatalogServices::of(m_container)->branchProducts()->lease(branchId);
         m_productConnections << connect(m_products.get(), &StateHolder::dataChanged, this, [this] {
-            rebuildRows(true);
+            rebuildRows();
             rebuild();
         });
     }
-    rebuildRows(true);
+    rebuildRows();
     rebuild();
 }
 
@@ -185,15 +185,13 @@ std::optional<Product> ReviewsViewModel::productOf(const QString &id) const
     return it == m_productMap.constEnd() ? std::nullopt : std::optional<Product>(*it);
 }
 
-void ReviewsViewModel::rebuildRows(bool reset)
+void ReviewsViewModel::rebuildRows()
 {
     m_productMap.clear();
     if (m_products && m_products->data())
         for (const Product &p : *m_products->data())
             m_productMap.insert(p.id(), p);
-    // Texts that follow the language or the product names are set again from nothing.
-    if (reset)
-        m_rows->setRows({});
+    // Rows carry their finished texts, so a new language or product name changes cards in place.
     QList<ReviewRow> rows;
     if (m_controller && m_controller->data()) {
         const ReviewsState &state = *m_controller->data();
@@ -209,7 +207,7 @@ void ReviewsViewModel::rebuildRows(bool reset)
 void ReviewsViewModel::rebuild()
 {
     if (sender() == m_controller.data())
-        rebuildRows(false);
+        rebuildRows();
     const ReviewSummary s = m_controller && m_controller->data() ? m_controller->data()->summary() : ReviewSummary();
     const QString language = languageOf(m_container ? m_container->translator() : nullptr);
     const QString average = QLocale(language).toString(s.average(), 'f', 1);

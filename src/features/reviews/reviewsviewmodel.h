@@ -143,7 +143,7 @@ private:
     void follow();
     void followProducts();
     void rebuild();
-    void rebuildRows(bool reset);
+    void rebuildRows();
     QString text(const char *key, const QVariantMap &args = {}) const;
     std::optional<Product> productOf(const QString &id) const;
     void showResult(const QPointer<QQuickItem> &view, const std::optional<ApiError> &error, const QString &key);
