@@ -256,7 +256,7 @@ private slots:
         QVERIFY(!stored(QStringLiteral("rv_4")).contains("reply"));
     }
 
-    void theStarsFilterAndItsClearButton()
+    void starsAndProductFiltersAndTheClearButton()
     {
         auto app = openReviews();
         QVERIFY(app);
@@ -272,6 +272,22 @@ private slots:
         QVERIFY(e2e::click(find(*app, QStringLiteral("reviewsClearFilters"))));
         QTRY_VERIFY_WITH_TIMEOUT(card(*app, QStringLiteral("rv_1")), 10000);
         QTRY_VERIFY(!find(*app, QStringLiteral("reviewsClearFilters")));
+
+        // One product, picked by name from the branch's menu.
+        QVERIFY(e2e::click(find(*app, QStringLiteral("reviewsFilterTarget"))));
+        QTRY_VERIFY(find(*app, QStringLiteral("option_2")));
+        QQuickItem *kunefe = nullptr;
+        for (QQuickItem *o : e2e::allNamed(app->window()->contentItem(), QStringLiteral("option_")))
+            if (o->property("label").toString() == QStringLiteral("Künefe"))
+                kunefe = o;
+        QVERIFY(kunefe);
+        bringIntoView(kunefe);
+        QVERIFY(e2e::click(kunefe));
+        QTRY_VERIFY_WITH_TIMEOUT(card(*app, QStringLiteral("rv_2")) && !card(*app, QStringLiteral("rv_1")), 10000);
+        QCOMPARE(find(*app, QStringLiteral("reviewsFilterTarget"))->property("valueText").toString(), QStringLiteral("Künefe"));
+        QCOMPARE(inCard(*app, QStringLiteral("rv_2"), QStringLiteral("reviewSubject"))->property("text").toString(), QStringLiteral("Künefe"));
+        QCOMPARE(requests(QStringLiteral("/v1/branches/br_1/reviews")).last().toObject().value("query").toObject(),
+                 (QJsonObject{{"limit", "20"}, {"product_id", "pr_11"}}));
     }
 
     void aFailedFirstLoadOffersARetry()
