@@ -10,6 +10,7 @@
 #include "routes_history.h"
 #include "routes_kitchen.h"
 #include "routes_orders.h"
+#include "routes_reviews.h"
 #include "routes_security.h"
 #include "routes_settings.h"
 #include "routes_staff.h"
@@ -39,6 +40,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<TableAdminRoutes>(server));
     areas.push_back(std::make_unique<SecurityRoutes>(server));
     areas.push_back(std::make_unique<StorageRoutes>(server));
+    areas.push_back(std::make_unique<ReviewRoutes>(server));
     return areas;
 }
 

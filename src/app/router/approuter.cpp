@@ -131,7 +131,7 @@ QList<RouteDefinition> buildRouteTable()
          .titleKey = QStringLiteral("tables_admin.title"), .guard = permission(Permission::tablesManage)},
         {.name = QStringLiteral("HistoryRoute"), .path = QStringLiteral("/history"), .page = pending(),
          .titleKey = QStringLiteral("history.title"), .guard = permission(Permission::history)},
-        {.name = QStringLiteral("ReviewsRoute"), .path = QStringLiteral("/reviews"), .page = pending(),
+        {.name = QStringLiteral("ReviewsRoute"), .path = QStringLiteral("/reviews"), .page = featurePage("Reviews", "ReviewsScreen.qml"),
          .titleKey = QStringLiteral("reviews.title"), .guard = permission(Permission::reviews)},
         {.name = QStringLiteral("SecurityRoute"), .path = QStringLiteral("/security"), .page = featurePage("Security", "SecurityScreen.qml"),
          .titleKey = QStringLiteral("security.title"), .guard = [](const std::optional<AppUser> &u) {

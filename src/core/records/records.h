@@ -10,5 +10,6 @@
 #include "jsonreader.h"
 #include "readresult.h"
 #include "report.h"
+#include "review.h"
 #include "session.h"
 #include "settings.h"

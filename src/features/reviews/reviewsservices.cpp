@@ -1,18 +1,38 @@
 #include "reviewsservices.h"
 
 #include "container/appcontainer.h"
+#include "providers/selectedbranchnotifier.h"
+#include "realtime/realtimeservice.h"
+#include "repositories/reviews/reviewsrepository.h"
 #include "reviewfilternotifier.h"
+#include "reviewscontroller.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
 
 namespace pelvo {
 
+namespace {
+std::optional<QString> userIdOf(AppContainer *container)
+{
+    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
+    return user ? std::optional<QString>(user->id()) : std::nullopt;
+}
+std::optional<QString> branchIdOf(AppContainer *container)
+{
+    if (!container)
+        return std::nullopt;
+    const QString id = container->selectedBranch()->branchIdText();
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+} // namespace
+
 ReviewsServices::ReviewsServices(AppContainer *container)
     : QObject(container)
+    , m_container(container)
     , m_filter(new ReviewFilterNotifier(this))
+    , m_repository(new ReviewsRepository(container->apiClient(), this))
 {
-    Q_UNUSED(container);
 }
 
 ReviewsServices *ReviewsServices::of(AppContainer *container)
@@ -25,6 +45,47 @@ ReviewsServices *ReviewsServices::create(QQmlEngine *engine, QJSEngine *)
     auto *services = of(AppContainer::of(engine));
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
+}
+
+ReviewsController *ReviewsServices::reviews()
+{
+    if (m_reviews)
+        return m_reviews;
+    QPointer<ReviewsRepository> repository(m_repository);
+    ReviewsController::Calls calls;
+    calls.fetch = [repository](QString branchId, std::optional<QDateTime> before, bool cafeOnly, int limit,
+                               std::optional<QString> productId, std::optional<int> rating,
+                               std::optional<ReviewStatus> status) -> QCoro::Task<ApiResult<ReviewsPage>> {
+        if (!repository)
+            co_return ApiResult<ReviewsPage>::err(ApiError::networkError(QStringLiteral("cancel")));
+        auto task = repository->fetchReviews(std::move(branchId), std::move(before), cafeOnly, limit, std::move(productId),
+                                             rating, status);
+        co_return co_await std::move(task);
+    };
+    calls.putReply = [repository](QString id, QString text) -> QCoro::Task<ApiResult<Review>> {
+        if (!repository)
+            co_return ApiResult<Review>::err(ApiError::networkError(QStringLiteral("cancel")));
+        auto task = repository->putReviewReply(std::move(id), std::move(text));
+        co_return co_await std::move(task);
+    };
+    calls.setHidden = [repository](QString id, bool hidden) -> QCoro::Task<ApiResult<Review>> {
+        if (!repository)
+            co_return ApiResult<Review>::err(ApiError::networkError(QStringLiteral("cancel")));
+        auto task = repository->setReviewHidden(std::move(id), hidden);
+        co_return co_await std::move(task);
+    };
+    RealtimeFeed *feed = m_container ? m_container->realtimeService() : nullptr;
+    m_reviews = new ReviewsController(std::move(calls), feed, branchIdOf(m_container), m_filter->filter(),
+                                      userIdOf(m_container), this);
+    if (m_container) {
+        m_reviews->setTranslator(m_container->translator());
+        connect(m_container, &AppContainer::currentUserChanged, m_reviews,
+                [this] { m_reviews->setUserId(userIdOf(m_container)); });
+        connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, m_reviews,
+                [this] { m_reviews->setBranchId(branchIdOf(m_container)); });
+    }
+    connect(m_filter, &ReviewFilterNotifier::filterChanged, m_reviews, [this] { m_reviews->setFilter(m_filter->filter()); });
+    return m_reviews;
 }
 
 } // namespace pelvo

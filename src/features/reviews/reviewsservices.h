@@ -1,15 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 namespace pelvo {
 
 class AppContainer;
 class ReviewFilterNotifier;
+class ReviewsController;
+class ReviewsRepository;
 
 // The reviews screen's holders, one set per container: made from the container's core services on first
 // use and owned by it. QML reaches them as the ReviewsServices singleton of Pelvo.Reviews.
@@ -30,9 +36,18 @@ public:
 
     // What the list shows, in memory only.
     ReviewFilterNotifier *filter() const { return m_filter; }
+    ReviewsRepository *repository() const { return m_repository; }
+    // The reviews of the selected branch for the filter; made, and its first page asked for, on
+    // first use. It follows the selected branch, the filter and the signed-in user.
+    ReviewsController *reviews();
+    // Null until something asked for reviews().
+    ReviewsController *peekReviews() const { return m_reviews; }
 
 private:
+    QPointer<AppContainer> m_container;
     ReviewFilterNotifier *m_filter;
+    ReviewsRepository *m_repository;
+    ReviewsController *m_reviews = nullptr;
 };
 
 } // namespace pelvo
