@@ -9,6 +9,7 @@
 #include "routes_history.h"
 #include "routes_kitchen.h"
 #include "routes_orders.h"
+#include "routes_reports.h"
 #include "routes_security.h"
 #include "routes_settings.h"
 #include "routes_staff.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     const ConfigRoutes &configRef = *config;
     areas.push_back(std::move(config));
     areas.push_back(std::make_unique<FloorRoutes>(server, configRef));
+    areas.push_back(std::make_unique<ReportRoutes>(server, configRef));
     areas.push_back(std::make_unique<CatalogRoutes>(server));
     areas.push_back(std::make_unique<OrderRoutes>(server));
     areas.push_back(std::make_unique<HistoryRoutes>(server));
