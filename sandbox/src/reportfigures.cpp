@@ -293,8 +293,11 @@ QJsonObject reportFigures(SandboxState &state, const ReportScope &scope, const Q
             {QStringLiteral("by_branch"), branchOut}};
 }
 
-QJsonObject reportSummary(SandboxState &state, const ReportScope &scope, const QString &currency)
+QJsonObject reportSummary(SandboxState &state, const ReportScope &asked, const QString &currency)
 {
+    // A period still going has everything closed so far; only the one before stops at this time.
+    ReportScope scope = asked;
+    scope.until.reset();
     QJsonObject out = reportFigures(state, scope, currency);
     out.insert(QStringLiteral("from"), scope.from.toString(Qt::ISODate));
     out.insert(QStringLiteral("to"), scope.to.toString(Qt::ISODate));
@@ -302,8 +305,6 @@ QJsonObject reportSummary(SandboxState &state, const ReportScope &scope, const Q
     for (QDate day = scope.from; day <= scope.to; day = day.addDays(1)) {
         ReportScope one = scope;
         one.from = one.to = day;
-        if (day != scope.to)
-            one.until.reset();
         const QJsonObject f = reportFigures(state, one, currency);
         days.append(QJsonObject{{QStringLiteral("date"), day.toString(Qt::ISODate)},
                                 {QStringLiteral("revenue"), f.value(QStringLiteral("revenue"))},
@@ -316,15 +317,15 @@ QJsonObject reportSummary(SandboxState &state, const ReportScope &scope, const Q
     ReportScope before = scope;
     before.from = scope.from.addDays(-length);
     before.to = scope.to.addDays(-length);
-    if (scope.until)
-        before.until = QDateTime(before.to, scope.until->time(), Qt::LocalTime);
+    if (asked.until)
+        before.until = QDateTime(before.to, asked.until->time(), Qt::LocalTime);
     const QJsonObject prev = reportFigures(state, before, currency);
     QJsonObject compare{{QStringLiteral("from"), before.from.toString(Qt::ISODate)},
                         {QStringLiteral("to"), before.to.toString(Qt::ISODate)}};
     for (const char *key : {"revenue", "net_revenue", "closed_bills", "average_bill", "guests"})
         compare.insert(QLatin1String(key), prev.value(QLatin1String(key)));
-    if (scope.until)
-        compare.insert(QStringLiteral("until"), scope.until->time().toString(QStringLiteral("HH:mm")));
+    if (asked.until)
+        compare.insert(QStringLiteral("until"), asked.until->time().toString(QStringLiteral("HH:mm")));
     out.insert(QStringLiteral("compare"), compare);
     return out;
 }

@@ -99,6 +99,26 @@ QVariantMap line(const QString &label, const QString &value, const QString &styl
 }
 } // namespace
 
+QString ReportsViewModel::adjustmentKindText(const QString &kind) const
+{
+    if (kind == "discount"_L1)
+        return t(u"reports.kind_discount"_s);
+    if (kind == "comp"_L1)
+        return t(u"reports.kind_comp"_s);
+    if (kind == "writeoff"_L1)
+        return t(u"reports.kind_writeoff"_s);
+    return kind;
+}
+
+QString ReportsViewModel::stationText(const QString &station) const
+{
+    if (station == "kitchen"_L1)
+        return t(u"reports.station_kitchen"_s);
+    if (station == "bar"_L1)
+        return t(u"reports.station_bar"_s);
+    return station;
+}
+
 void ReportsViewModel::rebuild()
 {
     if (!m_services || !m_container)
@@ -233,7 +253,7 @@ void ReportsViewModel::buildOverview(const ReportResult &result)
             adjustLines.append(line(t(u"reports.service_charges"_s), u"+"_s + money(a.serviceCharges())));
         for (const ReasonStat &s : a.byReason()) {
             const QString reason = s.reason() == "auto"_L1 ? t(u"reports.auto_rounding"_s) : s.reason();
-            reasonLines.append(line(t(u"reports.kind_"_s + s.kind()) + u" · "_s + reason + u" ×"_s + QString::number(s.count()),
+            reasonLines.append(line(adjustmentKindText(s.kind()) + u" · "_s + reason + u" ×"_s + QString::number(s.count()),
                                     money(s.amount()), u"muted"_s));
         }
     }
@@ -388,7 +408,7 @@ void ReportsViewModel::buildHours(const ReportResult &result)
     h[u"areas"_s] = areas;
     QVariantList prep;
     for (const PrepStat &p : r.prep())
-        prep.append(line(t(u"reports.station_"_s + p.station()),
+        prep.append(line(stationText(p.station()),
                          t(u"reports.prep_value"_s, {{u"n"_s, p.avgMinutes()}, {u"items"_s, p.items()}})));
     h[u"prep"_s] = prep;
     m_hours = h;
@@ -572,14 +592,14 @@ void ReportsViewModel::setAllBranches(bool all)
         m_services->filter()->setAllBranches(all);
 }
 
-QVariantMap ReportsViewModel::customPickerSetup() const
+QVariant ReportsViewModel::customPickerSetup() const
 {
     const QDateTime now = m_services ? m_services->clock()->now() : QDateTime::currentDateTime();
     const QDate today = now.toLocalTime().date();
     const DateRange range = currentRange();
     // addYears keeps the day where it can: 29 February gives 28 February.
-    return {{u"current"_s, today}, {u"min"_s, today.addYears(-3)}, {u"max"_s, today},
-            {u"first"_s, range.first()}, {u"last"_s, range.last()}};
+    return QVariantMap{{u"current"_s, today}, {u"min"_s, today.addYears(-3)}, {u"max"_s, today},
+                       {u"first"_s, range.first()}, {u"last"_s, range.last()}};
 }
 
 bool ReportsViewModel::applyCustomRange(QDate first, QDate last)

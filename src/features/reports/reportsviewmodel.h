@@ -40,14 +40,14 @@ class ReportsViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
     Q_PROPERTY(bool oneDay READ oneDay NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-    Q_PROPERTY(QVariantMap overview READ overview NOTIFY changed)
-    Q_PROPERTY(QVariantMap products READ products NOTIFY changed)
-    Q_PROPERTY(QVariantMap staff READ staff NOTIFY changed)
-    Q_PROPERTY(QVariantMap hours READ hours NOTIFY changed)
-    Q_PROPERTY(QVariantMap payments READ payments NOTIFY changed)
+    Q_PROPERTY(QVariant overview READ overviewValue NOTIFY changed)
+    Q_PROPERTY(QVariant products READ productsValue NOTIFY changed)
+    Q_PROPERTY(QVariant staff READ staffValue NOTIFY changed)
+    Q_PROPERTY(QVariant hours READ hoursValue NOTIFY changed)
+    Q_PROPERTY(QVariant payments READ paymentsValue NOTIFY changed)
     Q_PROPERTY(QString productQuery READ productQuery WRITE setProductQuery NOTIFY changed)
     // The daily chart.
-    Q_PROPERTY(QList<qint64> chartValues READ chartValues NOTIFY changed)
+    Q_PROPERTY(QList<qreal> chartValues READ chartValueList NOTIFY changed)
     Q_PROPERTY(int chartBestIndex READ chartBestIndex NOTIFY changed)
     Q_PROPERTY(bool chartHasSales READ chartHasSales NOTIFY changed)
     Q_PROPERTY(QString chartStart READ chartStart NOTIFY changed)
@@ -85,14 +85,20 @@ public:
     bool oneDay() const { return m_oneDay; }
     bool refreshing() const { return m_refreshing; }
     QVariantMap overview() const { return m_overview; }
+    QVariant overviewValue() const { return m_overview; }
     QVariantMap products() const { return m_products; }
+    QVariant productsValue() const { return m_products; }
     QVariantMap staff() const { return m_staff; }
+    QVariant staffValue() const { return m_staff; }
     QVariantMap hours() const { return m_hours; }
+    QVariant hoursValue() const { return m_hours; }
     QVariantMap payments() const { return m_payments; }
+    QVariant paymentsValue() const { return m_payments; }
     QString productQuery() const { return m_productQuery; }
     void setProductQuery(const QString &query);
 
     QList<qint64> chartValues() const { return m_chartValues; }
+    QList<qreal> chartValueList() const { return {m_chartValues.begin(), m_chartValues.end()}; }
     int chartBestIndex() const { return m_chartBest; }
     bool chartHasSales() const { return m_chartHasSales; }
     QString chartStart() const { return m_chartStart; }
@@ -123,7 +129,7 @@ public:
     Q_INVOKABLE void setPreset(int preset);
     Q_INVOKABLE void setAllBranches(bool all);
     // The picker's bounds and first range: {current, min, max, first, last}.
-    Q_INVOKABLE QVariantMap customPickerSetup() const;
+    Q_INVOKABLE QVariant customPickerSetup() const;
     // Checks a picked range; a refused one is told as a toast and changes nothing.
     Q_INVOKABLE bool applyCustomRange(QDate first, QDate last);
     Q_INVOKABLE void refresh();
@@ -155,6 +161,8 @@ private:
     QString t(const QString &key, const QVariantMap &args = {}) const;
     QString money(qint64 amount) const;
     QString heatTime(int weekday, int hour) const;
+    QString adjustmentKindText(const QString &kind) const;
+    QString stationText(const QString &station) const;
     DateRange currentRange() const;
     QCoro::Task<void> runDownload(ReportExport kind, QRectF anchor);
 

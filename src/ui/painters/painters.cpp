@@ -296,7 +296,11 @@ BarChartItem::BarChartItem(QQuickItem *parent)
 
 void BarChartItem::paint(QPainter *painter)
 {
-    const QList<BarGeometry> bars = barChartGeometry(m_values, size(), m_rtl);
+    QList<qint64> values;
+    values.reserve(m_values.size());
+    for (qreal v : m_values)
+        values.append(qint64(v));
+    const QList<BarGeometry> bars = barChartGeometry(values, size(), m_rtl);
     if (bars.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);

@@ -87,6 +87,20 @@ std::optional<QString> percentDecode(const QString &text)
 }
 } // namespace
 
+int dispositionCount(const QString &value)
+{
+    // Commas inside quotes belong to a name; every other comma starts another header's value.
+    int count = value.trimmed().isEmpty() ? 0 : 1;
+    bool quoted = false;
+    for (const QChar c : value) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u',' && !quoted)
+            ++count;
+    }
+    return count;
+}
+
 std::optional<QString> fileNameFromDisposition(const QString &value)
 {
     static const QRegularExpression pattern(u"filename(\\*?)=(?:UTF-8'')?\"?([^\";]+)\"?"_s,
@@ -175,6 +189,9 @@ QCoro::Task<ApiResult<ReportFile>> ReportsRepository::exportReport(ReportExport 
         for (const auto &[name, value] : reply.headers)
             if (name.compare("content-disposition", Qt::CaseInsensitive) == 0)
                 dispositions.append(QString::fromUtf8(value));
+        // The network layer joins repeated headers with a comma, so two of them arrive as one value.
+        if (dispositions.size() == 1 && dispositionCount(dispositions.first()) > 1)
+            dispositions.append(QString());
         if (dispositions.size() > 1)
             throw ApiError::unknownError(QStringLiteral("export: more than one Content-Disposition"));
         const auto name = fileNameFromDisposition(dispositions.value(0));

@@ -45,6 +45,10 @@ private:
 // escape is broken.
 [[nodiscard]] std::optional<QString> fileNameFromDisposition(const QString &value);
 
+// How many Content-Disposition values one header line holds (repeated headers arrive joined by
+// commas).
+[[nodiscard]] int dispositionCount(const QString &value);
+
 // The report calls. Owned by the container; every call returns its failure as a value.
 class ReportsRepository : public QObject
 {
