@@ -64,6 +64,7 @@ ReportHolder *ReportsServices::report()
         auto task = repository->fetchReportSummary(std::move(branchId), first, std::move(preset), last);
         co_return co_await std::move(task);
     };
+    ReportHolder::Fetch chosen = m_fetch ? ReportHolder::Fetch(m_fetch) : ReportHolder::Fetch(std::move(fetch));
     ReportHolder::Inputs inputs;
     inputs.filter = m_filter;
     inputs.branches = container->branchList();
@@ -71,7 +72,7 @@ ReportHolder *ReportsServices::report()
     inputs.clock = m_clock;
     inputs.feed = container->realtimeService();
     inputs.user = [container] { return container->currentUser(); };
-    m_report = new ReportHolder(std::move(fetch), std::move(inputs), this);
+    m_report = new ReportHolder(std::move(chosen), std::move(inputs), this);
     m_report->setTranslator(container->translator());
     return m_report;
 }

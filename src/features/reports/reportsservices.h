@@ -1,6 +1,11 @@
 #pragma once
 
+#include "api/apiresult.h"
+#include "records/report.h"
+
 #include <QByteArray>
+#include <QCoroTask>
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -52,6 +57,12 @@ public:
     // The report of the filter, made (and first loaded) when first asked for.
     ReportHolder *report();
 
+    // Tests answer the summary themselves; set before the report is first asked for.
+    void setReportFetch(std::function<QCoro::Task<ApiResult<ReportResult>>(std::optional<QString>, QDate, std::optional<QString>, QDate)> fetch)
+    {
+        m_fetch = std::move(fetch);
+    }
+
     const ReportFileSaver &fileSaver() const { return m_saver; }
     // Tests write elsewhere.
     void setFileSaver(ReportFileSaver saver) { m_saver = std::move(saver); }
@@ -62,6 +73,7 @@ private:
     ClockHolder *m_clock;
     ReportHolder *m_report = nullptr;
     ReportFileSaver m_saver;
+    std::function<QCoro::Task<ApiResult<ReportResult>>(std::optional<QString>, QDate, std::optional<QString>, QDate)> m_fetch;
     std::optional<QString> m_userId;
 };
 
