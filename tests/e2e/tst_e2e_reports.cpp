@@ -246,15 +246,15 @@ private slots:
         QVERIFY(app);
         signIn(*app, demo::owner());
         closeBill(QStringLiteral("tb_1"), QStringLiteral("pr_2"), 2);
+        // The real saver, into a downloads folder of the desktop's own settings.
         const QString folder = m_downloads.path();
-        services(*app)->setFileSaver([folder](const QString &name, const QByteArray &bytes, const QRectF &) -> std::optional<QString> {
-            QFile file(QDir(folder).filePath(name));
-            if (QFileInfo::exists(file.fileName()))
-                file.setFileName(QDir(folder).filePath(QStringLiteral("again-") + name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-                return std::nullopt;
-            return file.fileName();
-        });
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(!config.isEmpty());
+        QDir().mkpath(config);
+        QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + folder.toUtf8() + "\"\n");
+        dirs.close();
         openReports(*app);
         ReportsViewModel *model = vm(*app);
         QVERIFY(model);
@@ -276,6 +276,13 @@ private slots:
             QVERIFY(QFileInfo(QDir(folder).filePath(name)).size() > 0);
             QTRY_VERIFY(!find(*app, QStringLiteral("reportExportMenu")));
         }
+        // The same file again is written beside the first, not over it.
+        QSignalSpy again(model, &ReportsViewModel::downloadFinished);
+        press(*app, QStringLiteral("reportsDownload"));
+        press(*app, QStringLiteral("reportExport_%1").arg(int(ReportExport::productsCsv)));
+        QTRY_COMPARE_WITH_TIMEOUT(again.size(), 1, 10000);
+        QCOMPARE(again.first().first().toString(), QDir(folder).filePath(QStringLiteral("pelvo-products-%1_%1 (2).csv").arg(day)));
+        QTRY_VERIFY(!find(*app, QStringLiteral("reportExportMenu")));
         QProcess pdf;
         pdf.start("pdftotext", {QDir(folder).filePath(kinds.at(2).second), "-"});
         QVERIFY(pdf.waitForFinished(20000));

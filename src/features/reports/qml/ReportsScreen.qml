@@ -221,7 +221,6 @@ Item {
                             Rectangle { anchors.fill: parent; radius: 4; color: Theme.palette.divider }
                             Row {
                                 anchors.fill: parent
-                                layoutDirection: LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
                                 Repeater {
                                     model: vm.overview.segments || []
                                     Rectangle {
