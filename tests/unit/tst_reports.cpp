@@ -465,6 +465,15 @@ private slots:
         // The end-of-day export only for one day.
         QVERIFY(!vm.exportEntries().at(2).toMap().value("enabled").toBool());
         QVERIFY(!vm.exportHint().isEmpty());
+        // Scope chips: an owner always, a waiter only with more than one branch listed.
+        QVERIFY(vm.showScopeChips());
+        container.setCurrentUserSource([] {
+            return std::optional<AppUser>(AppUser(QStringLiteral("us_1"), QStringLiteral("w@demo.test"), QStringLiteral("W"), Role::waiter,
+                                                  TenantInfo(QStringLiteral("tn_1"), QStringLiteral("demo"), QStringLiteral("Demo"), std::nullopt),
+                                                  {}, QDateTime(), PermissionSet()));
+        });
+        container.notifyCurrentUserChanged();
+        QVERIFY(!vm.showScopeChips());
         // Another user starts again from today.
         container.setCurrentUserSource([] { return std::optional<AppUser>(); });
         container.notifyCurrentUserChanged();
