@@ -335,6 +335,7 @@ private slots:
         clock.setNowFunction([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 0)); });
         RealtimeFeed feed;
         ReportHolder holder([&](auto, auto, auto, auto) { return loader.next(); }, {&filter, nullptr, nullptr, &clock, &feed, {}});
+        holder.watch();
         loader.succeed(0, result(QDate(2024, 3, 1), QDate(2024, 3, 1)));
         emit feed.eventReceived(RealtimeEvent{QStringLiteral("session.closed"), QStringLiteral("br_9"), {}});
         QCOMPARE(loader.started(), 2);
@@ -347,6 +348,16 @@ private slots:
         filter.setPreset(ReportPreset::last7);
         emit feed.eventReceived(RealtimeEvent{QStringLiteral("session.closed"), std::nullopt, {}});
         QCOMPARE(loader.started(), 5);
+        // Nobody looking: the bills only mark it stale, once, until a screen shows it again.
+        holder.unwatch();
+        emit feed.eventReceived(RealtimeEvent{QStringLiteral("session.closed"), std::nullopt, {}});
+        emit feed.eventReceived(RealtimeEvent{QStringLiteral("session.closed"), std::nullopt, {}});
+        QCOMPARE(loader.started(), 5);
+        holder.watch();
+        QCOMPARE(loader.started(), 6);
+        holder.unwatch();
+        holder.watch();
+        QCOMPARE(loader.started(), 6);
         loader.releaseAll();
     }
 

@@ -30,8 +30,12 @@ ReportHolder::ReportHolder(Fetch fetch, Inputs inputs, QObject *parent)
     if (m_in.feed) {
         m_subscription = new RealtimeSubscription(m_in.feed, {{QStringLiteral("session.closed")}, std::nullopt, std::nullopt, 0}, this);
         connect(m_subscription, &RealtimeSubscription::triggered, this, [this] {
-            if (m_followsToday)
+            if (!m_followsToday)
+                return;
+            if (m_watchers > 0)
                 reload();
+            else
+                m_stale = true;
         });
     }
     reload();
@@ -41,6 +45,17 @@ ReportHolder::~ReportHolder()
 {
     if (m_subscription)
         m_subscription->dispose();
+}
+
+void ReportHolder::watch()
+{
+    if (++m_watchers == 1 && m_stale)
+        reload();
+}
+
+void ReportHolder::unwatch()
+{
+    m_watchers = std::max(0, m_watchers - 1);
 }
 
 void ReportHolder::onUserChanged()
@@ -96,6 +111,7 @@ bool ReportHolder::canLoad() const
 QCoro::Task<ApiResult<ReportResult>> ReportHolder::load()
 {
     ++m_loadsStarted;
+    m_stale = false;
     m_lastKey = inputsKey();
     const ReportFilter filter = m_in.filter ? m_in.filter->filter() : ReportFilter();
     // The branch list failing while the report waits for it is the report's failure.

@@ -48,6 +48,12 @@ public:
     ReportHolder(Fetch fetch, Inputs inputs, QObject *parent = nullptr);
     ~ReportHolder() override;
 
+    // Screens showing the report; while none does, a closed bill only marks it stale and the next
+    // screen to show it loads it again.
+    void watch();
+    void unwatch();
+    int watchers() const { return m_watchers; }
+
     // Whether the load in flight or shown asked for a period that reaches today.
     bool followsToday() const { return m_followsToday; }
     int loadsStarted() const { return m_loadsStarted; }
@@ -71,6 +77,8 @@ private:
     std::optional<QString> m_userId;
     std::optional<size_t> m_lastKey;
     bool m_followsToday = false;
+    bool m_stale = false;
+    int m_watchers = 0;
     int m_loadsStarted = 0;
 };
 

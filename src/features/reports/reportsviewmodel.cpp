@@ -39,6 +39,12 @@ ReportsViewModel::ReportsViewModel(AppContainer *container, QObject *parent)
     attach(container);
 }
 
+ReportsViewModel::~ReportsViewModel()
+{
+    if (m_holder)
+        m_holder->unwatch();
+}
+
 void ReportsViewModel::componentComplete()
 {
     if (!m_container)
@@ -52,6 +58,7 @@ void ReportsViewModel::attach(AppContainer *container)
         return;
     m_services = ReportsServices::of(container);
     m_holder = m_services->report();
+    m_holder->watch();
     connect(m_holder, &StateHolder::dataChanged, this, &ReportsViewModel::rebuild);
     connect(m_holder, &StateHolder::statusChanged, this, &ReportsViewModel::rebuild);
     connect(m_holder, &StateHolder::refreshingChanged, this, &ReportsViewModel::rebuild);

@@ -70,6 +70,7 @@ public:
     explicit ReportsViewModel(QObject *parent = nullptr);
     // Outside QML (tests, benchmarks).
     ReportsViewModel(AppContainer *container, QObject *parent);
+    ~ReportsViewModel() override;
 
     void classBegin() override {}
     void componentComplete() override;
