@@ -177,9 +177,10 @@ QJsonObject reportFigures(SandboxState &state, const ReportScope &scope, const Q
             const QDateTime ready = stampOf(item, "ready_at");
             const QString station = text(category, "station");
             if (created.isValid() && ready.isValid() && !station.isEmpty() && station != QLatin1String("none")) {
+                // Items as the waiters count them: a line of two is two dishes.
                 Pair &pr = prep[station];
-                ++pr.a;
-                pr.b += created.secsTo(ready) / 60;
+                pr.a += quantity;
+                pr.b += quantity * (created.secsTo(ready) / 60);
             }
         }
         const QJsonObject table = state.collection(QStringLiteral("tables")).value(text(s, "table_id"));

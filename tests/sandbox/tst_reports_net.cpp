@@ -246,6 +246,56 @@ private slots:
             QCOMPARE(result.error().code(), code);
     }
 
+    // Every block of the figures from one bill with a discount, a write-off, a tip, a cancelled
+    // line and a dish the kitchen finished, on a sandbox seeded with that bill alone.
+    void figuresOfOneKnownBill()
+    {
+        f.stop();
+        QJsonObject seed = sandbox::SandboxServer::demoSeed();
+        seed.insert("receivables", QJsonArray());
+        seed.insert("sessions", QJsonArray{QJsonObject{
+            {"id", "se_t1"}, {"branch_id", "br_1"}, {"table_id", "tb_1"}, {"status", "closed"}, {"guest_count", 2},
+            {"items", QJsonArray{QJsonObject{{"id", "it_a"}, {"product_id", "pr_2"}, {"product_name", "Menemen"}, {"unit_price", 22000},
+                                             {"quantity", 2}, {"status", "active"}, {"waiter_id", "us_3"}, {"prep_status", "served"},
+                                             {"created_ago_min", 20}, {"ready_ago_min", 10}},
+                                 QJsonObject{{"id", "it_b"}, {"product_id", "pr_3"}, {"product_name", "Sucuklu Yumurta"}, {"unit_price", 24000},
+                                             {"quantity", 1}, {"status", "cancelled"}, {"cancel_reason", "Yanlış sipariş"}, {"waiter_id", "us_3"}}}},
+            {"adjustments", QJsonArray{QJsonObject{{"id", "ad_1"}, {"kind", "discount"}, {"amount", 4000}, {"reason", "Personel"}, {"created_by", "us_2"}}}},
+            {"payments", QJsonArray{QJsonObject{{"id", "pa_1"}, {"method", "cash"}, {"amount", 40000}}}},
+            {"writeoff", 1000}, {"tip", 500}, {"opened_by", "us_3"}, {"closed_by", "us_2"}, {"opened_ago_min", 30}, {"closed_ago_min", 0}}});
+        f.server = std::make_unique<sandbox::SandboxServer>(seed);
+        QVERIFY(f.server->start(0));
+        QUrl root = f.server->baseUrl();
+        root.setPath(QString());
+        f.http = std::make_unique<SandboxControl>(root);
+        f.store = std::make_unique<MemorySecureStore>();
+        f.api = std::make_unique<ApiClient>(f.server->baseUrl(), f.store.get(), QString());
+        f.signInOwner();
+
+        const DailyReport r = summary(QStringLiteral("br_1"), today(), QStringLiteral("today"), today()).report();
+        QCOMPARE(r.revenue(), 39000); // 44000 − 4000 discount − 1000 written off
+        QCOMPARE(r.adjustments().grossSales(), 44000);
+        QCOMPARE(r.adjustments().discounts(), 4000);
+        QCOMPARE(r.adjustments().writeoffs(), 1000);
+        QCOMPARE(r.adjustments().tips(), 500);
+        QCOMPARE(r.adjustments().byReason(), (QList<ReasonStat>{{"discount", "Personel", 1, 4000}, {"writeoff", "", 1, 1000}}));
+        QCOMPARE(r.adjustments().byStaff(), (QList<StaffAdjustStat>{{"Selin Kaya", 4000, 0, 1000, 500}}));
+        QCOMPARE(r.byMethod().value("cash"), 40000);
+        QCOMPARE(r.closedBills(), 1);
+        QCOMPARE(r.guests(), 2);
+        QCOMPARE(r.perGuest(), 19500);
+        QCOMPARE(r.avgTableMinutes(), 30);
+        QCOMPARE(r.waiters(), (QList<WaiterStat>{{"Emre Demir", 2, 44000}}));
+        QCOMPARE(r.products(), (QList<TopProduct>{{"Menemen", 2, 44000, "Kahvaltı"}}));
+        QCOMPARE(r.cancelledItems(), 1);
+        QCOMPARE(r.cancelReasons(), (QList<CancelStat>{{"Yanlış sipariş", 1, 24000}}));
+        QCOMPARE(r.prep(), (QList<PrepStat>{{"kitchen", 2, 10}}));
+        QCOMPARE(r.byArea(), (QList<AreaStat>{{"Salon", 1, 39000}}));
+        QCOMPARE(r.byHour().size(), 1);
+        QCOMPARE(r.byHour().first().weekday(), QDateTime::currentDateTime().date().dayOfWeek());
+        QCOMPARE(r.receivablesOpen(), 0);
+    }
+
     void zReportOfSeveralDaysIsRefused()
     {
         ReportsRepository repository(f.api.get());
