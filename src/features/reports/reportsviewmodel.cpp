@@ -185,7 +185,8 @@ void ReportsViewModel::rebuild()
         m_heatBusiestCell.reset();
     }
     emit changed();
-    emit selectionChanged();
+    emit chartSelectionChanged();
+    emit heatSelectionChanged();
 }
 
 void ReportsViewModel::buildOverview(const ReportResult &result)
@@ -513,7 +514,7 @@ void ReportsViewModel::selectChartAt(qreal x, qreal width)
     if (!i || i == m_chartSelected)
         return;
     m_chartSelected = i;
-    emit selectionChanged();
+    emit chartSelectionChanged();
 }
 
 void ReportsViewModel::clearChartSelection()
@@ -521,7 +522,7 @@ void ReportsViewModel::clearChartSelection()
     if (!m_chartSelected)
         return;
     m_chartSelected.reset();
-    emit selectionChanged();
+    emit chartSelectionChanged();
 }
 
 void ReportsViewModel::stepChart(int delta)
@@ -533,7 +534,7 @@ void ReportsViewModel::stepChart(int delta)
     if (m_chartSelected == next)
         return;
     m_chartSelected = next;
-    emit selectionChanged();
+    emit chartSelectionChanged();
 }
 
 QString ReportsViewModel::heatSelectedKey() const
@@ -563,7 +564,7 @@ void ReportsViewModel::selectHeatAt(qreal x, qreal y, qreal width)
     if (m_heatSelected == key)
         return;
     m_heatSelected = key;
-    emit selectionChanged();
+    emit heatSelectionChanged();
 }
 
 void ReportsViewModel::stepHeat(int rows, int columns)
@@ -584,7 +585,7 @@ void ReportsViewModel::stepHeat(int rows, int columns)
     if (m_heatSelected == key)
         return;
     m_heatSelected = key;
-    emit selectionChanged();
+    emit heatSelectionChanged();
 }
 
 void ReportsViewModel::setPreset(int preset)

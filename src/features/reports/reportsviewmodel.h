@@ -53,8 +53,8 @@ class ReportsViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString chartStart READ chartStart NOTIFY changed)
     Q_PROPERTY(QString chartEnd READ chartEnd NOTIFY changed)
     Q_PROPERTY(QString chartSummary READ chartSummary NOTIFY changed)
-    Q_PROPERTY(int chartSelectedIndex READ chartSelectedIndex NOTIFY selectionChanged)
-    Q_PROPERTY(QString chartHeader READ chartHeader NOTIFY selectionChanged)
+    Q_PROPERTY(int chartSelectedIndex READ chartSelectedIndex NOTIFY chartSelectionChanged)
+    Q_PROPERTY(QString chartHeader READ chartHeader NOTIFY chartSelectionChanged)
     // The busiest-hours grid: row keys are weekdays, column keys hours, cells "weekday:hour".
     Q_PROPERTY(QVariantList heatRows READ heatRows NOTIFY changed)
     Q_PROPERTY(QVariantList heatColumns READ heatColumns NOTIFY changed)
@@ -63,8 +63,8 @@ class ReportsViewModel : public QObject, public QQmlParserStatus
     // {text, column} for each hour label shown.
     Q_PROPERTY(QVariantList heatHourLabels READ heatHourLabels NOTIFY changed)
     Q_PROPERTY(QString heatBusiest READ heatBusiest NOTIFY changed)
-    Q_PROPERTY(QString heatSelectedKey READ heatSelectedKey NOTIFY selectionChanged)
-    Q_PROPERTY(QString heatHeadline READ heatHeadline NOTIFY selectionChanged)
+    Q_PROPERTY(QString heatSelectedKey READ heatSelectedKey NOTIFY heatSelectionChanged)
+    Q_PROPERTY(QString heatHeadline READ heatHeadline NOTIFY heatSelectionChanged)
 
 public:
     explicit ReportsViewModel(QObject *parent = nullptr);
@@ -146,7 +146,9 @@ public:
 
 signals:
     void changed();
-    void selectionChanged();
+    // Each chart its own, so pointing at one repaints nothing of the other.
+    void chartSelectionChanged();
+    void heatSelectionChanged();
     void exportingChanged();
     void toast(const QString &message, bool isError);
     // A download ended: the path written, or "" when it failed.

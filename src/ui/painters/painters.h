@@ -92,7 +92,8 @@ class HeatMapItem : public QQuickPaintedItem
 public:
     explicit HeatMapItem(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
-#define PELVO_SETTER(name, type, member) void name(const type &v) { member = v; emit changed(); update(); }
+// An equal value repaints nothing: bindings hand the same value back on every notify.
+#define PELVO_SETTER(name, type, member) void name(const type &v) { if (member == v) return; member = v; emit changed(); update(); }
     PELVO_SETTER(setRows, QVariantList, m_rows)
     PELVO_SETTER(setColumns, QVariantList, m_columns)
     PELVO_SETTER(setCounts, QVariantMap, m_counts)
