@@ -182,6 +182,10 @@ int main(int argc, char **argv)
         QImage img(1232, 168, QImage::Format_ARGB32_Premultiplied);
         const double ms = medianMs(runs, [&] { QPainter p(&img); heat.paint(&p); });
         std::printf("  the heat map's paint alone, at 1232 x 168: %.3f ms\n", ms);
+        bars.setSize(QSizeF(1232, 132));
+        QImage chartImage(1232, 132, QImage::Format_ARGB32_Premultiplied);
+        const double chartMs = medianMs(runs, [&] { QPainter p(&chartImage); bars.paint(&p); });
+        std::printf("  the daily chart's paint alone, at 1232 x 132: %.3f ms\n", chartMs);
     }
 
     // The pointer sweeping across the grid.
@@ -204,9 +208,9 @@ int main(int argc, char **argv)
 
     QMutex mutex;
     QElapsedTimer render;
-    QList<double> renders, handlers;
-    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { QMutexLocker l(&mutex); render.start(); }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+    QList<double> renders;
+    const auto c1 = QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { QMutexLocker l(&mutex); render.start(); }, Qt::DirectConnection);
+    const auto c2 = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
         QMutexLocker l(&mutex);
         if (render.isValid())
             renders.append(render.nsecsElapsed() / 1e6);
@@ -215,33 +219,48 @@ int main(int argc, char **argv)
     warm.start();
     while (warm.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    {
-        QMutexLocker l(&mutex);
-        renders.clear();
-    }
+
+    // Moves the pointer across `target` row by row, one move a frame; our handler's times.
     const int moves = qEnvironmentVariableIntValue("MOVES") > 0 ? qEnvironmentVariableIntValue("MOVES") : 300;
-    for (int i = 0; i < moves; ++i) {
-        const QPointF local(40 + (grid->width() - 41) * (i % 100) / 100.0, (i / 7 % 7) * 24 + 12);
-        const QPointF scene = grid->mapToScene(local);
-        QMouseEvent move(QEvent::MouseMove, scene, scene, view.mapToGlobal(scene.toPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QElapsedTimer t;
-        t.start();
-        QCoreApplication::sendEvent(&view, &move);
-        handlers.append(t.nsecsElapsed() / 1e6);
-        QElapsedTimer frame;
-        frame.start();
-        while (frame.elapsed() < 16)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
-    }
-    QMutexLocker l(&mutex);
-    const auto over = std::count_if(renders.begin(), renders.end(), [](double ms) { return ms > 16.0; });
-    const auto slow = std::count_if(handlers.begin(), handlers.end(), [](double ms) { return ms > 16.0; });
-    std::printf("sweeping the heat map (graphics api: %s), %d moves, %lld frames:\n",
-                view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware", moves,
-                qlonglong(renders.size()));
-    std::printf("  our move handler median %.3f ms, max %.3f ms; over 16 ms: %lld\n", percentile(handlers, 0.5),
-                percentile(handlers, 1.0), qlonglong(slow));
-    std::printf("  render median %.2f ms, 95th %.2f ms, max %.2f ms; frames over 16 ms: %lld\n", percentile(renders, 0.5),
-                percentile(renders, 0.95), percentile(renders, 1.0), qlonglong(over));
+    auto sweep = [&](QQuickItem *target, qreal startX, int rows, qreal rowHeight) {
+        {
+            QMutexLocker l(&mutex);
+            renders.clear();
+        }
+        QList<double> handlers;
+        for (int i = 0; i < moves; ++i) {
+            const QPointF local(startX + (target->width() - startX - 1) * (i % 100) / 100.0, (i / 7 % rows) * rowHeight + rowHeight / 2);
+            const QPointF scene = target->mapToScene(local);
+            QMouseEvent move(QEvent::MouseMove, scene, scene, view.mapToGlobal(scene.toPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QElapsedTimer t;
+            t.start();
+            QCoreApplication::sendEvent(&view, &move);
+            handlers.append(t.nsecsElapsed() / 1e6);
+            QElapsedTimer frame;
+            frame.start();
+            while (frame.elapsed() < 16)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
+        }
+        return handlers;
+    };
+    auto report = [&](const char *what, const QList<double> &handlers) {
+        QMutexLocker l(&mutex);
+        const auto over = std::count_if(renders.begin(), renders.end(), [](double ms) { return ms > 16.0; });
+        const auto slow = std::count_if(handlers.begin(), handlers.end(), [](double ms) { return ms > 16.0; });
+        std::printf("sweeping %s (graphics api: %s), %d moves, %lld frames:\n", what,
+                    view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware", moves,
+                    qlonglong(renders.size()));
+        std::printf("  our move handler median %.3f ms, max %.3f ms; over 16 ms: %lld\n", percentile(handlers, 0.5),
+                    percentile(handlers, 1.0), qlonglong(slow));
+        std::printf("  render median %.2f ms, 95th %.2f ms, max %.2f ms; frames over 16 ms: %lld\n", percentile(renders, 0.5),
+                    percentile(renders, 0.95), percentile(renders, 1.0), qlonglong(over));
+    };
+    report("the heat map", sweep(grid, 40, 7, 24));
+    if (QQuickItem *chart = root->findChild<QQuickItem *>(QStringLiteral("revenueChartArea")))
+        report("the daily chart", sweep(chart, 0, 1, chart->height()));
+    // The render thread must not count into lists that are gone.
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
+    view.hide();
     return 0;
 }
