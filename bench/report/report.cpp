@@ -179,10 +179,16 @@ int main(int argc, char **argv)
 
     {
         heat.setSize(QSizeF(1232, 168));
+        heat.setBase(QColor(0, 0, 0, 30));
+        heat.setHigh(QColor(62, 123, 250));
+        heat.setLabelColour(QColor(90, 90, 90));
         QImage img(1232, 168, QImage::Format_ARGB32_Premultiplied);
         const double ms = medianMs(runs, [&] { QPainter p(&img); heat.paint(&p); });
         std::printf("  the heat map's paint alone, at 1232 x 168: %.3f ms\n", ms);
         bars.setSize(QSizeF(1232, 132));
+        bars.setBar(QColor(62, 123, 250, 115));
+        bars.setHighlight(QColor(62, 123, 250));
+        bars.setLine(QColor(0, 0, 0, 30));
         QImage chartImage(1232, 132, QImage::Format_ARGB32_Premultiplied);
         const double chartMs = medianMs(runs, [&] { QPainter p(&chartImage); bars.paint(&p); });
         std::printf("  the daily chart's paint alone, at 1232 x 132: %.3f ms\n", chartMs);

@@ -191,6 +191,9 @@ private slots:
         QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(week.value("revenue").toInteger(), "TRY"));
         QTRY_VERIFY(find(*app, QStringLiteral("revenueChart")));
         QCOMPARE(model->chartValues().size(), 7);
+        // The period before had sales, so the revenue says how it changed.
+        QTRY_VERIFY(find(*app, QStringLiteral("reportsRevenueBadge")));
+        QVERIFY(!textOf(*app, QStringLiteral("reportsCompare")).isEmpty());
         qint64 sum = 0;
         for (qint64 v : model->chartValues())
             sum += v;
@@ -201,6 +204,7 @@ private slots:
         QQuickItem *area = find(*app, QStringLiteral("revenueChartArea"));
         bringIntoView(area);
         QVERIFY(e2e::waitSettled(area));
+        shot(*app, QStringLiteral("reports-1280-chart"));
         const QString best = model->chartHeader();
         const QPointF first = area->mapToScene(QPointF(area->width() / 14, area->height() / 2));
         QTest::mousePress(app->window(), Qt::LeftButton, {}, first.toPoint());

@@ -199,7 +199,8 @@ Item {
                             minimumPixelSize: 14
                         }
                         Row {
-                            visible: revenueBadge.visible
+                            // Not the badge's own visibility: a child of a hidden row reads as hidden.
+                            visible: !!(vm.overview.badge && vm.overview.badge.text)
                             width: parent.width
                             spacing: 8
                             ChangeBadge { id: revenueBadge; objectName: "reportsRevenueBadge"; badge: vm.overview.badge || ({}) }
