@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QPageSize>
 #include <QPainter>
@@ -46,28 +47,57 @@ QString amount(qint64 minor)
     return sign + QString::number(minor / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(minor % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The files' words in the language asked for; Turkish or English, English for the rest.
+QString word(const QString &english, const QString &lang)
+{
+    static const QHash<QString, QString> tr{
+        {QStringLiteral("Revenue"), QStringLiteral("Ciro")},
+        {QStringLiteral("Gross sales"), QStringLiteral("Brüt satış")},
+        {QStringLiteral("Discounts"), QStringLiteral("İndirimler")},
+        {QStringLiteral("Comps"), QStringLiteral("İkramlar")},
+        {QStringLiteral("Write-offs"), QStringLiteral("Zayi yazılanlar")},
+        {QStringLiteral("Service charges"), QStringLiteral("Servis ücretleri")},
+        {QStringLiteral("Tips"), QStringLiteral("Bahşişler")},
+        {QStringLiteral("Closed bills"), QStringLiteral("Kapanan hesaplar")},
+        {QStringLiteral("Void bills"), QStringLiteral("Boş kapanan hesaplar")},
+        {QStringLiteral("Average bill"), QStringLiteral("Ortalama hesap")},
+        {QStringLiteral("Guests"), QStringLiteral("Misafirler")},
+        {QStringLiteral("Cancelled items"), QStringLiteral("İptal edilen ürünler")},
+        {QStringLiteral("Paid by "), QStringLiteral("Ödeme: ")},
+        {QStringLiteral("Period"), QStringLiteral("Dönem")},
+        {QStringLiteral("Sales report"), QStringLiteral("Satış raporu")},
+        {QStringLiteral("End of day (Z) report"), QStringLiteral("Gün sonu (Z) raporu")},
+        {QStringLiteral("Products"), QStringLiteral("Ürünler")},
+        {QStringLiteral("Product"), QStringLiteral("Ürün")},
+        {QStringLiteral("Category"), QStringLiteral("Kategori")},
+        {QStringLiteral("Quantity"), QStringLiteral("Adet")},
+        {QStringLiteral("Date"), QStringLiteral("Tarih")},
+    };
+    return lang == QLatin1String("tr") ? tr.value(english, english) : english;
+}
+
 // The rows every file shows: label and value.
-QList<QPair<QString, QString>> summaryRows(const QJsonObject &s)
+QList<QPair<QString, QString>> summaryRows(const QJsonObject &s, const QString &lang)
 {
     const QString cur = text(s, "currency");
     auto money = [&](const char *key) { return amount(number(s, key)) + QLatin1Char(' ') + cur; };
     QList<QPair<QString, QString>> rows{
-        {QStringLiteral("Revenue"), money("revenue")},
-        {QStringLiteral("Gross sales"), money("gross_sales")},
-        {QStringLiteral("Discounts"), money("discounts")},
-        {QStringLiteral("Comps"), money("comps")},
-        {QStringLiteral("Write-offs"), money("writeoffs")},
-        {QStringLiteral("Service charges"), money("service_charges")},
-        {QStringLiteral("Tips"), money("tips")},
-        {QStringLiteral("Closed bills"), QString::number(number(s, "closed_bills"))},
-        {QStringLiteral("Void bills"), QString::number(number(s, "void_bills"))},
-        {QStringLiteral("Average bill"), money("average_bill")},
-        {QStringLiteral("Guests"), QString::number(number(s, "guests"))},
-        {QStringLiteral("Cancelled items"), QString::number(number(s, "cancelled_items"))},
+        {word(QStringLiteral("Revenue"), lang), money("revenue")},
+        {word(QStringLiteral("Gross sales"), lang), money("gross_sales")},
+        {word(QStringLiteral("Discounts"), lang), money("discounts")},
+        {word(QStringLiteral("Comps"), lang), money("comps")},
+        {word(QStringLiteral("Write-offs"), lang), money("writeoffs")},
+        {word(QStringLiteral("Service charges"), lang), money("service_charges")},
+        {word(QStringLiteral("Tips"), lang), money("tips")},
+        {word(QStringLiteral("Closed bills"), lang), QString::number(number(s, "closed_bills"))},
+        {word(QStringLiteral("Void bills"), lang), QString::number(number(s, "void_bills"))},
+        {word(QStringLiteral("Average bill"), lang), money("average_bill")},
+        {word(QStringLiteral("Guests"), lang), QString::number(number(s, "guests"))},
+        {word(QStringLiteral("Cancelled items"), lang), QString::number(number(s, "cancelled_items"))},
     };
     const QJsonObject methods = s.value(QStringLiteral("by_method")).toObject();
     for (auto it = methods.begin(); it != methods.end(); ++it)
-        rows.append({QStringLiteral("Paid by ") + it.key(), amount(it.value().toInteger()) + QLatin1Char(' ') + cur});
+        rows.append({word(QStringLiteral("Paid by "), lang) + it.key(), amount(it.value().toInteger()) + QLatin1Char(' ') + cur});
     return rows;
 }
 
@@ -95,7 +125,7 @@ QByteArray contentDisposition(const QString &fileName)
     return "attachment; filename=\"" + ascii.toLatin1() + "\"; filename*=UTF-8''" + QUrl::toPercentEncoding(fileName);
 }
 
-QByteArray reportXlsx(const QJsonObject &s)
+QByteArray reportXlsx(const QJsonObject &s, const QString &lang)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -109,10 +139,10 @@ QByteArray reportXlsx(const QJsonObject &s)
     lxw_worksheet *summary = workbook_add_worksheet(book, "Summary");
     worksheet_set_column(summary, 0, 0, 24, nullptr);
     worksheet_set_column(summary, 1, 1, 20, nullptr);
-    worksheet_write_string(summary, 0, 0, "Period", bold);
+    worksheet_write_string(summary, 0, 0, word(QStringLiteral("Period"), lang).toUtf8().constData(), bold);
     worksheet_write_string(summary, 0, 1, period(s).toUtf8().constData(), nullptr);
     lxw_row_t row = 2;
-    for (const auto &[label, value] : summaryRows(s)) {
+    for (const auto &[label, value] : summaryRows(s, lang)) {
         worksheet_write_string(summary, row, 0, label.toUtf8().constData(), nullptr);
         worksheet_write_string(summary, row, 1, value.toUtf8().constData(), nullptr);
         ++row;
@@ -121,7 +151,7 @@ QByteArray reportXlsx(const QJsonObject &s)
     worksheet_set_column(products, 0, 1, 24, nullptr);
     const char *heads[] = {"Product", "Category", "Quantity", "Revenue"};
     for (lxw_col_t c = 0; c < 4; ++c)
-        worksheet_write_string(products, 0, c, heads[c], bold);
+        worksheet_write_string(products, 0, c, word(QString::fromLatin1(heads[c]), lang).toUtf8().constData(), bold);
     row = 1;
     for (const auto &v : s.value(QStringLiteral("products")).toArray()) {
         const QJsonObject p = v.toObject();
@@ -132,9 +162,9 @@ QByteArray reportXlsx(const QJsonObject &s)
         ++row;
     }
     lxw_worksheet *days = workbook_add_worksheet(book, "Days");
-    worksheet_write_string(days, 0, 0, "Date", bold);
-    worksheet_write_string(days, 0, 1, "Revenue", bold);
-    worksheet_write_string(days, 0, 2, "Closed bills", bold);
+    worksheet_write_string(days, 0, 0, word(QStringLiteral("Date"), lang).toUtf8().constData(), bold);
+    worksheet_write_string(days, 0, 1, word(QStringLiteral("Revenue"), lang).toUtf8().constData(), bold);
+    worksheet_write_string(days, 0, 2, word(QStringLiteral("Closed bills"), lang).toUtf8().constData(), bold);
     row = 1;
     for (const auto &v : s.value(QStringLiteral("days")).toArray()) {
         const QJsonObject d = v.toObject();
@@ -151,7 +181,7 @@ QByteArray reportXlsx(const QJsonObject &s)
     return file.readAll();
 }
 
-std::optional<QByteArray> reportPdf(const QJsonObject &s, bool endOfDay)
+std::optional<QByteArray> reportPdf(const QJsonObject &s, bool endOfDay, const QString &lang)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return std::nullopt;
@@ -169,20 +199,20 @@ std::optional<QByteArray> reportPdf(const QJsonObject &s, bool endOfDay)
         font.setPixelSize(20);
         painter.setFont(font);
         int y = 60;
-        painter.drawText(48, y, endOfDay ? QStringLiteral("End of day (Z) report") : QStringLiteral("Sales report"));
+        painter.drawText(48, y, word(endOfDay ? QStringLiteral("End of day (Z) report") : QStringLiteral("Sales report"), lang));
         font.setPixelSize(12);
         painter.setFont(font);
         y += 28;
-        painter.drawText(48, y, QStringLiteral("Period: ") + period(s));
+        painter.drawText(48, y, word(QStringLiteral("Period"), lang) + QStringLiteral(": ") + period(s));
         y += 28;
-        for (const auto &[label, value] : summaryRows(s)) {
+        for (const auto &[label, value] : summaryRows(s, lang)) {
             painter.drawText(48, y, label);
             painter.drawText(300, y, value);
             y += 18;
         }
         if (!endOfDay) {
             y += 18;
-            painter.drawText(48, y, QStringLiteral("Products"));
+            painter.drawText(48, y, word(QStringLiteral("Products"), lang));
             y += 18;
             for (const auto &v : s.value(QStringLiteral("products")).toArray()) {
                 const QJsonObject p = v.toObject();
@@ -228,22 +258,20 @@ ReportRoutes::ReportRoutes(SandboxServer &server, const ConfigRoutes &config)
             return *refused;
         const QString format = r.query.queryItemValue(QStringLiteral("format"));
         const QString kind = r.query.queryItemValue(QStringLiteral("kind"));
-        const QString range = scope.from == scope.to ? scope.from.toString(Qt::ISODate)
-                                                     : scope.from.toString(Qt::ISODate) + QLatin1Char('_') + scope.to.toString(Qt::ISODate);
         const QString both = scope.from.toString(Qt::ISODate) + QLatin1Char('_') + scope.to.toString(Qt::ISODate);
-        Q_UNUSED(range)
         const QJsonObject summary = reportSummary(state(), scope, currency());
+        const QString lang = r.query.queryItemValue(QStringLiteral("lang"));
         Reply reply;
         QString name;
         if (format == QLatin1String("xlsx")) {
-            reply.body = reportXlsx(summary);
+            reply.body = reportXlsx(summary, lang);
             reply.contentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
             name = QStringLiteral("pelvo-report-") + both + QStringLiteral(".xlsx");
         } else if (format == QLatin1String("pdf") && (kind.isEmpty() || kind == QLatin1String("report") || kind == QLatin1String("z"))) {
             const bool z = kind == QLatin1String("z");
             if (z && scope.from != scope.to)
                 return Reply::error(422, QStringLiteral("z_one_day"), QStringLiteral("the end-of-day report covers one day"));
-            const auto pdf = reportPdf(summary, z);
+            const auto pdf = reportPdf(summary, z, lang);
             if (!pdf)
                 return Reply::error(503, QStringLiteral("pdf_unavailable"), QStringLiteral("this sandbox runs without a GUI"));
             reply.body = *pdf;

@@ -22,10 +22,10 @@ private:
     const ConfigRoutes &m_config;
 };
 
-// The files, exposed for the tests of their content.
-QByteArray reportXlsx(const QJsonObject &summary);
+// The files, exposed for the tests of their content; words in `lang` ("tr" or English).
+QByteArray reportXlsx(const QJsonObject &summary, const QString &lang);
 // None without a GUI application, which PDF text needs.
-std::optional<QByteArray> reportPdf(const QJsonObject &summary, bool endOfDay);
+std::optional<QByteArray> reportPdf(const QJsonObject &summary, bool endOfDay, const QString &lang);
 QByteArray productsCsv(const QJsonObject &summary);
 // attachment; filename="…"; filename*=UTF-8''…
 QByteArray contentDisposition(const QString &fileName);

@@ -251,9 +251,14 @@ private slots:
         signIn(*app, demo::owner());
         closeBill(QStringLiteral("tb_1"), QStringLiteral("pr_2"), 2);
         // The real saver, into a downloads folder of the desktop's own settings.
-        const QString folder = m_downloads.path();
-        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        QVERIFY(!config.isEmpty());
+        const QString folder = m_downloads.filePath(QStringLiteral("Downloads"));
+        QDir().mkpath(folder);
+        // ctest gives every test its own config folder; a run by hand gets one here.
+        QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        if (config.isEmpty()) {
+            config = m_downloads.filePath(QStringLiteral("config"));
+            qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        }
         QDir().mkpath(config);
         QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
         QVERIFY(dirs.open(QIODevice::WriteOnly));

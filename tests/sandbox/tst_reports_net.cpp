@@ -205,6 +205,8 @@ private slots:
             const QString text = run("pdftotext", {path, "-"});
             QVERIFY2(text.contains(revenue), qPrintable(text));
             QCOMPARE(text.contains("Menemen"), kind == int(ReportExport::pdf));
+            // Asked in Turkish, written in Turkish.
+            QVERIFY(text.contains(kind == int(ReportExport::pdf) ? QStringLiteral("Satış raporu") : QStringLiteral("Gün sonu (Z) raporu")));
             break;
         }
         case ReportExport::productsCsv: {
