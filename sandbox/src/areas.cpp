@@ -11,6 +11,7 @@
 #include "routes_kitchen.h"
 #include "routes_orders.h"
 #include "routes_reviews.h"
+#include "routes_reports.h"
 #include "routes_security.h"
 #include "routes_settings.h"
 #include "routes_staff.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     const ConfigRoutes &configRef = *config;
     areas.push_back(std::move(config));
     areas.push_back(std::make_unique<FloorRoutes>(server, configRef));
+    areas.push_back(std::make_unique<ReportRoutes>(server, configRef));
     areas.push_back(std::make_unique<CatalogRoutes>(server));
     areas.push_back(std::make_unique<OrderRoutes>(server));
     areas.push_back(std::make_unique<BillRoutes>(server));

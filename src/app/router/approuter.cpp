@@ -109,7 +109,7 @@ QList<RouteDefinition> buildRouteTable()
          .initialChild = true, .guard = permission(Permission::floor), .section = section(0, "table_restaurant", "table_restaurant")},
         {.name = QStringLiteral("MenuRoute"), .page = featurePage("Menu", "MenuScreen.qml"), .titleKey = QStringLiteral("nav.menu"), .parent = shell,
          .guard = permission(Permission::menuManage), .section = section(1, "restaurant_menu", "restaurant_menu", Feature::menuManagement)},
-        {.name = QStringLiteral("ReportsRoute"), .page = pending(), .titleKey = QStringLiteral("nav.reports"), .parent = shell,
+        {.name = QStringLiteral("ReportsRoute"), .page = featurePage("Reports", "ReportsScreen.qml"), .titleKey = QStringLiteral("nav.reports"), .parent = shell,
          .guard = permission(Permission::reports), .section = section(3, "insights", "insights", Feature::reportsTab)},
         {.name = QStringLiteral("KitchenRoute"), .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Kitchen/qml/KitchenScreen.qml")), .titleKey = QStringLiteral("nav.kitchen"), .parent = shell,
          .guard = permission(Permission::kitchen),

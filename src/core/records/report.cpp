@@ -1,6 +1,8 @@
 #include "report.h"
 #include "jsonreader.h"
 
+#include <algorithm>
+
 namespace pelvo {
 
 using namespace Qt::StringLiterals;
@@ -223,6 +225,39 @@ ReadResult<DailyReport> DailyReport::fromJson(const QJsonObject &json)
                                 std::move(adjustments), std::move(compare), std::move(products), guests, perGuest,
                                 avgTable, std::move(byHour), std::move(byCategory), std::move(byArea), std::move(prep),
                                 std::move(cancelReasons), std::move(byBranch)));
+}
+
+ReadResult<ReportResult> readReportResult(const QJsonObject &json, QDate first, QDate last)
+{
+    QList<ReportDay> days;
+    const QJsonValue daysValue = json.value("days"_L1);
+    if (!daysValue.isUndefined() && !daysValue.isNull()) {
+        if (!daysValue.isArray())
+            return ReadResult<ReportResult>::failure(u"ReportResult: \"days\" must be a list"_s);
+        const QJsonArray list = daysValue.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!list.at(i).isObject())
+                return ReadResult<ReportResult>::failure(u"ReportResult: \"days\"[%1] is not an object"_s.arg(i));
+            const QJsonObject day = list.at(i).toObject();
+            const auto date = readReportDate(day.value("date"_L1));
+            if (!date)
+                continue;
+            const auto revenue = readReportInt(day.value("revenue"_L1));
+            if (!revenue.ok())
+                return ReadResult<ReportResult>::failure(u"ReportResult: \"days\"[%1].revenue: %2"_s.arg(i).arg(revenue.error()));
+            const QJsonValue bills = day.value("closed_bills"_L1);
+            if (!bills.isUndefined() && !bills.isDouble())
+                return ReadResult<ReportResult>::failure(u"ReportResult: \"days\"[%1].closed_bills: a number was expected"_s.arg(i));
+            days.append(ReportDay(*date, revenue.value()));
+        }
+    }
+    std::stable_sort(days.begin(), days.end(), [](const ReportDay &a, const ReportDay &b) { return a.date() < b.date(); });
+    const QDate from = readReportDate(json.value("from"_L1)).value_or(first);
+    const QDate to = readReportDate(json.value("to"_L1)).value_or(last);
+    auto report = DailyReport::fromJson(json);
+    if (!report.ok())
+        return ReadResult<ReportResult>::failure(report.error());
+    return ReportResult(from, to, std::move(report).value(), std::move(days));
 }
 
 } // namespace pelvo

@@ -562,4 +562,55 @@ private:
     QList<BranchStat> m_byBranch;
 };
 
+// One point of the daily revenue series.
+class ReportDay
+{
+public:
+    ReportDay() = default;
+    ReportDay(QDate date, qint64 revenue) : m_date(date), m_revenue(revenue) {}
+
+    [[nodiscard]] QDate date() const { return m_date; }
+    [[nodiscard]] qint64 revenue() const { return m_revenue; }
+
+    bool operator==(const ReportDay &) const = default;
+    friend size_t qHash(const ReportDay &r, size_t seed = 0)
+    {
+        return hashing::Fold(u"ReportDay", seed).all(r.m_date, r.m_revenue);
+    }
+
+private:
+    QDate m_date;
+    qint64 m_revenue = 0;
+};
+
+// The answer to one report request: the days it covers, its figures and its days in date order.
+class ReportResult
+{
+public:
+    ReportResult() = default;
+    ReportResult(QDate from, QDate to, DailyReport report, QList<ReportDay> days)
+        : m_from(from), m_to(to), m_report(std::move(report)), m_days(std::move(days)) {}
+
+    [[nodiscard]] QDate from() const { return m_from; }
+    [[nodiscard]] QDate to() const { return m_to; }
+    [[nodiscard]] const DailyReport &report() const { return m_report; }
+    [[nodiscard]] const QList<ReportDay> &days() const { return m_days; }
+
+    bool operator==(const ReportResult &) const = default;
+    friend size_t qHash(const ReportResult &r, size_t seed = 0)
+    {
+        return hashing::Fold(u"ReportResult", seed).all(r.m_from, r.m_to, r.m_report, r.m_days);
+    }
+
+private:
+    QDate m_from;
+    QDate m_to;
+    DailyReport m_report;
+    QList<ReportDay> m_days;
+};
+
+// A summary reply read as the result of a request for `first` … `last`: the reply's own "from"
+// and "to" win when they read as dates. Days whose date does not read are skipped.
+[[nodiscard]] ReadResult<ReportResult> readReportResult(const QJsonObject &json, QDate first, QDate last);
+
 } // namespace pelvo

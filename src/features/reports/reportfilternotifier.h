@@ -38,6 +38,8 @@ public:
     // Switches to custom with the range; a range with an invalid day is ignored.
     void setCustomRange(const DateRange &range);
     Q_INVOKABLE void setCustomRange(QDate first, QDate last) { setCustomRange(DateRange(first, last)); }
+    // Back to today for the selected branch, for the next user.
+    void reset() { replace(ReportFilter()); }
 
 signals:
     void filterChanged();

@@ -1,7 +1,18 @@
 #pragma once
 
+#include "api/apiresult.h"
+#include "records/report.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDate>
 #include <QObject>
+#include <QPointer>
+#include <QRectF>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -10,7 +21,12 @@ namespace pelvo {
 
 class AppContainer;
 class ReportFilterNotifier;
+class ReportHolder;
 class ClockHolder;
+
+// Writes a downloaded report into the user's folder: the file's name and bytes and where the
+// download button sits; the path written, or none.
+using ReportFileSaver = std::function<std::optional<QString>(const QString &fileName, const QByteArray &bytes, const QRectF &anchor)>;
 
 // The reports screen's holders, one set per container: made from the container's core services on first
 // use and owned by it. QML reaches them as the ReportsServices singleton of Pelvo.Reports.
@@ -21,8 +37,10 @@ class ReportsServices : public QObject
     QML_SINGLETON
     Q_PROPERTY(pelvo::ReportFilterNotifier *filter READ filter CONSTANT)
     Q_PROPERTY(pelvo::ClockHolder *clock READ clock CONSTANT)
+    Q_PROPERTY(pelvo::ReportHolder *report READ report CONSTANT)
     Q_MOC_INCLUDE("providers/clockholder.h")
     Q_MOC_INCLUDE("reportfilternotifier.h")
+    Q_MOC_INCLUDE("reportholder.h")
 
 public:
     explicit ReportsServices(AppContainer *container);
@@ -31,14 +49,32 @@ public:
     static ReportsServices *of(AppContainer *container);
     static ReportsServices *create(QQmlEngine *engine, QJSEngine *);
 
-    // The period and scope, in memory only: every run starts with today for the selected branch.
+    // The period and scope, in memory only: every run starts with today for the selected branch;
+    // a sign-out or another user starts it over.
     ReportFilterNotifier *filter() const { return m_filter; }
     // Where the reports read the present time; tests pin it here.
     ClockHolder *clock() const { return m_clock; }
+    // The report of the filter, made (and first loaded) when first asked for.
+    ReportHolder *report();
+
+    // Tests answer the summary themselves; set before the report is first asked for.
+    void setReportFetch(std::function<QCoro::Task<ApiResult<ReportResult>>(std::optional<QString>, QDate, std::optional<QString>, QDate)> fetch)
+    {
+        m_fetch = std::move(fetch);
+    }
+
+    const ReportFileSaver &fileSaver() const { return m_saver; }
+    // Tests write elsewhere.
+    void setFileSaver(ReportFileSaver saver) { m_saver = std::move(saver); }
 
 private:
+    QPointer<AppContainer> m_container;
     ReportFilterNotifier *m_filter;
     ClockHolder *m_clock;
+    ReportHolder *m_report = nullptr;
+    ReportFileSaver m_saver;
+    std::function<QCoro::Task<ApiResult<ReportResult>>(std::optional<QString>, QDate, std::optional<QString>, QDate)> m_fetch;
+    std::optional<QString> m_userId;
 };
 
 } // namespace pelvo

@@ -3,6 +3,7 @@
 #include "theme/apppalette.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -296,7 +297,11 @@ BarChartItem::BarChartItem(QQuickItem *parent)
 
 void BarChartItem::paint(QPainter *painter)
 {
-    const QList<BarGeometry> bars = barChartGeometry(m_values, size(), m_rtl);
+    QList<qint64> values;
+    values.reserve(m_values.size());
+    for (qreal v : m_values)
+        values.append(qint64(v));
+    const QList<BarGeometry> bars = barChartGeometry(values, size(), m_rtl);
     if (bars.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
@@ -307,10 +312,30 @@ void BarChartItem::paint(QPainter *painter)
     painter->drawLine(QPointF(0, H / 2), QPointF(W, H / 2));
     painter->setPen(Qt::NoPen);
     const int highlighted = m_selected >= 0 ? m_selected : m_default;
-    for (const BarGeometry &bar : bars) {
-        painter->setBrush(bar.index == highlighted ? m_highlight : m_bar);
-        painter->drawPath(roundedPath(bar.rect, bar.radius, bar.radius, 0, 0));
+    // The plain bars are drawn opaque into a layer that is then laid down at the bars' alpha:
+    // the raster engine fills translucent antialiased shapes about fifty times slower than
+    // opaque ones, which for a year of days was the whole cost of a repaint.
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage layer((QSizeF(W, H) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    QColor opaque = m_bar;
+    opaque.setAlpha(255);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.setPen(Qt::NoPen);
+        for (const BarGeometry &bar : bars)
+            if (bar.index != highlighted)
+                lp.fillPath(roundedPath(bar.rect, bar.radius, bar.radius, 0, 0), opaque);
     }
+    painter->save();
+    painter->setOpacity(painter->opacity() * m_bar.alphaF());
+    painter->drawImage(QPointF(0, 0), layer);
+    painter->restore();
+    for (const BarGeometry &bar : bars)
+        if (bar.index == highlighted)
+            painter->fillPath(roundedPath(bar.rect, bar.radius, bar.radius, 0, 0), m_highlight);
 }
 
 } // namespace pelvo

@@ -92,7 +92,8 @@ class HeatMapItem : public QQuickPaintedItem
 public:
     explicit HeatMapItem(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
-#define PELVO_SETTER(name, type, member) void name(const type &v) { member = v; emit changed(); update(); }
+// An equal value repaints nothing: bindings hand the same value back on every notify.
+#define PELVO_SETTER(name, type, member) void name(const type &v) { if (member == v) return; member = v; emit changed(); update(); }
     PELVO_SETTER(setRows, QVariantList, m_rows)
     PELVO_SETTER(setColumns, QVariantList, m_columns)
     PELVO_SETTER(setCounts, QVariantMap, m_counts)
@@ -121,7 +122,8 @@ class BarChartItem : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(BarChartPainter)
-    Q_PROPERTY(QList<qint64> values MEMBER m_values WRITE setValues NOTIFY changed)
+    // Whole amounts; doubles so that QML hands them in as they are.
+    Q_PROPERTY(QList<qreal> values MEMBER m_values WRITE setValues NOTIFY changed)
     Q_PROPERTY(int selectedIndex MEMBER m_selected WRITE setSelected NOTIFY changed)
     Q_PROPERTY(int defaultIndex MEMBER m_default WRITE setDefault NOTIFY changed)
     Q_PROPERTY(QColor highlightColor MEMBER m_highlight WRITE setHighlight NOTIFY changed)
@@ -131,7 +133,7 @@ class BarChartItem : public QQuickPaintedItem
 public:
     explicit BarChartItem(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
-    PELVO_SETTER(setValues, QList<qint64>, m_values)
+    PELVO_SETTER(setValues, QList<qreal>, m_values)
     PELVO_SETTER(setSelected, int, m_selected)
     PELVO_SETTER(setDefault, int, m_default)
     PELVO_SETTER(setHighlight, QColor, m_highlight)
@@ -142,7 +144,7 @@ public:
 signals:
     void changed();
 private:
-    QList<qint64> m_values;
+    QList<qreal> m_values;
     int m_selected = -1; // -1: none
     int m_default = 0;
     QColor m_highlight, m_bar, m_line;

@@ -1,0 +1,186 @@
+#include "format/daterangemodel.h"
+
+#include "format/datetext.h"
+
+#include <algorithm>
+
+namespace pelvo {
+
+using namespace Qt::StringLiterals;
+
+DateRangeModel::DateRangeModel(QObject *parent)
+    : QObject(parent)
+    , m_today(QDate::currentDate())
+    , m_focus(m_today)
+{
+    showMonthOf(m_today);
+}
+
+void DateRangeModel::setMinimumDate(QDate d)
+{
+    m_min = d;
+    emit changed();
+}
+
+void DateRangeModel::setMaximumDate(QDate d)
+{
+    m_max = d;
+    emit changed();
+}
+
+void DateRangeModel::setToday(QDate d)
+{
+    m_today = d;
+    emit changed();
+}
+
+bool DateRangeModel::allowed(QDate d) const
+{
+    return d.isValid() && (!m_min.isValid() || d >= m_min) && (!m_max.isValid() || d <= m_max);
+}
+
+void DateRangeModel::showMonthOf(QDate d)
+{
+    if (!d.isValid())
+        return;
+    m_year = d.year();
+    m_month = d.month();
+}
+
+void DateRangeModel::setRange(QDate first, QDate last)
+{
+    m_first = first;
+    m_last = last;
+    m_focus = last.isValid() ? last : (first.isValid() ? first : m_today);
+    showMonthOf(m_focus);
+    emit changed();
+}
+
+void DateRangeModel::setup(QDate today, QDate minimum, QDate maximum, QDate first, QDate last)
+{
+    m_today = today;
+    m_min = minimum;
+    m_max = maximum;
+    setRange(first, last);
+}
+
+QVariant DateRangeModel::chosen() const
+{
+    if (!complete())
+        return {};
+    return QVariantMap{{u"first"_s, m_first}, {u"last"_s, m_last}};
+}
+
+bool DateRangeModel::pick(QDate day)
+{
+    if (!allowed(day))
+        return false;
+    if (!m_first.isValid() || complete()) {
+        m_first = day;
+        m_last = QDate();
+    } else if (day < m_first) {
+        m_last = m_first;
+        m_first = day;
+    } else {
+        m_last = day;
+    }
+    m_focus = day;
+    emit changed();
+    return true;
+}
+
+bool DateRangeModel::pickCell(int index)
+{
+    if (index < 0 || index >= 42)
+        return false;
+    const QDate firstOfMonth(m_year, m_month, 1);
+    return pick(firstOfMonth.addDays(1 - firstOfMonth.dayOfWeek() + index));
+}
+
+QString DateRangeModel::monthTitle() const
+{
+    return formatDateSkeleton(QDate(m_year, m_month, 1), u"yMMMM"_s);
+}
+
+QString DateRangeModel::rangeText() const
+{
+    if (!m_first.isValid())
+        return {};
+    const QString a = formatDateSkeleton(m_first, u"yMMMd"_s);
+    if (!m_last.isValid() || m_last == m_first)
+        return a;
+    return a + u" \u2013 "_s + formatDateSkeleton(m_last, u"yMMMd"_s);
+}
+
+bool DateRangeModel::canPrevious() const
+{
+    return !m_min.isValid() || QDate(m_year, m_month, 1) > QDate(m_min.year(), m_min.month(), 1);
+}
+
+bool DateRangeModel::canNext() const
+{
+    return !m_max.isValid() || QDate(m_year, m_month, 1) < QDate(m_max.year(), m_max.month(), 1);
+}
+
+void DateRangeModel::previousMonth()
+{
+    if (!canPrevious())
+        return;
+    showMonthOf(QDate(m_year, m_month, 1).addMonths(-1));
+    emit changed();
+}
+
+void DateRangeModel::nextMonth()
+{
+    if (!canNext())
+        return;
+    showMonthOf(QDate(m_year, m_month, 1).addMonths(1));
+    emit changed();
+}
+
+void DateRangeModel::moveFocus(int days)
+{
+    QDate next = m_focus.addDays(days);
+    if (m_min.isValid())
+        next = std::max(next, m_min);
+    if (m_max.isValid())
+        next = std::min(next, m_max);
+    if (next == m_focus)
+        return;
+    m_focus = next;
+    showMonthOf(next);
+    emit changed();
+}
+
+QStringList DateRangeModel::weekdayNames() const
+{
+    QStringList names;
+    // 1 January 2024 is a Monday.
+    for (int d = 1; d <= 7; ++d)
+        names.append(formatDateSkeleton(QDate(2024, 1, d), u"EEEEE"_s));
+    return names;
+}
+
+QVariantList DateRangeModel::cells() const
+{
+    QVariantList out;
+    const QDate firstOfMonth(m_year, m_month, 1);
+    const QDate start = firstOfMonth.addDays(1 - firstOfMonth.dayOfWeek());
+    const QDate lo = m_first, hi = m_last.isValid() ? m_last : m_first;
+    for (int i = 0; i < 42; ++i) {
+        const QDate d = start.addDays(i);
+        const bool selected = d == m_first || d == m_last;
+        out.append(QVariantMap{{u"date"_s, d},
+                               {u"day"_s, d.day()},
+                               {u"inMonth"_s, d.month() == m_month},
+                               {u"enabled"_s, allowed(d)},
+                               {u"selected"_s, selected},
+                               {u"inRange"_s, lo.isValid() && d >= lo && d <= hi},
+                               {u"today"_s, d == m_today},
+                               {u"focused"_s, d == m_focus},
+                               {u"label"_s, formatDateSkeleton(d, u"yMMMMEEEEd"_s)}});
+    }
+    return out;
+}
+
+} // namespace pelvo
