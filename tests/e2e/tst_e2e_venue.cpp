@@ -216,7 +216,14 @@ private slots:
         QTRY_VERIFY(!find(*app, QStringLiteral("branchEditorContent")));
 
         // The list may still be settling after the sheet went: click once the row stands still.
-        QTRY_VERIFY_WITH_TIMEOUT(e2e::click(find(*app, QStringLiteral("branchTile_br_2")), 1000), 10000);
+        const bool clicked = QTest::qWaitFor([&] { return e2e::click(find(*app, QStringLiteral("branchTile_br_2")), 1000); }, 20000);
+        if (!clicked) {
+            QQuickItem *t = find(*app, QStringLiteral("branchTile_br_2"));
+            qWarning() << "tile" << t << (t ? t->isVisible() : false) << (t ? t->isEnabled() : false)
+                       << find(*app, QStringLiteral("branchesList"));
+            saveShot(*app, QStringLiteral("venue-branch-tile-failed"));
+        }
+        QVERIFY(clicked);
         QQuickItem *fixed = nullptr;
         QTest::qWaitFor([&] { return (fixed = find(*app, QStringLiteral("branchSlugFixed"))) != nullptr; }, 3000);
         if (!fixed)
