@@ -1,8 +1,10 @@
 #include "routes_catalog.h"
 
+#include "audittrail.h"
 #include "routes_storage.h"
 #include "tables.h"
 
+#include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
 
@@ -183,10 +185,32 @@ void CatalogRoutes::addAdminRoutes()
             return handler(r);
         };
     };
-    on("POST", QStringLiteral("/v1/products"), needs::member, managed([this](const Request &r) { return saveProduct({}, r.body); }));
+    // A managed write that also writes the audit entry of the record it created, changed or removed.
+    auto audited = [this, managed](const QString &collection, const QString &entity, const QStringList &fields, auto handler) {
+        return [this, collection, entity, fields, inner = managed(handler)](const Request &r, const Caller &caller) {
+            const QString pathId = r.param(QStringLiteral("id"));
+            const QJsonObject was = pathId.isEmpty() ? QJsonObject() : state().collection(collection).value(pathId);
+            Reply reply = inner(r, caller);
+            if (reply.status / 100 != 2)
+                return reply;
+            const QString id = pathId.isEmpty() ? QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("id")).toString() : pathId;
+            const QJsonObject now = state().collection(collection).value(id);
+            const QString action = entity + (was.isEmpty() ? QStringLiteral(".created") : now.isEmpty() ? QStringLiteral(".deleted") : QStringLiteral(".updated"));
+            const auto [before, after] = audit::changedFields(was, now, fields);
+            audit::record(state(), {caller.userId, action, id, {}, before, after, r.remote});
+            return reply;
+        };
+    };
+    const QStringList productFields{QStringLiteral("name"), QStringLiteral("price"), QStringLiteral("category_id"),
+                                    QStringLiteral("description"), QStringLiteral("allergens"), QStringLiteral("is_active")};
+    const QStringList categoryFields{QStringLiteral("name"), QStringLiteral("station"), QStringLiteral("is_active")};
+
+    on("POST", QStringLiteral("/v1/products"), needs::member,
+       audited(kProducts, QStringLiteral("product"), productFields, [this](const Request &r) { return saveProduct({}, r.body); }));
     on("PATCH", QStringLiteral("/v1/products/:id"), needs::member,
-       managed([this](const Request &r) { return saveProduct(r.param(QStringLiteral("id")), r.body); }));
-    on("DELETE", QStringLiteral("/v1/products/:id"), needs::member, managed([this](const Request &r) {
+       audited(kProducts, QStringLiteral("product"), productFields,
+               [this](const Request &r) { return saveProduct(r.param(QStringLiteral("id")), r.body); }));
+    on("DELETE", QStringLiteral("/v1/products/:id"), needs::member, audited(kProducts, QStringLiteral("product"), productFields, [this](const Request &r) {
         const QString id = r.param(QStringLiteral("id"));
         if (!state().collection(kProducts).remove(id))
             return Reply::error(404, QStringLiteral("not_found"));
@@ -197,10 +221,12 @@ void CatalogRoutes::addAdminRoutes()
         return changed(Reply::empty(204), QStringLiteral("product"), id);
     }));
 
-    on("POST", QStringLiteral("/v1/categories"), needs::member, managed([this](const Request &r) { return saveCategory({}, r.body); }));
+    on("POST", QStringLiteral("/v1/categories"), needs::member,
+       audited(kCategories, QStringLiteral("category"), categoryFields, [this](const Request &r) { return saveCategory({}, r.body); }));
     on("PATCH", QStringLiteral("/v1/categories/:id"), needs::member,
-       managed([this](const Request &r) { return saveCategory(r.param(QStringLiteral("id")), r.body); }));
-    on("DELETE", QStringLiteral("/v1/categories/:id"), needs::member, managed([this](const Request &r) {
+       audited(kCategories, QStringLiteral("category"), categoryFields,
+               [this](const Request &r) { return saveCategory(r.param(QStringLiteral("id")), r.body); }));
+    on("DELETE", QStringLiteral("/v1/categories/:id"), needs::member, audited(kCategories, QStringLiteral("category"), categoryFields, [this](const Request &r) {
         const QString id = r.param(QStringLiteral("id"));
         if (!state().collection(kCategories).contains(id))
             return Reply::error(404, QStringLiteral("not_found"));

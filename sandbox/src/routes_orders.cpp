@@ -1,5 +1,7 @@
 #include "routes_orders.h"
 
+#include "audittrail.h"
+
 #include "bills.h"
 
 #include <QRegularExpression>
@@ -156,6 +158,10 @@ Reply OrderRoutes::placeOrder(const Request &r, const Caller &caller)
     const QJsonObject data{{QStringLiteral("table_id"), table.value(QStringLiteral("id"))},
                            {QStringLiteral("session_id"), session.value(QStringLiteral("id"))},
                            {QStringLiteral("order_id"), orderId}};
+    audit::record(state(), {caller.userId, QStringLiteral("order.created"), orderId, branchId, {},
+                            {{QStringLiteral("table"), table.value(QStringLiteral("name"))},
+                             {QStringLiteral("items"), QJsonValue(qint64(lines.size()))}},
+                            r.remote});
     Reply reply = Reply::json(out, 201).withEvent(QStringLiteral("order.created"), branchId, data);
     if (opened)
         reply = std::move(reply).withEvent(QStringLiteral("table.updated"), branchId, data);

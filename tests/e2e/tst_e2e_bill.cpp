@@ -406,7 +406,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("total").toDouble(), 40000.0, 10000);
         QVERIFY(ToastController::instance()->isError());
         QCOMPARE(model(*app)->property("adjustmentChips").toList().size(), 1);
-        QVERIFY(!model(*app)->property("busy").toBool());
+        // The reload's data lands before the page lets the cashier act again.
+        QTRY_VERIFY(!model(*app)->property("busy").toBool());
         QCOMPARE(stored(sessionId).value("adjustments").toArray().size(), 1);
     }
 };

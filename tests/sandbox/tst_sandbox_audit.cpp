@@ -45,6 +45,12 @@ void TestSandboxAudit::entries_data()
                                     << QByteArray(R"({"name":"Teşvikiye","is_active":false,"address":"Abdi İpekçi Cad. 40, Şişli, İstanbul"})")
                                     << "branch.updated" << "br_2" << "br_2"
                                     << QByteArray(R"("before":{"name":"Nişantaşı","is_active":true},"after":{"name":"Teşvikiye","is_active":false})");
+    QTest::newRow("product price changed") << QByteArray("PATCH") << "/v1/products/pr_1" << QByteArray(R"({"name":"Serpme Kahvaltı","category_id":"ca_1","price":72500,"allergens":["gluten","milk","egg"]})")
+                                           << "product.updated" << "pr_1" << QString()
+                                           << QByteArray(R"("before":{"price":65000},"after":{"price":72500})");
+    QTest::newRow("order placed") << QByteArray("POST") << "/v1/tables/tb_2/orders"
+                                  << QByteArray(R"({"idempotency_key":"5d1c8a36-audit","items":[{"product_id":"pr_5","quantity":2}]})")
+                                  << "order.created" << "*" << "br_1" << QByteArray(R"("after":{"table":"S2","items":1})");
     QTest::newRow("staff member disabled") << QByteArray("PATCH") << "/v1/staff/us_3" << QByteArray(R"({"status":"disabled"})")
                                            << "staff.updated" << "us_3" << QString()
                                            << QByteArray(R"("before":{"status":"active"},"after":{"status":"disabled"})");
