@@ -4,6 +4,7 @@
 #include "i18n/translator.h"
 #include "navigation/navigator.h"
 #include "realtime/realtimeservice.h"
+#include "receivablesservices.h"
 #include "startup/appstartup.h"
 #include "theme/theme.h"
 
@@ -194,6 +195,14 @@ private slots:
         QVERIFY(!e2e::shown(card(*app, id), "receivableCollect_" + id));
         QVERIFY(!anywhere(*app, "receivablesTotal"));
         shots(*app, "receivables-settled");
+
+        // Leaving drops the list and its subscription; the page opens on the open ones again.
+        QVERIFY(Navigator::instance()->pop());
+        QTRY_VERIFY_WITH_TIMEOUT(!ReceivablesServices::of(app->container())->peekReceivables(), 8000);
+        QVERIFY(Navigator::instance()->push(QStringLiteral("ReceivablesRoute")));
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel(*app) && viewModel(*app)->property("bodyState").toString() == u"content", 10000);
+        QCOMPARE(viewModel(*app)->property("status").toString(), QString("open"));
+        QVERIFY(!card(*app, id));
     }
 
     // The collect's reply is lost after it was booked: the dialog closes, the list reloads and

@@ -49,8 +49,17 @@ bool ReceivablesServices::outcomeUnknown(const ApiError &error)
     return error.isNetworkError() || error.isUnknownError() || (error.isServerError() && error.statusCode() >= 500);
 }
 
-ReceivablesController *ReceivablesServices::receivables()
+void ReceivablesServices::releaseReceivables()
 {
+    if (m_users == 0 || --m_users > 0 || !m_receivables)
+        return;
+    m_receivables->deleteLater();
+    m_receivables = nullptr;
+}
+
+ReceivablesController *ReceivablesServices::acquireReceivables()
+{
+    ++m_users;
     if (m_receivables)
         return m_receivables;
     QPointer<SettingsRepository> repository(m_container ? m_container->settingsRepository() : nullptr);

@@ -32,8 +32,11 @@ public:
     static ReceivablesServices *create(QQmlEngine *engine, QJSEngine *);
 
     // The selected branch's list for the status shown; follows the branch and the signed-in user,
-    // so a sign-out drops it.
-    ReceivablesController *receivables();
+    // so a sign-out drops it. Made for the first page that takes it and dropped, with its realtime
+    // subscription, when the last one gives it back: closed bills elsewhere cost no requests while
+    // no page shows receivables.
+    ReceivablesController *acquireReceivables();
+    void releaseReceivables();
     ReceivablesController *peekReceivables() const { return m_receivables; }
 
     // One collection. After a success, and after any failure whose outcome is unknown, the list
@@ -46,6 +49,7 @@ public:
 private:
     QPointer<AppContainer> m_container;
     ReceivablesController *m_receivables = nullptr;
+    int m_users = 0;
 };
 
 } // namespace pelvo

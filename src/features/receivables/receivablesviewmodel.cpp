@@ -88,7 +88,11 @@ ReceivablesViewModel::ReceivablesViewModel(AppContainer *container, QObject *par
         attach(container);
 }
 
-ReceivablesViewModel::~ReceivablesViewModel() = default;
+ReceivablesViewModel::~ReceivablesViewModel()
+{
+    if (m_container && m_controller)
+        ReceivablesServices::of(m_container)->releaseReceivables();
+}
 
 void ReceivablesViewModel::componentComplete()
 {
@@ -101,7 +105,7 @@ void ReceivablesViewModel::attach(AppContainer *container)
     m_container = container;
     if (!container)
         return;
-    m_controller = ReceivablesServices::of(container)->receivables();
+    m_controller = ReceivablesServices::of(container)->acquireReceivables();
     followHolder(m_controller.data(), this, &ReceivablesViewModel::rebuildRows, &ReceivablesViewModel::changed);
     connect(m_controller, &StateHolder::refreshingChanged, this, &ReceivablesViewModel::changed);
     connect(m_controller, &ReceivablesController::keyChanged, this, &ReceivablesViewModel::changed);
