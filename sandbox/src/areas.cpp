@@ -10,6 +10,7 @@
 #include "routes_history.h"
 #include "routes_kitchen.h"
 #include "routes_orders.h"
+#include "routes_receivables.h"
 #include "routes_reviews.h"
 #include "routes_reports.h"
 #include "routes_security.h"
@@ -43,6 +44,7 @@ std::vector<std::unique_ptr<Routes>> makeAreas(SandboxServer &server)
     areas.push_back(std::make_unique<SecurityRoutes>(server));
     areas.push_back(std::make_unique<StorageRoutes>(server));
     areas.push_back(std::make_unique<ReviewRoutes>(server));
+    areas.push_back(std::make_unique<ReceivableRoutes>(server));
     return areas;
 }
 

@@ -150,7 +150,8 @@ QList<RouteDefinition> buildRouteTable()
          .titleKey = QStringLiteral("company_delete.title"), .guard = &isOwnerUser},
         {.name = QStringLiteral("BusinessSettingsRoute"), .path = QStringLiteral("/settings"), .page = pending(),
          .titleKey = QStringLiteral("settings.title"), .guard = permission(Permission::settingsPayments)},
-        {.name = QStringLiteral("ReceivablesRoute"), .path = QStringLiteral("/receivables"), .page = pending(),
+        {.name = QStringLiteral("ReceivablesRoute"), .path = QStringLiteral("/receivables"),
+         .page = featurePage("Receivables", "ReceivablesScreen.qml"),
          .titleKey = QStringLiteral("receivables.title"), .guard = [](const std::optional<AppUser> &u) {
              return hasPermission(u, Permission::billsClose) || hasPermission(u, Permission::history)
                     || hasPermission(u, Permission::reports);

@@ -93,6 +93,16 @@ QDateTime parseIsoDateTime(QStringView text)
     return dt.toUTC();
 }
 
+std::optional<QDateTime> tryParseDateTime(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QDateTime dt = parseIsoDateTime(text);
+    if (!dt.isValid())
+        return std::nullopt;
+    return dt;
+}
+
 QString JsonReader::quoted(QLatin1StringView key)
 {
     return QLatin1Char('"') + key + QLatin1Char('"');

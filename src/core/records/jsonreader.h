@@ -20,6 +20,8 @@ namespace pelvo {
 
 // Reads any ISO-8601 date-time text as a UTC instant; an invalid QDateTime when it does not read.
 [[nodiscard]] QDateTime parseIsoDateTime(QStringView text);
+// The same, leniently: none for an empty or malformed text instead of a fault.
+[[nodiscard]] std::optional<QDateTime> tryParseDateTime(QStringView text);
 
 // What a whole-number reading does with a fraction.
 enum class Fraction { drop, refuse };

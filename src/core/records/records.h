@@ -9,6 +9,7 @@
 #include "kitchen.h"
 #include "jsonreader.h"
 #include "readresult.h"
+#include "receivable.h"
 #include "report.h"
 #include "review.h"
 #include "session.h"

@@ -100,12 +100,9 @@ namespace {
 // Lenient: only a non-empty text that reads as a date-time counts.
 std::optional<QDateTime> lenientDateTime(const QJsonValue &v)
 {
-    if (!v.isString() || v.toString().isEmpty())
+    if (!v.isString())
         return std::nullopt;
-    QDateTime dt = parseIsoDateTime(v.toString());
-    if (!dt.isValid())
-        return std::nullopt;
-    return dt;
+    return tryParseDateTime(v.toString());
 }
 } // namespace
 

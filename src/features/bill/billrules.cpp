@@ -7,31 +7,6 @@ namespace pelvo::billrules {
 
 using namespace Qt::StringLiterals;
 
-std::optional<qint64> parseMoneyText(const QString &text)
-{
-    QString t = text;
-    t.replace(u',', u'.');
-    t = t.trimmed();
-    // ASCII digits only: no sign, exponent, hex or words, and cents at most.
-    static const QRegularExpression decimal(u"^(?=.*[0-9])([0-9]*)(\\.[0-9]{0,2})?$"_s);
-    const auto m = decimal.match(t);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QString whole = m.captured(1);
-    // Longer than any allowed amount; also keeps the double below exact integers.
-    if (whole.size() > 13)
-        return std::nullopt;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    // Halves away from zero after the binary product, as the amounts were always rounded.
-    const double scaled = std::round(value * 100.0);
-    if (scaled > double(kMaxMoneyMinor))
-        return std::nullopt;
-    return qint64(scaled);
-}
-
 std::optional<qint64> parsePercentText(const QString &text)
 {
     QString t = text;

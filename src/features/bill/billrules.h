@@ -3,6 +3,7 @@
 #include "records/enums.h"
 #include "records/floor.h"
 #include "records/settings.h"
+#include "format/money.h"
 
 #include <QList>
 #include <QString>
@@ -12,17 +13,14 @@
 
 namespace pelvo::billrules {
 
-// Typed amounts stop here: sums of ten lines stay far inside 64 bits.
-inline constexpr qint64 kMaxMoneyMinor = 1'000'000'000'000;
+using pelvo::kMaxMoneyMinor;
 inline constexpr int kMaxSplitLines = 10;
 inline constexpr int kMaxCustomerName = 80;
 inline constexpr int kMaxCustomerPhone = 32;
 inline constexpr int kMaxCustomerNote = 200;
 
-// A typed amount in minor units: digits with at most one decimal comma or point and at most two
-// decimals, surrounding blanks ignored, at most 10^12 minor units. None for anything else
-// (signs, exponents, "inf", hex, three decimals, an empty text).
-[[nodiscard]] std::optional<qint64> parseMoneyText(const QString &text);
+// The one reader of typed amounts lives with the money format.
+using pelvo::parseMoneyText;
 // The same as a count: what does not read counts as 0.
 [[nodiscard]] inline qint64 moneyOrZero(const QString &text) { return parseMoneyText(text).value_or(0); }
 // A typed whole percent; none for anything but digits.

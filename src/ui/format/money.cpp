@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -194,6 +195,28 @@ QString Money::formatMoney(qint64 minor, const QString &currency, const QString 
     }
     // ICU without data for the locale: still a readable amount rather than nothing.
     return QString::fromLatin1(amount) + QChar(0x00A0) + symbolOf(code);
+}
+
+std::optional<qint64> parseMoneyText(const QString &text)
+{
+    QString t = text;
+    t.replace(u',', u'.');
+    t = t.trimmed();
+    // ASCII digits only: no sign, exponent, hex or words, and cents at most.
+    static const QRegularExpression decimal(u"^(?=.*[0-9])([0-9]*)(\\.[0-9]{0,2})?$"_s);
+    const auto m = decimal.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString whole = m.captured(1);
+    // Longer than any allowed amount; also keeps the product below inside 64 bits.
+    if (whole.size() > 13)
+        return std::nullopt;
+    // Whole units and cents as integers: no binary fraction to round.
+    const QString cents = m.captured(2).mid(1).leftJustified(2, u'0');
+    const qint64 minor = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + cents.toLongLong();
+    if (minor > kMaxMoneyMinor)
+        return std::nullopt;
+    return minor;
 }
 
 } // namespace pelvo

@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -61,5 +64,13 @@ private:
 {
     return Money::instance()->format(minor, currency);
 }
+
+// Typed amounts stop here: sums of ten lines stay far inside 64 bits.
+inline constexpr qint64 kMaxMoneyMinor = 1'000'000'000'000;
+
+// A typed amount in minor units: digits with at most one decimal comma or point and at most two
+// decimals, surrounding blanks ignored, at most 10^12 minor units. None for anything else
+// (signs, exponents, "inf", hex, three decimals, an empty text).
+[[nodiscard]] std::optional<qint64> parseMoneyText(const QString &text);
 
 } // namespace pelvo

@@ -3,6 +3,8 @@
 #include "api/apiclient.h"
 
 #include <QJsonArray>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace pelvo {
 
@@ -62,6 +64,42 @@ QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::updateBillRules(Bil
 QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::updateDelegation(QStringList areas)
 {
     auto task = put(QStringLiteral("/settings/business/delegation"), {{QStringLiteral("manager"), QJsonArray::fromStringList(areas)}});
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<QList<Receivable>>> SettingsRepository::fetchReceivables(QString branchId, QString status)
+{
+    QPointer<ApiClient> api = m_api;
+    auto call = [api, branchId, status]() -> QCoro::Task<QList<Receivable>> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("status"), status);
+        const QJsonObject reply = co_await api->getJson(QStringLiteral("/branches/") + QString::fromLatin1(QUrl::toPercentEncoding(branchId)) + QStringLiteral("/receivables"), query);
+        auto read = readReceivableList(reply);
+        if (!read.ok())
+            throw ApiError::unknownError(QStringLiteral("receivables: ") + read.error());
+        co_return std::move(read).value();
+    };
+    auto task = runApiCall(std::move(call));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ApiResult<Receivable>> SettingsRepository::collectReceivable(QString receivableId, qint64 amount, QString method)
+{
+    QPointer<ApiClient> api = m_api;
+    auto call = [api, receivableId, amount, method]() -> QCoro::Task<Receivable> {
+        if (!api)
+            throw ApiError::networkError(QStringLiteral("cancel"));
+        const QJsonObject body{{QStringLiteral("method"), method}, {QStringLiteral("amount"), amount}};
+        const QJsonObject reply =
+            co_await api->postJsonOnce(QStringLiteral("/receivables/") + QString::fromLatin1(QUrl::toPercentEncoding(receivableId)) + QStringLiteral("/collect"), body);
+        auto read = Receivable::fromJson(reply);
+        if (!read.ok())
+            throw ApiError::unknownError(QStringLiteral("receivable: ") + read.error());
+        co_return std::move(read).value();
+    };
+    auto task = runApiCall(std::move(call));
     co_return co_await std::move(task);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/apiresult.h"
+#include "records/receivable.h"
 #include "records/settings.h"
 
 #include <QCoroTask>
@@ -29,6 +30,11 @@ public:
     [[nodiscard]] QCoro::Task<ApiResult<BusinessSettings>> updatePaymentSettings(QStringList methods, bool splitEnabled);
     [[nodiscard]] QCoro::Task<ApiResult<BusinessSettings>> updateBillRules(BillRules rules);
     [[nodiscard]] QCoro::Task<ApiResult<BusinessSettings>> updateDelegation(QStringList areas);
+
+    // The receivables of a branch with that status ("open" or "settled"), in the API's order.
+    [[nodiscard]] QCoro::Task<ApiResult<QList<Receivable>>> fetchReceivables(QString branchId, QString status);
+    // Sent once: the network layer never repeats it, so one request books at most once.
+    [[nodiscard]] QCoro::Task<ApiResult<Receivable>> collectReceivable(QString receivableId, qint64 amount, QString method);
 
 private:
     QCoro::Task<ApiResult<BusinessSettings>> put(QString path, QJsonObject body);

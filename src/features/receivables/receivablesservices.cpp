@@ -1,0 +1,97 @@
+#include "receivablesservices.h"
+
+#include "container/appcontainer.h"
+#include "providers/selectedbranchnotifier.h"
+#include "realtime/realtimeservice.h"
+#include "receivablescontroller.h"
+#include "repositories/settings/settingsrepository.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace pelvo {
+
+namespace {
+std::optional<QString> userIdOf(AppContainer *container)
+{
+    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
+    return user ? std::optional<QString>(user->id()) : std::nullopt;
+}
+std::optional<QString> branchIdOf(AppContainer *container)
+{
+    if (!container)
+        return std::nullopt;
+    const QString id = container->selectedBranch()->branchIdText();
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+} // namespace
+
+ReceivablesServices::ReceivablesServices(AppContainer *container)
+    : QObject(container)
+    , m_container(container)
+{
+}
+
+ReceivablesServices *ReceivablesServices::of(AppContainer *container)
+{
+    return container->ensureService<ReceivablesServices>();
+}
+
+ReceivablesServices *ReceivablesServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    auto *services = of(AppContainer::of(engine));
+    QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
+    return services;
+}
+
+bool ReceivablesServices::outcomeUnknown(const ApiError &error)
+{
+    return error.isNetworkError() || error.isUnknownError() || (error.isServerError() && error.statusCode() >= 500);
+}
+
+void ReceivablesServices::releaseReceivables()
+{
+    if (m_users == 0 || --m_users > 0 || !m_receivables)
+        return;
+    m_receivables->deleteLater();
+    m_receivables = nullptr;
+}
+
+ReceivablesController *ReceivablesServices::acquireReceivables()
+{
+    ++m_users;
+    if (m_receivables)
+        return m_receivables;
+    QPointer<SettingsRepository> repository(m_container ? m_container->settingsRepository() : nullptr);
+    auto fetch = [repository](QString branchId, QString status) -> QCoro::Task<ApiResult<QList<Receivable>>> {
+        if (!repository)
+            co_return ApiResult<QList<Receivable>>::err(ApiError::networkError(QStringLiteral("cancel")));
+        auto task = repository->fetchReceivables(std::move(branchId), std::move(status));
+        co_return co_await std::move(task);
+    };
+    RealtimeFeed *feed = m_container ? m_container->realtimeService() : nullptr;
+    m_receivables = new ReceivablesController(std::move(fetch), feed, branchIdOf(m_container), userIdOf(m_container), this);
+    if (m_container) {
+        m_receivables->setTranslator(m_container->translator());
+        connect(m_container, &AppContainer::currentUserChanged, m_receivables,
+                [this] { m_receivables->setUserId(userIdOf(m_container)); });
+        connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, m_receivables,
+                [this] { m_receivables->setBranchId(branchIdOf(m_container)); });
+    }
+    return m_receivables;
+}
+
+QCoro::Task<ApiResult<Receivable>> ReceivablesServices::collect(QString receivableId, qint64 amount, QString method)
+{
+    QPointer<ReceivablesServices> self(this);
+    QPointer<SettingsRepository> repository(m_container ? m_container->settingsRepository() : nullptr);
+    if (!repository)
+        co_return ApiResult<Receivable>::err(ApiError::networkError(QStringLiteral("cancel")));
+    auto task = repository->collectReceivable(std::move(receivableId), amount, std::move(method));
+    ApiResult<Receivable> result = co_await std::move(task);
+    if (self && self->m_receivables && (result.isOk() || outcomeUnknown(result.error())))
+        self->m_receivables->invalidate();
+    co_return result;
+}
+
+} // namespace pelvo

@@ -1,0 +1,310 @@
+#include "receivablesviewmodel.h"
+
+#include "container/appcontainer.h"
+#include "feedback/toastcontroller.h"
+#include "format/datetext.h"
+#include "format/money.h"
+#include "i18n/translator.h"
+#include "providers/selectedbranchnotifier.h"
+#include "receivablescontroller.h"
+#include "receivablesservices.h"
+#include "records/jsonreader.h"
+#include "session/access.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace pelvo {
+
+namespace {
+
+QString translated(const AppContainer *container, const char *key)
+{
+    const QString k = QString::fromLatin1(key);
+    const Translator *translator = container ? container->translator() : nullptr;
+    return translator ? translator->t(k) : k;
+}
+
+} // namespace
+
+ReceivableRow receivableRowOf(const Receivable &receivable, const QString &language, const QString &originalLabel,
+                              const QString &originalAmount)
+{
+    ReceivableRow row;
+    row.id = receivable.id();
+    row.customerName = receivable.customerName();
+    row.settled = receivable.isSettled();
+    row.outstanding = receivable.outstanding();
+    row.shownAmount = row.settled ? receivable.amount() : receivable.outstanding();
+    const std::optional<QDateTime> when =
+        row.settled && receivable.settledAt() ? receivable.settledAt() : receivable.createdAt();
+    QStringList parts;
+    for (const QString &part : {receivable.tableName(), receivable.customerPhone(), receivable.note(),
+                                when ? formatDateSkeleton(when->toLocalTime().date(), QStringLiteral("yMMMd"), language) : QString()})
+        if (!part.isEmpty())
+            parts << part;
+    row.details = parts.join(QStringLiteral(" · "));
+    if (!row.settled && receivable.amount() != receivable.outstanding())
+        row.originalText = originalLabel + QLatin1Char(' ') + originalAmount;
+    return row;
+}
+
+QString collectAmountText(qint64 outstanding)
+{
+    const qint64 magnitude = outstanding < 0 ? -outstanding : outstanding;
+    return (outstanding < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.')
+           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<qint64> collectableAmount(const QString &text, qint64 outstanding)
+{
+    const std::optional<qint64> amount = parseMoneyText(text);
+    if (!amount || *amount < 1 || *amount > outstanding)
+        return std::nullopt;
+    return amount;
+}
+
+// ---- ReceivablesViewModel ----
+
+ReceivablesViewModel::ReceivablesViewModel(QObject *parent)
+    : ReceivablesViewModel(nullptr, parent)
+{
+}
+
+ReceivablesViewModel::ReceivablesViewModel(AppContainer *container, QObject *parent)
+    : QObject(parent)
+{
+    auto id = [](const ReceivableRow &r) { return r.id; };
+    m_rows = new RecordListModel<ReceivableRow>(
+        {{"receivableId", [](const ReceivableRow &r) { return QVariant(r.id); }},
+         {"customerName", [](const ReceivableRow &r) { return QVariant(r.customerName); }},
+         {"details", [](const ReceivableRow &r) { return QVariant(r.details); }},
+         {"shownAmount", [](const ReceivableRow &r) { return QVariant(double(r.shownAmount)); }},
+         {"originalText", [](const ReceivableRow &r) { return QVariant(r.originalText); }},
+         {"settled", [](const ReceivableRow &r) { return QVariant(r.settled); }},
+         {"outstanding", [](const ReceivableRow &r) { return QVariant(double(r.outstanding)); }}},
+        this, id);
+    if (container)
+        attach(container);
+}
+
+ReceivablesViewModel::~ReceivablesViewModel()
+{
+    if (m_container && m_controller)
+        ReceivablesServices::of(m_container)->releaseReceivables();
+}
+
+void ReceivablesViewModel::componentComplete()
+{
+    if (!m_container)
+        attach(AppContainer::of(qmlEngine(this)));
+}
+
+void ReceivablesViewModel::attach(AppContainer *container)
+{
+    m_container = container;
+    if (!container)
+        return;
+    m_controller = ReceivablesServices::of(container)->acquireReceivables();
+    followHolder(m_controller.data(), this, &ReceivablesViewModel::rebuildRows, &ReceivablesViewModel::changed);
+    connect(m_controller, &StateHolder::refreshingChanged, this, &ReceivablesViewModel::changed);
+    connect(m_controller, &ReceivablesController::keyChanged, this, &ReceivablesViewModel::changed);
+    connect(container, &AppContainer::currentUserChanged, this, &ReceivablesViewModel::changed);
+    if (container->translator())
+        connect(container->translator(), &Translator::revisionChanged, this, &ReceivablesViewModel::rebuildRows);
+    connect(Money::instance(), &Money::changed, this, &ReceivablesViewModel::rebuildRows);
+    rebuildRows();
+}
+
+void ReceivablesViewModel::rebuildRows()
+{
+    QList<ReceivableRow> rows;
+    if (m_controller && m_controller->data()) {
+        const Translator *translator = m_container ? m_container->translator() : nullptr;
+        const QString language = translator ? translator->language() : QString();
+        const QString label = translated(m_container, "receivables.original");
+        for (const Receivable &r : *m_controller->data())
+            rows.append(receivableRowOf(r, language, label, formatMoney(r.amount())));
+    }
+    m_rows->setRows(rows);
+    emit changed();
+}
+
+QString ReceivablesViewModel::status() const
+{
+    return m_controller ? m_controller->status() : QStringLiteral("open");
+}
+
+void ReceivablesViewModel::setStatus(const QString &status)
+{
+    if (m_controller)
+        m_controller->setStatus(status);
+}
+
+QString ReceivablesViewModel::bodyState() const
+{
+    if (!m_controller || !m_controller->branchId())
+        return QStringLiteral("noBranch");
+    if (!m_controller->hasData())
+        return m_controller->isError() ? QStringLiteral("error") : QStringLiteral("loading");
+    return m_controller->data()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("content");
+}
+
+QString ReceivablesViewModel::errorMessage() const
+{
+    return m_controller ? m_controller->errorMessage() : QString();
+}
+
+bool ReceivablesViewModel::refreshing() const
+{
+    return m_controller && m_controller->isRefreshing();
+}
+
+bool ReceivablesViewModel::showTotal() const
+{
+    return bodyState() == u"content" && status() == u"open";
+}
+
+qint64 ReceivablesViewModel::totalOpen() const
+{
+    qint64 sum = 0;
+    if (m_controller && m_controller->data())
+        for (const Receivable &r : *m_controller->data())
+            sum += r.outstanding();
+    return sum;
+}
+
+bool ReceivablesViewModel::canCollect() const
+{
+    return m_container && hasPermission(m_container->currentUser(), Permission::billsClose);
+}
+
+void ReceivablesViewModel::retry()
+{
+    if (m_controller && m_controller->branchId())
+        m_controller->invalidate();
+}
+
+void ReceivablesViewModel::refresh()
+{
+    if (m_controller && m_controller->branchId())
+        m_controller->invalidate();
+}
+
+QString ReceivablesViewModel::customerNameOf(const QString &id) const
+{
+    if (m_controller && m_controller->data())
+        for (const Receivable &r : *m_controller->data())
+            if (r.id() == id)
+                return r.customerName();
+    return {};
+}
+
+double ReceivablesViewModel::outstandingOf(const QString &id) const
+{
+    if (m_controller && m_controller->data())
+        for (const Receivable &r : *m_controller->data())
+            if (r.id() == id)
+                return double(r.outstanding());
+    return 0;
+}
+
+// ---- CollectForm ----
+
+CollectForm::CollectForm(QObject *parent)
+    : CollectForm(nullptr, parent)
+{
+}
+
+CollectForm::CollectForm(AppContainer *container, QObject *parent)
+    : QObject(parent)
+    , m_container(container)
+{
+}
+
+void CollectForm::componentComplete()
+{
+    if (!m_container)
+        m_container = AppContainer::of(qmlEngine(this));
+}
+
+void CollectForm::setReceivableId(const QString &id)
+{
+    if (id == m_receivableId)
+        return;
+    m_receivableId = id;
+    emit changed();
+}
+
+void CollectForm::setOutstandingAmount(double minor)
+{
+    const auto value = wholeNumber(minor);
+    const qint64 next = value.value_or(0);
+    if (next == m_outstanding)
+        return;
+    m_outstanding = next;
+    // The field starts at what is still owed.
+    m_amountText = collectAmountText(next);
+    emit changed();
+}
+
+void CollectForm::setAmountText(const QString &text)
+{
+    if (text == m_amountText)
+        return;
+    m_amountText = text;
+    emit changed();
+}
+
+void CollectForm::setMethod(const QString &method)
+{
+    if (method == m_method || (method != u"cash" && method != u"card" && method != u"meal_voucher"))
+        return;
+    m_method = method;
+    emit changed();
+}
+
+void CollectForm::submit(QQuickItem *view)
+{
+    if (m_busy || !valid() || !m_container)
+        return;
+    auto task = submitNow(QPointer<QQuickItem>(view));
+    Q_UNUSED(task);
+}
+
+QCoro::Task<void> CollectForm::submitNow(QPointer<QQuickItem> view)
+{
+    const std::optional<qint64> amount = collectableAmount(m_amountText, m_outstanding);
+    if (!amount)
+        co_return;
+    QPointer<CollectForm> self(this);
+    QPointer<AppContainer> container = m_container;
+    m_busy = true;
+    emit changed();
+    auto task = ReceivablesServices::of(m_container)->collect(m_receivableId, *amount, m_method);
+    ApiResult<Receivable> result = co_await std::move(task);
+    // A dialog closed meanwhile has nothing more to say; the list reloads all the same.
+    if (!self)
+        co_return;
+    if (result.isOk()) {
+        if (view)
+            showToast(view, translated(container, "receivables.collected"), false);
+        emit self->closeRequested();
+        co_return;
+    }
+    const ApiError &error = result.error();
+    if (ReceivablesServices::outcomeUnknown(error)) {
+        if (view)
+            showToast(view, translated(container, "receivables.collect_unknown"), true);
+        emit self->closeRequested();
+        co_return;
+    }
+    if (view) {
+        const Translator *translator = container ? container->translator() : nullptr;
+        showToast(view, translator ? pelvo::errorMessage(error, *translator) : pelvo::errorMessage(error), true);
+    }
+    self->m_busy = false;
+    emit self->changed();
+}
+
+} // namespace pelvo
