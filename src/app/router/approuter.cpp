@@ -148,7 +148,8 @@ QList<RouteDefinition> buildRouteTable()
         {.name = QStringLiteral("DeleteCompanyRoute"), .path = QStringLiteral("/delete-company"),
          .page = featurePage("Account", "DeleteCompanyScreen.qml"),
          .titleKey = QStringLiteral("company_delete.title"), .guard = &isOwnerUser},
-        {.name = QStringLiteral("BusinessSettingsRoute"), .path = QStringLiteral("/settings"), .page = pending(),
+        {.name = QStringLiteral("BusinessSettingsRoute"), .path = QStringLiteral("/settings"),
+         .page = featurePage("Settings", "BusinessSettingsScreen.qml"),
          .titleKey = QStringLiteral("settings.title"), .guard = permission(Permission::settingsPayments)},
         {.name = QStringLiteral("ReceivablesRoute"), .path = QStringLiteral("/receivables"), .page = pending(),
          .titleKey = QStringLiteral("receivables.title"), .guard = [](const std::optional<AppUser> &u) {
