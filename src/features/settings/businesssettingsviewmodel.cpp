@@ -94,6 +94,49 @@ bool BusinessSettingsViewModel::delegated() const
     return ready() && m_holder->settings().managerDelegation().contains(QStringLiteral("payments"));
 }
 
+QVariantList BusinessSettingsViewModel::methodRows() const
+{
+    static const QStringList icons{QStringLiteral("payments"), QStringLiteral("credit_card"), QStringLiteral("confirmation_number"),
+                                   QStringLiteral("menu_book")};
+    static const QStringList hints{QStringLiteral("settings.method_hint_cash"), QStringLiteral("settings.method_hint_card"),
+                                   QStringLiteral("settings.method_hint_meal_voucher"), QStringLiteral("settings.method_hint_on_account")};
+    const QStringList current = currentMethods();
+    QVariantList rows;
+    for (qsizetype i = 0; i < canonicalPaymentMethods().size(); ++i) {
+        const QString &m = canonicalPaymentMethods().at(i);
+        rows.append(QVariantMap{{QStringLiteral("method"), m},
+                                {QStringLiteral("titleKey"), QStringLiteral("bill.") + m},
+                                {QStringLiteral("hintKey"), hints.at(i)},
+                                {QStringLiteral("icon"), icons.at(i)},
+                                {QStringLiteral("on"), current.contains(m)},
+                                {QStringLiteral("enabled"), !m_saving}});
+    }
+    return rows;
+}
+
+QVariantList BusinessSettingsViewModel::ruleRows() const
+{
+    const BillRules w = working();
+    auto row = [](const char *rule, const char *key, const char *title, const char *hint, bool on) {
+        return QVariantMap{{QStringLiteral("rule"), QLatin1String(rule)}, {QStringLiteral("key"), QLatin1String(key)},
+                           {QStringLiteral("titleKey"), QLatin1String(title)}, {QStringLiteral("hintKey"), QLatin1String(hint)},
+                           {QStringLiteral("on"), on}};
+    };
+    return {row("discounts", "rule-discounts", "settings.discounts_enabled", "settings.discounts_enabled_hint", w.discountsEnabled()),
+            row("comps", "rule-comps", "settings.comps_enabled", "settings.comps_enabled_hint", w.compsEnabled()),
+            row("writeoffs", "rule-writeoffs", "settings.writeoffs_enabled", "settings.writeoffs_enabled_hint", w.writeoffsEnabled()),
+            row("tips", "rule-tips", "settings.tips_enabled", "settings.tips_enabled_hint", w.tipsEnabled())};
+}
+
+QVariantList BusinessSettingsViewModel::reasonChips() const
+{
+    const BillRules w = working();
+    QVariantList chips;
+    for (const QString &r : w.reasons())
+        chips.append(QVariantMap{{QStringLiteral("reason"), r}, {QStringLiteral("removable"), w.reasons().size() >= 2}});
+    return chips;
+}
+
 void BusinessSettingsViewModel::togglePaymentMethod(const QString &method, bool on)
 {
     if (!ready() || !canonicalPaymentMethods().contains(method))

@@ -40,6 +40,10 @@ class BusinessSettingsViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool writeoffsEnabled READ writeoffsEnabled NOTIFY rulesChanged)
     Q_PROPERTY(bool tipsEnabled READ tipsEnabled NOTIFY rulesChanged)
     Q_PROPERTY(QStringList reasons READ reasons NOTIFY rulesChanged)
+    // Rows for the repeaters: the four methods, the four rule switches, the reason chips.
+    Q_PROPERTY(QVariantList methodRows READ methodRows NOTIFY paymentsChanged)
+    Q_PROPERTY(QVariantList ruleRows READ ruleRows NOTIFY rulesChanged)
+    Q_PROPERTY(QVariantList reasonChips READ reasonChips NOTIFY rulesChanged)
     Q_PROPERTY(bool canRemoveReason READ canRemoveReason NOTIFY rulesChanged)
     Q_PROPERTY(QString maxDiscountText READ maxDiscountText WRITE setMaxDiscountText NOTIFY fieldsChanged)
     Q_PROPERTY(QString maxWriteoffText READ maxWriteoffText WRITE setMaxWriteoffText NOTIFY fieldsChanged)
@@ -75,6 +79,9 @@ public:
     bool tipsEnabled() const { return working().tipsEnabled(); }
     QStringList reasons() const { return working().reasons(); }
     bool canRemoveReason() const { return working().reasons().size() >= 2; }
+    QVariantList methodRows() const;
+    QVariantList ruleRows() const;
+    QVariantList reasonChips() const;
     QString maxDiscountText() const { return m_texts.maxDiscount; }
     QString maxWriteoffText() const { return m_texts.maxWriteoff; }
     QString autoWriteoffText() const { return m_texts.autoWriteoff; }

@@ -14,15 +14,6 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("settings.title")
 
-    readonly property var methodIcons: ({ cash: "payments", card: "credit_card", meal_voucher: "confirmation_number",
-                                          on_account: "menu_book" })
-    readonly property var ruleRows: [
-        { rule: "discounts", key: "rule-discounts", json: "discounts_enabled" },
-        { rule: "comps", key: "rule-comps", json: "comps_enabled" },
-        { rule: "writeoffs", key: "rule-writeoffs", json: "writeoffs_enabled" },
-        { rule: "tips", key: "rule-tips", json: "tips_enabled" }
-    ]
-
     BusinessSettingsViewModel { id: vm; objectName: "businessSettingsViewModel" }
 
     Connections {
@@ -30,15 +21,6 @@ Item {
         function onToastRequested(text, isError) { Kit.showToast(screen, text, isError) }
     }
     Keys.onEscapePressed: Navigator.pop()
-
-    function ruleValue(rule) {
-        switch (rule) {
-        case "discounts": return vm.discountsEnabled
-        case "comps": return vm.compsEnabled
-        case "writeoffs": return vm.writeoffsEnabled
-        default: return vm.tipsEnabled
-        }
-    }
 
     PageScaffold {
         anchors.fill: parent
@@ -69,13 +51,17 @@ Item {
             objectName: "settingsBody"
             visible: vm.ready
             width: parent.width
-            padding: 16
+            topPadding: 16
+            bottomPadding: 16
             spacing: 16
             readonly property real cardWidth: Math.min(720, width - 32)
 
             // Payments.
             GlassPanel {
                 objectName: "paymentsCard"
+                // Anchored so a right-to-left layout puts the card at the start side.
+                anchors.left: parent.left
+                anchors.leftMargin: 16
                 width: body.cardWidth
                 height: payments.implicitHeight + 32
                 radius: 24
@@ -88,16 +74,16 @@ Item {
                     KitText { width: parent.width; text: Tr.t("settings.payments_hint"); color: Theme.palette.textSecondary }
                     Item { width: 1; height: 8 }
                     Repeater {
-                        model: ["cash", "card", "meal_voucher", "on_account"]
+                        model: vm.methodRows
                         SettingsSwitchRow {
-                            required property string modelData
-                            key: "method-" + modelData
-                            icon: screen.methodIcons[modelData]
-                            title: Tr.t("bill." + modelData)
-                            subtitle: Tr.t("settings.method_hint_" + modelData)
-                            value: vm.methods.indexOf(modelData) >= 0
-                            enabled: !vm.saving
-                            change: on => vm.togglePaymentMethod(modelData, on)
+                            required property var modelData
+                            key: "method-" + modelData.method
+                            icon: modelData.icon
+                            title: Tr.t(modelData.titleKey)
+                            subtitle: Tr.t(modelData.hintKey)
+                            value: modelData.on
+                            enabled: modelData.enabled
+                            change: on => vm.togglePaymentMethod(modelData.method, on)
                         }
                     }
                     SettingsSwitchRow {
@@ -131,6 +117,9 @@ Item {
             // Bill rules.
             GlassPanel {
                 objectName: "billRulesCard"
+                // Anchored so a right-to-left layout puts the card at the start side.
+                anchors.left: parent.left
+                anchors.leftMargin: 16
                 width: body.cardWidth
                 height: rules.implicitHeight + 32
                 radius: 24
@@ -143,13 +132,13 @@ Item {
                     KitText { width: parent.width; text: Tr.t("settings.bills_hint"); color: Theme.palette.textSecondary }
                     Item { width: 1; height: 8 }
                     Repeater {
-                        model: screen.ruleRows
+                        model: vm.ruleRows
                         SettingsSwitchRow {
                             required property var modelData
                             key: modelData.key
-                            title: Tr.t("settings." + modelData.json)
-                            subtitle: Tr.t("settings." + modelData.json + "_hint")
-                            value: screen.ruleValue(modelData.rule)
+                            title: Tr.t(modelData.titleKey)
+                            subtitle: Tr.t(modelData.hintKey)
+                            value: modelData.on
                             change: on => vm.setRule(modelData.rule, on)
                         }
                     }
@@ -203,17 +192,18 @@ Item {
                         width: parent.width
                         spacing: 4
                         Repeater {
-                            model: vm.reasons
+                            model: vm.reasonChips
                             Rectangle {
                                 id: chip
-                                required property string modelData
-                                objectName: "reason-" + modelData
+                                required property var modelData
+                                readonly property string reason: modelData.reason
+                                objectName: "reason-" + reason
                                 height: 36
                                 width: chipRow.implicitWidth + 24
                                 radius: 18
                                 color: Theme.alpha(Theme.palette.text, 0.07)
                                 Accessible.role: Accessible.StaticText
-                                Accessible.name: modelData
+                                Accessible.name: reason
                                 Row {
                                     id: chipRow
                                     x: 12
@@ -221,19 +211,19 @@ Item {
                                     spacing: 4
                                     KitText {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: chip.modelData
+                                        text: chip.reason
                                         step: 12
                                         wrapMode: Text.NoWrap
                                     }
                                     IconSquareButton {
-                                        objectName: "remove-reason-" + chip.modelData
-                                        visible: vm.canRemoveReason
+                                        objectName: "remove-reason-" + chip.reason
+                                        visible: chip.modelData.removable
                                         anchors.verticalCenter: parent.verticalCenter
                                         size: 24
                                         icon: "close"
                                         background: "transparent"
-                                        tooltip: Tr.t("settings.remove_reason", { reason: chip.modelData })
-                                        action: () => vm.removeReason(chip.modelData)
+                                        tooltip: Tr.t("settings.remove_reason", { reason: chip.reason })
+                                        action: () => vm.removeReason(chip.reason)
                                         Accessible.role: Accessible.Button
                                     }
                                 }
@@ -280,6 +270,9 @@ Item {
             // Delegation, the owner's alone.
             GlassPanel {
                 objectName: "delegationCard"
+                // Anchored so a right-to-left layout puts the card at the start side.
+                anchors.left: parent.left
+                anchors.leftMargin: 16
                 visible: vm.isOwner
                 width: body.cardWidth
                 height: visible ? delegation.implicitHeight + 32 : 0

@@ -25,16 +25,20 @@ PressableSurface {
     Accessible.role: Accessible.CheckBox
     Accessible.description: subtitle
 
-    Icon {
+    Item {
         id: lead
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         visible: row.icon !== ""
-        width: visible ? implicitWidth : 0
-        name: row.icon
-        size: 22
-        color: Theme.palette.accentText
+        width: visible ? 24 : 0
+        height: 24
+        Icon {
+            anchors.centerIn: parent
+            name: row.icon
+            size: 22
+            color: Theme.palette.accentText
+        }
     }
     Column {
         id: texts
