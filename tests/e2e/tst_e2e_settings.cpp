@@ -154,6 +154,10 @@ private slots:
         reveal(anywhere(*app, QStringLiteral("reasonChips")));
         shot(*app, QStringLiteral("settings-1280-rules-ar"));
         app->container()->translator()->setLanguage(QStringLiteral("en"));
+        // Escape leaves the page, even from a field.
+        anywhere(*app, QStringLiteral("rule-service"))->property("input").value<QQuickItem *>()->forceActiveFocus();
+        QTest::keyClick(app->window(), Qt::Key_Escape);
+        QTRY_COMPARE(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"));
         beforeExit(*app);
     }
 

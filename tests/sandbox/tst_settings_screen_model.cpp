@@ -24,11 +24,11 @@ class TestSettingsScreenModel : public QObject
     std::unique_ptr<AppContainer> m_container;
     std::optional<AppUser> m_user;
 
-    void signInOwner()
+    void signInOwner(const QString &role = QStringLiteral("owner"))
     {
         f.signInOwner();
         m_container->apiClient()->setAccessToken(f.api->accessToken().value_or(QString()));
-        m_user = AppUser::fromJson({{"id", "us_1"}, {"email", "owner@demo.pelvo.test"}, {"name", "O"}, {"role", "owner"},
+        m_user = AppUser::fromJson({{"id", "us_1"}, {"email", "owner@demo.pelvo.test"}, {"name", "O"}, {"role", role},
                                     {"tenant", QJsonObject{{"id", "tn_1"}, {"slug", "demo"}, {"name", "Demo"}}},
                                     {"password_expires_at", "2030-01-01T00:00:00.000Z"}, {"permissions", QJsonArray{}}})
                      .value();
@@ -156,6 +156,20 @@ private slots:
         QCOMPARE(delegation.size(), 2);
         QCOMPARE(delegation.at(0).toObject().value("body").toObject(), (QJsonObject{{"manager", QJsonArray{"payments"}}}));
         QCOMPARE(delegation.at(1).toObject().value("body").toObject(), (QJsonObject{{"manager", QJsonArray{}}}));
+    }
+
+    // Only the owner hands payment settings to managers, whatever rights another role holds.
+    void delegationIsTheOwnersAlone()
+    {
+        signInOwner(QStringLiteral("manager"));
+        BusinessSettingsViewModel vm;
+        vm.setContainer(m_container.get());
+        QTRY_VERIFY(vm.ready());
+        QVERIFY(!vm.isOwner());
+        vm.setManagerDelegation(true);
+        QVERIFY(!vm.delegating());
+        QTest::qWait(50);
+        QCOMPARE(writes("/v1/settings/business/delegation").size(), 0);
     }
 
     // A save on one terminal reaches the bill rules of another through "settings.changed".

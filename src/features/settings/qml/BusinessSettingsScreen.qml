@@ -20,6 +20,8 @@ Item {
         target: vm
         function onToastRequested(text, isError) { Kit.showToast(screen, text, isError) }
     }
+    // Escape leaves the page, as the back button does.
+    focus: true
     Keys.onEscapePressed: Navigator.pop()
 
     PageScaffold {
