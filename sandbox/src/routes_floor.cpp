@@ -4,6 +4,7 @@
 #include "listpaging.h"
 
 #include "bills.h"
+#include "reportfigures.h"
 #include "routes_config.h"
 #include "tables.h"
 
@@ -21,11 +22,6 @@ QJsonObject sessionEvent(const QJsonObject &s)
     return {{QStringLiteral("table_id"), s.value(QStringLiteral("table_id"))},
             {QStringLiteral("session_id"), s.value(QStringLiteral("id"))}};
 }
-QDateTime localMidnight(const QDate &day)
-{
-    return QDateTime(day, QTime(0, 0), Qt::LocalTime).toUTC();
-}
-
 } // namespace
 
 bool FloorRoutes::holds(const Caller &caller, const QString &permission) const
@@ -35,104 +31,22 @@ bool FloorRoutes::holds(const Caller &caller, const QString &permission) const
 
 QJsonObject FloorRoutes::dailyFigures(const QStringList &branchIds, const QDate &day) const
 {
-    const QDateTime from = localMidnight(day);
-    const QDateTime to = localMidnight(day.addDays(1));
-    qint64 gross = 0, comps = 0, discounts = 0, serviceCharges = 0, writeoffs = 0, tips = 0, revenue = 0;
-    qint64 cancelledItems = 0, cancelledAmount = 0, guests = 0, tableMinutes = 0, openTotal = 0;
-    int closed = 0, voided = 0, open = 0;
-    QHash<QString, qint64> byMethod;
-    static const QStringList methods{QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("meal_voucher"),
-                                     QStringLiteral("on_account")};
-
-    for (const QJsonObject &s : state().collection(QStringLiteral("sessions")).all()) {
-        if (!branchIds.contains(text(s, "branch_id")))
-            continue;
-        const QString status = text(s, "status");
-        const BillFigures f = billFigures(s);
-        if (status == QLatin1String("open")) {
-            ++open;
-            openTotal += f.total;
-            continue;
-        }
-        const QDateTime closedAt = QDateTime::fromString(text(s, "closed_at"), Qt::ISODateWithMs);
-        if (!closedAt.isValid() || closedAt < from || closedAt >= to)
-            continue;
-        if (status == QLatin1String("void")) {
-            ++voided;
-            continue;
-        }
-        ++closed;
-        const qint64 writeoff = s.value(QStringLiteral("writeoff")).toInteger();
-        gross += f.subtotal;
-        comps += f.compTotal;
-        discounts += f.discountTotal;
-        serviceCharges += f.serviceCharge;
-        writeoffs += writeoff;
-        tips += s.value(QStringLiteral("tip")).toInteger();
-        revenue += f.total - writeoff;
-        guests += s.value(QStringLiteral("guest_count")).toInteger();
-        const QDateTime openedAt = QDateTime::fromString(text(s, "opened_at"), Qt::ISODateWithMs);
-        if (openedAt.isValid())
-            tableMinutes += openedAt.secsTo(closedAt) / 60;
-        for (const auto &v : s.value(QStringLiteral("payments")).toArray()) {
-            const QJsonObject p = v.toObject();
-            const QString method = methods.contains(text(p, "method")) ? text(p, "method") : QStringLiteral("other");
-            byMethod[method] += p.value(QStringLiteral("amount")).toInteger();
-        }
-        byMethod[QStringLiteral("cash")] -= s.value(QStringLiteral("change")).toInteger();
-        for (const auto &v : s.value(QStringLiteral("items")).toArray()) {
-            const QJsonObject item = v.toObject();
-            if (text(item, "status") != QLatin1String("cancelled"))
-                continue;
-            const qint64 quantity = item.value(QStringLiteral("quantity")).toInteger();
-            cancelledItems += quantity;
-            cancelledAmount += quantity * item.value(QStringLiteral("unit_price")).toInteger();
-        }
-    }
-
-    qint64 receivablesOpen = 0, collected = 0;
-    for (const QJsonObject &r : state().collection(QStringLiteral("receivables")).all()) {
-        if (!branchIds.contains(text(r, "branch_id")))
-            continue;
-        if (text(r, "status") == QLatin1String("open"))
-            receivablesOpen += r.value(QStringLiteral("outstanding")).toInteger();
-        for (const auto &v : r.value(QStringLiteral("collections")).toArray()) {
-            const QDateTime at = QDateTime::fromString(text(v.toObject(), "created_at"), Qt::ISODateWithMs);
-            if (at.isValid() && at >= from && at < to)
-                collected += v.toObject().value(QStringLiteral("amount")).toInteger();
-        }
-    }
-
-    QJsonObject methodsOut;
-    for (const QString &m : methods)
-        methodsOut.insert(m, byMethod.value(m));
-    if (byMethod.contains(QStringLiteral("other")))
-        methodsOut.insert(QStringLiteral("other"), byMethod.value(QStringLiteral("other")));
+    // The one-day report, cut to the figures the floor's strip and the daily call carry.
+    static const QStringList keys{
+        QStringLiteral("date"), QStringLiteral("currency"), QStringLiteral("revenue"), QStringLiteral("net_revenue"),
+        QStringLiteral("gross_sales"), QStringLiteral("comps"), QStringLiteral("discounts"), QStringLiteral("service_charges"),
+        QStringLiteral("writeoffs"), QStringLiteral("tips"), QStringLiteral("by_method"), QStringLiteral("closed_bills"),
+        QStringLiteral("void_bills"), QStringLiteral("average_bill"), QStringLiteral("open_bills"),
+        QStringLiteral("open_bills_total"), QStringLiteral("cancelled_items"), QStringLiteral("cancelled_amount"),
+        QStringLiteral("receivables_open"), QStringLiteral("collected_total"), QStringLiteral("guests"),
+        QStringLiteral("per_guest"), QStringLiteral("avg_table_minutes")};
     const QString currency = m_config.document().value(QStringLiteral("branding")).toObject()
                                  .value(QStringLiteral("currency")).toString(QStringLiteral("TRY"));
-    return {{QStringLiteral("date"), day.toString(Qt::ISODate)},
-            {QStringLiteral("currency"), currency},
-            {QStringLiteral("revenue"), revenue},
-            {QStringLiteral("net_revenue"), revenue},
-            {QStringLiteral("gross_sales"), gross},
-            {QStringLiteral("comps"), comps},
-            {QStringLiteral("discounts"), discounts},
-            {QStringLiteral("service_charges"), serviceCharges},
-            {QStringLiteral("writeoffs"), writeoffs},
-            {QStringLiteral("tips"), tips},
-            {QStringLiteral("by_method"), methodsOut},
-            {QStringLiteral("closed_bills"), closed},
-            {QStringLiteral("void_bills"), voided},
-            {QStringLiteral("average_bill"), closed ? revenue / closed : 0},
-            {QStringLiteral("open_bills"), open},
-            {QStringLiteral("open_bills_total"), openTotal},
-            {QStringLiteral("cancelled_items"), cancelledItems},
-            {QStringLiteral("cancelled_amount"), cancelledAmount},
-            {QStringLiteral("receivables_open"), receivablesOpen},
-            {QStringLiteral("collected_total"), collected},
-            {QStringLiteral("guests"), guests},
-            {QStringLiteral("per_guest"), guests ? revenue / guests : 0},
-            {QStringLiteral("avg_table_minutes"), closed ? tableMinutes / closed : 0}};
+    const QJsonObject all = reportFigures(state(), ReportScope{branchIds, day, day, std::nullopt, false}, currency);
+    QJsonObject out;
+    for (const QString &k : keys)
+        out.insert(k, all.value(k));
+    return out;
 }
 
 FloorRoutes::FloorRoutes(SandboxServer &server, const ConfigRoutes &config)
