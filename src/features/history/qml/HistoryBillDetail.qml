@@ -11,13 +11,15 @@ Column {
     objectName: "historyBillDetail"
     property var sheet: null
     property var bill: ({})
+    // Where toasts show: the page that opened the sheet, which outlives it.
+    property Item toastView: null
     spacing: 12
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("bill.title")
 
     HistoryOperations {
         id: ops
-        onToast: (message, isError) => Kit.showToast(root, message, isError)
+        onToast: (message, isError) => Kit.showToast(root.toastView ? root.toastView : root, message, isError)
         onReopenFinished: ok => reopen.form.finish(ok)
     }
 
@@ -106,7 +108,6 @@ Column {
                             y: 8
                             width: 32
                             step: 12
-                            font.features: { "tnum": 1 }
                             text: itemRow.modelData.quantity
                         }
                         Column {

@@ -30,7 +30,6 @@ Item {
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideRight
         step: 12
-        font.features: { "tnum": 1 }
         textFormat: Text.PlainText
         text: line.value
     }

@@ -41,7 +41,7 @@ Item {
             return
         if (!detailContent)
             detailContent = Qt.createComponent("HistoryBillDetail.qml", Component.PreferSynchronous, screen)
-        Kit.showAdaptiveSheet(screen, detailContent, Tr.t("bill.title", { table: bill.table }), { bill: bill })
+        Kit.showAdaptiveSheet(screen, detailContent, Tr.t("bill.title", { table: bill.table }), { bill: bill, toastView: screen })
     }
     function refresh() {
         return new Promise(resolve => {
@@ -66,9 +66,14 @@ Item {
         subtitle: vm.branchName
         refresh: () => screen.refresh()
         leading: BackButton { objectName: "historyBack"; action: () => Navigator.pop() }
-        headerControl: MaxWidthBox {
-            width: parent ? parent.width : 0
-            maxWidth: 720
+        Column {
+            id: body
+            objectName: "historyBody"
+            x: scaffold.pad.left
+            width: scaffold.contentWidth - scaffold.pad.left - scaffold.pad.right
+            spacing: 12
+            topPadding: 8
+
             ChipRow {
                 objectName: "historyPeriodChips"
                 width: parent.width
@@ -103,15 +108,6 @@ Item {
                     action: () => screen.pickRange()
                 }
             }
-        }
-
-        Column {
-            id: body
-            objectName: "historyBody"
-            x: scaffold.pad.left
-            width: scaffold.contentWidth - scaffold.pad.left - scaffold.pad.right
-            spacing: 12
-            topPadding: 8
 
             BusyIndicator {
                 objectName: "historyLoading"
@@ -204,7 +200,6 @@ Item {
                                     elide: Text.ElideRight
                                     step: 8
                                     font.weight: 600
-                                    font.features: { "tnum": 1 }
                                     text: parent.modelData.value
                                 }
                             }
@@ -315,6 +310,7 @@ Item {
                                                 }
                                                 StatusPill {
                                                     id: voidPill
+                                                    objectName: "historyBillVoid"
                                                     visible: slot.modelData.voided
                                                     text: slot.modelData.status
                                                     tone: Theme.palette.textSecondary
