@@ -160,6 +160,7 @@ Item {
                     Column {
                         width: parent.width
                         KitText {
+                            width: parent.width
                             step: 12
                             color: Theme.palette.textSecondary
                             text: Tr.t("history.revenue")
@@ -197,6 +198,8 @@ Item {
                                 KitText {
                                     objectName: parent.modelData.name
                                     width: parent.width
+                                    // Figures start where the label starts, in either direction.
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
                                     step: 8
                                     font.weight: 600
@@ -319,6 +322,7 @@ Item {
                                             KitText {
                                                 objectName: "historyBillMeta"
                                                 width: parent.width
+                                                horizontalAlignment: Text.AlignLeft
                                                 wrapMode: Text.Wrap
                                                 maximumLineCount: 2
                                                 elide: Text.ElideRight
