@@ -94,7 +94,7 @@ void HistoryScreenModel::choosePeriod(int period)
         m_services->filter()->setPeriod(HistoryPeriod(period));
 }
 
-QVariantMap HistoryScreenModel::pickerSetup() const
+QVariant HistoryScreenModel::pickerSetup() const
 {
     const QDateTime now = m_services ? m_services->clock()->now() : QDateTime::currentDateTime();
     const QDate today = now.toLocalTime().date();
@@ -196,11 +196,11 @@ void HistoryScreenModel::rebuild()
     emit changed();
 }
 
-QVariantMap HistoryScreenModel::detail(const QString &billId) const
+QVariant HistoryScreenModel::detail(const QString &billId) const
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const ClosedBillEntry &e) { return e.bill().id() == billId; });
     if (it == m_entries.end())
-        return {};
+        return QVariantMap();
     const ClosedBillEntry &e = *it;
     const Bill &bill = e.bill();
     const Translator *tr = translator();
@@ -238,9 +238,15 @@ QVariantMap HistoryScreenModel::detail(const QString &billId) const
         QString prep;
         QString prepTone;
         if (!item.cancelled() && item.prepStatus() != u"served"_s) {
-            const QString s = item.prepStatus() == u"preparing"_s || item.prepStatus() == u"ready"_s ? item.prepStatus() : u"queued"_s;
-            prep = t(u"kitchen.status_"_s + s);
-            prepTone = s == u"preparing"_s ? u"#F2A93B"_s : s == u"ready"_s ? u"#2FB67C"_s : QString();
+            if (item.prepStatus() == u"preparing"_s) {
+                prep = t(u"kitchen.status_preparing"_s);
+                prepTone = u"#F2A93B"_s;
+            } else if (item.prepStatus() == u"ready"_s) {
+                prep = t(u"kitchen.status_ready"_s);
+                prepTone = u"#2FB67C"_s;
+            } else {
+                prep = t(u"kitchen.status_queued"_s);
+            }
         }
         items.append(QVariantMap{{u"quantity"_s, QString::number(item.quantity()) + u"\u00D7"_s}, {u"name"_s, item.productName()},
                                  {u"cancelled"_s, item.cancelled()}, {u"sub"_s, sub.join(u" · "_s)}, {u"prep"_s, prep},
@@ -269,7 +275,7 @@ QVariantMap HistoryScreenModel::detail(const QString &billId) const
     }
 
     const bool mayReopen = m_container && hasPermission(m_container->currentUser(), Permission::billsReopen);
-    return {{u"billId"_s, bill.id()},
+    return QVariantMap{{u"billId"_s, bill.id()},
             {u"branchId"_s, bill.branchId()},
             {u"table"_s, bill.tableName()},
             {u"voided"_s, voided},

@@ -66,10 +66,10 @@ public:
     // all, today, yesterday, last7, last30 by their place in the period list.
     Q_INVOKABLE void choosePeriod(int period);
     // {current, min, max, first, last} for the date-range picker.
-    Q_INVOKABLE QVariantMap pickerSetup() const;
+    Q_INVOKABLE QVariant pickerSetup() const;
     Q_INVOKABLE void applyCustomRange(QDate first, QDate last);
     // Everything the detail of the bill shows, as it is in the list now; empty when gone.
-    Q_INVOKABLE QVariantMap detail(const QString &billId) const;
+    Q_INVOKABLE QVariant detail(const QString &billId) const;
 
 public slots:
     void retry();
