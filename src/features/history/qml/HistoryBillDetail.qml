@@ -103,8 +103,10 @@ Column {
                     Item {
                         width: parent.width
                         height: itemText.implicitHeight + 16
+                        // Anchored rather than placed, so that right-to-left mirrors the line.
                         KitText {
                             id: qty
+                            anchors.left: parent.left
                             y: 8
                             width: 32
                             step: 12
@@ -112,13 +114,14 @@ Column {
                         }
                         Column {
                             id: itemText
-                            x: 32
+                            anchors.left: qty.right
                             y: 8
                             width: parent.width - 32 - amount.width - 8
                             spacing: 2
                             KitText {
                                 objectName: "historyItemName"
                                 width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 step: 12
                                 wrapMode: Text.Wrap
                                 textFormat: Text.PlainText
@@ -129,6 +132,7 @@ Column {
                             KitText {
                                 visible: text !== ""
                                 width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 step: 11
                                 wrapMode: Text.Wrap
                                 textFormat: Text.PlainText
@@ -170,6 +174,7 @@ Column {
                 width: parent.width
                 height: totalAmount.implicitHeight + 16
                 KitText {
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     step: 12
                     font.weight: 600
@@ -216,6 +221,7 @@ Column {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: modelData.label
                     KitText {
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - payAmount.width - 12
                         elide: Text.ElideRight

@@ -297,6 +297,7 @@ Item {
                                         implicitHeight: Math.max(left.implicitHeight, right.implicitHeight)
                                         Column {
                                             id: left
+                                            anchors.left: parent.left
                                             width: parent.width - right.width - chevron.width - 16
                                             spacing: 2
                                             Row {
