@@ -2,6 +2,7 @@
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
 #include "historycontroller.h"
+#include "historyfilternotifier.h"
 #include "historyoperations.h"
 #include "historyservices.h"
 #include "i18n/translator.h"
@@ -171,6 +172,34 @@ private slots:
         QTRY_VERIFY(names->isReady());
         QCOMPARE(names->nameOf("us_3"), QString());
         QCOMPARE(names->nameOf(m_user->id()), m_user->name());
+    }
+
+    // Another person signing in sees neither the list nor the period of the one before; the same
+    // person announced again keeps both.
+    void anotherUserDropsListAndPeriod()
+    {
+        HistoryServices *services = signedIn();
+        closeBills(1);
+        HistoryController *history = services->history();
+        services->filter()->setPeriod(HistoryPeriod::today);
+        QTRY_VERIFY(history->isReady() && history->count() > 0);
+
+        m_container->notifyCurrentUserChanged();
+        QVERIFY(history->hasData());
+        QCOMPARE(services->filter()->period(), HistoryPeriod::today);
+
+        // The manager, without two-step sign-in for this test.
+        QJsonObject manager = *f.server->auth().userById(QStringLiteral("us_2"));
+        manager.insert(QStringLiteral("totp_enabled"), false);
+        f.server->auth().saveUser(manager);
+        const QJsonObject reply = f.login(QStringLiteral("manager@demo.pelvo.test"));
+        QVERIFY(!reply.isEmpty());
+        m_user = AppUser::fromJson(reply.value("user").toObject()).value();
+        m_container->apiClient()->setAccessToken(reply.value("session").toObject().value("access_token").toString());
+        m_container->notifyCurrentUserChanged();
+        QCOMPARE(history->count(), 0);
+        QCOMPARE(services->filter()->period(), HistoryPeriod::all);
+        QVERIFY(!services->staffNames()->hasData());
     }
 };
 

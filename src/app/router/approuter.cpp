@@ -129,7 +129,7 @@ QList<RouteDefinition> buildRouteTable()
         {.name = QStringLiteral("TablesAdminRoute"), .path = QStringLiteral("/tables-admin"),
          .page = QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/TablesAdmin/qml/TablesAdminScreen.qml")),
          .titleKey = QStringLiteral("tables_admin.title"), .guard = permission(Permission::tablesManage)},
-        {.name = QStringLiteral("HistoryRoute"), .path = QStringLiteral("/history"), .page = pending(),
+        {.name = QStringLiteral("HistoryRoute"), .path = QStringLiteral("/history"), .page = featurePage("History", "HistoryScreen.qml"),
          .titleKey = QStringLiteral("history.title"), .guard = permission(Permission::history)},
         {.name = QStringLiteral("ReviewsRoute"), .path = QStringLiteral("/reviews"), .page = featurePage("Reviews", "ReviewsScreen.qml"),
          .titleKey = QStringLiteral("reviews.title"), .guard = permission(Permission::reviews)},

@@ -19,7 +19,7 @@ HistoryController::HistoryController(SessionHistoryFetch fetch, SelectedBranchNo
     , m_clock(clock)
 {
     if (feed) {
-        m_subscription = new RealtimeSubscription(feed, {{u"session.closed"_s}, branchId(), std::nullopt, kDebounceMs}, this);
+        m_subscription = new RealtimeSubscription(feed, {{u"session.closed"_s, u"session.reopened"_s}, branchId(), std::nullopt, kDebounceMs}, this);
         connect(m_subscription, &RealtimeSubscription::triggered, this, [this] { reload(); });
     }
     if (m_branch)

@@ -20,7 +20,7 @@ class RealtimeSubscription;
 class SelectedBranchNotifier;
 
 // The closed bills of the selected branch in the filter's span, newest closing first, with the
-// next page on demand. A closed bill of the branch reloads it quietly after 400 ms.
+// next page on demand. A bill of the branch closed or reopened reloads it quietly after 400 ms.
 class HistoryController : public AsyncHolder<BillHistoryState>
 {
     Q_OBJECT
@@ -46,6 +46,8 @@ public:
     [[nodiscard]] QCoro::Task<bool> loadMoreHistory();
     // Loads again behind the list shown; a failure keeps it. Completes when the load has ended.
     [[nodiscard]] QCoro::Task<void> refreshQuietly();
+    // Drops the list shown and loads afresh; a page or refresh under way is then ignored.
+    void drop() { restart(); }
 
 protected:
     QCoro::Task<ApiResult<BillHistoryState>> load() override;
@@ -75,6 +77,7 @@ public:
 
     StaffNameMapHolder(Fetch fetch, UserSource user, QObject *parent = nullptr);
     Q_INVOKABLE QString nameOf(const QString &personId) const { return data().value_or(QHash<QString, QString>()).value(personId); }
+    void drop() { restart(); }
 
 protected:
     QCoro::Task<ApiResult<QHash<QString, QString>>> load() override;

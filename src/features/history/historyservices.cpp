@@ -14,13 +14,35 @@
 
 namespace pelvo {
 
+namespace {
+std::optional<QString> userIdOf(const AppContainer *container)
+{
+    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
+    return user ? std::optional<QString>(user->id()) : std::nullopt;
+}
+} // namespace
+
 HistoryServices::HistoryServices(AppContainer *container)
     : QObject(container)
     , m_filter(new HistoryFilterNotifier(this))
     , m_clock(new ClockHolder(this))
     , m_repository(new HistoryRepository(container->apiClient(), this))
     , m_container(container)
+    , m_userId(userIdOf(container))
 {
+    connect(container, &AppContainer::currentUserChanged, this, [this] {
+        // Another person (or nobody) signed in: neither the list, the names nor the period of
+        // the one before stays.
+        const std::optional<QString> userId = userIdOf(m_container);
+        if (userId == m_userId)
+            return;
+        m_userId = userId;
+        m_filter->setPeriod(HistoryPeriod::all);
+        if (m_history)
+            m_history->drop();
+        if (m_staffNames)
+            m_staffNames->drop();
+    });
 }
 
 HistoryController *HistoryServices::history()
@@ -36,7 +58,6 @@ HistoryController *HistoryServices::history()
         };
         m_history = new HistoryController(fetch, m_container->selectedBranch(), m_filter, m_clock, m_container->realtimeService(), this);
         m_history->setTranslator(m_container->translator());
-        connect(m_container, &AppContainer::currentUserChanged, m_history, &StateHolder::invalidate);
     }
     return m_history;
 }
@@ -54,7 +75,6 @@ StaffNameMapHolder *HistoryServices::staffNames()
                 co_return co_await std::move(task);
             },
             [container] { return container ? container->currentUser() : std::nullopt; }, this);
-        connect(m_container, &AppContainer::currentUserChanged, m_staffNames, &StateHolder::invalidate);
     }
     return m_staffNames;
 }

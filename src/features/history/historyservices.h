@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -52,6 +55,8 @@ private:
     QPointer<AppContainer> m_container;
     HistoryController *m_history = nullptr;
     StaffNameMapHolder *m_staffNames = nullptr;
+    // The signed-in user the list and the period belong to.
+    std::optional<QString> m_userId;
 };
 
 } // namespace pelvo
