@@ -5,6 +5,7 @@
 #include "repositories/history/historyrepository.h"
 #include "settle.h"
 
+#include <QJsonDocument>
 #include <QTest>
 #include <QTimeZone>
 
@@ -77,8 +78,9 @@ struct FakeHistory {
     }
     SessionHistoryFetch fetch()
     {
-        return [this](QString, std::optional<QDateTime> before, int limit, std::optional<QDateTime>,
+        return [this](QString, std::optional<PreciseTime> cursor, int limit, std::optional<QDateTime>,
                       std::optional<QDateTime>) -> QCoro::Task<ApiResult<QList<ClosedBillEntry>>> {
+            const std::optional<QDateTime> before = cursor ? std::optional<QDateTime>(cursor->at) : std::nullopt;
             befores.append(before);
             limits.append(limit);
             QList<ClosedBillEntry> page;
@@ -155,6 +157,9 @@ private slots:
             << "2026-03-01T18:04:05.120Z" << 100 << "2026-03-01T00:00:00Z" << "2026-03-02T00:00:00Z"
             << Pairs{{"limit", "100"}, {"from", "2026-03-01T00:00:00.000Z"}, {"to", "2026-03-02T00:00:00.000Z"},
                      {"before", "2026-03-01T18:04:05.120Z"}};
+        QTest::newRow("cursor keeps the service's microseconds")
+            << "2026-03-01T18:04:05.120456Z" << 30 << "" << ""
+            << Pairs{{"limit", "30"}, {"before", "2026-03-01T18:04:05.120456Z"}};
         QTest::newRow("negative offset crosses the day") << "2026-03-01T22:30:00.5-05:00" << 30 << "" << ""
                                                          << Pairs{{"limit", "30"}, {"before", "2026-03-02T03:30:00.500Z"}};
         QTest::newRow("only an upper bound") << "" << 100 << "" << "2026-01-01T00:00:00Z"
@@ -167,8 +172,8 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(Pairs, expected);
-        const QUrlQuery q = HistoryRepository::sessionHistoryQuery(at(qPrintable(before)), limit, at(qPrintable(from)),
-                                                                   at(qPrintable(to)));
+        const std::optional<PreciseTime> cursor = before.isEmpty() ? std::nullopt : std::optional<PreciseTime>(preciseTimeOf(before));
+        const QUrlQuery q = HistoryRepository::sessionHistoryQuery(cursor, limit, at(qPrintable(from)), at(qPrintable(to)));
         QCOMPARE(q.queryItems(QUrl::FullyDecoded), expected);
     }
 
@@ -487,13 +492,38 @@ private slots:
         QVERIFY(!more.value().loadingMore());
     }
 
+    // The next page is asked before the last entry's closing time as the service wrote it: cut to the
+    // millisecond, the bills closed within that millisecond would be skipped.
+    void historyNextPageKeepsTheServicesMicroseconds()
+    {
+        QList<std::optional<PreciseTime>> asked;
+        SessionHistoryFetch fetch = [&asked](QString, std::optional<PreciseTime> before, int limit, std::optional<QDateTime>,
+                                             std::optional<QDateTime>) -> QCoro::Task<ApiResult<QList<ClosedBillEntry>>> {
+            asked.append(before);
+            const QString json = QStringLiteral(R"({"id":"s%1","branch_id":"br_1","table_id":"t","table_name":"n","status":"closed",)"
+                                                R"("total":0,"opened_at":"2026-03-01T18:00:00Z","closed_at":"2026-03-01T19:00:00.120456Z"})");
+            QList<ClosedBillEntry> page;
+            for (int i = 0; i < limit && asked.size() == 1; ++i)
+                page.append(ClosedBillEntry::fromJson(QJsonDocument::fromJson(json.arg(i).toUtf8()).object()).value());
+            co_return ApiResult<QList<ClosedBillEntry>>::ok(page);
+        };
+        const auto first = settle(loadBillHistory(fetch, "br_1", HistoryDateSpan()));
+        QVERIFY(first.isOk());
+        QVERIFY(first.value().truncated());
+        const auto more = settle(loadMoreBillHistory(fetch, "br_1", HistoryDateSpan(), first.value()));
+        QVERIFY(more.isOk());
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked.last().has_value());
+        QCOMPARE(queryDateTime(*asked.last()), QStringLiteral("2026-03-01T19:00:00.120456Z"));
+    }
+
     void historyFailureIsRaised()
     {
         int calls = 0;
         FakeHistory service;
         service.total = 500;
         SessionHistoryFetch inner = service.fetch();
-        SessionHistoryFetch failing = [&calls, inner](QString b, std::optional<QDateTime> before, int limit,
+        SessionHistoryFetch failing = [&calls, inner](QString b, std::optional<PreciseTime> before, int limit,
                                                       std::optional<QDateTime> from, std::optional<QDateTime> to)
             -> QCoro::Task<ApiResult<QList<ClosedBillEntry>>> {
             if (++calls == 2)

@@ -2,6 +2,7 @@
 
 #include "enums.h"
 #include "readresult.h"
+#include "repositories/querytime.h"
 #include "textform.h"
 
 #include <QDateTime>
@@ -490,14 +491,23 @@ class ClosedBillEntry
 {
 public:
     ClosedBillEntry() = default;
-    ClosedBillEntry(Bill bill, QString openedBy, std::optional<QString> closedBy, std::optional<QDateTime> closedAt)
-        : m_bill(std::move(bill)), m_openedBy(std::move(openedBy)), m_closedBy(std::move(closedBy)), m_closedAt(std::move(closedAt)) {}
+    ClosedBillEntry(Bill bill, QString openedBy, std::optional<QString> closedBy, std::optional<QDateTime> closedAt,
+                    int closedAtExtraMicros = 0)
+        : m_bill(std::move(bill)), m_openedBy(std::move(openedBy)), m_closedBy(std::move(closedBy)), m_closedAt(std::move(closedAt)),
+          m_closedAtExtraMicros(closedAtExtraMicros) {}
     [[nodiscard]] static ReadResult<ClosedBillEntry> fromJson(const QJsonObject &json);
 
     [[nodiscard]] const Bill &bill() const { return m_bill; }
     [[nodiscard]] const QString &openedBy() const { return m_openedBy; }
     [[nodiscard]] const std::optional<QString> &closedBy() const { return m_closedBy; }
     [[nodiscard]] const std::optional<QDateTime> &closedAt() const { return m_closedAt; }
+    // The closing time as the service wrote it, to the microsecond: the cursor of the next page.
+    [[nodiscard]] std::optional<PreciseTime> closedAtCursor() const
+    {
+        if (!m_closedAt || !m_closedAt->isValid())
+            return std::nullopt;
+        return PreciseTime(*m_closedAt, m_closedAtExtraMicros);
+    }
 
     [[nodiscard]] QString toString() const
     {
@@ -511,7 +521,7 @@ public:
     bool operator==(const ClosedBillEntry &) const = default;
     friend size_t qHash(const ClosedBillEntry &r, size_t seed = 0)
     {
-        return hashing::Fold(u"ClosedBillEntry", seed).all(r.m_bill, r.m_openedBy, r.m_closedBy, r.m_closedAt);
+        return hashing::Fold(u"ClosedBillEntry", seed).all(r.m_bill, r.m_openedBy, r.m_closedBy, r.m_closedAt, r.m_closedAtExtraMicros);
     }
 
 private:
@@ -519,6 +529,7 @@ private:
     QString m_openedBy;
     std::optional<QString> m_closedBy;
     std::optional<QDateTime> m_closedAt;
+    int m_closedAtExtraMicros = 0;
 };
 
 // The reply to a sent order: the order id, whether it was a replay, and the table's bill.

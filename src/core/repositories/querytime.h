@@ -19,11 +19,17 @@ void addQueryDateTime(QUrlQuery &query, const QString &key, const std::optional<
 // millisecond, so the three digits after it are kept beside it: a paging cursor cut to the
 // millisecond would skip the entries written within that millisecond.
 struct PreciseTime {
+    PreciseTime() = default;
+    // A moment to the millisecond is one with no extra digits.
+    PreciseTime(QDateTime moment, int extra = 0) : at(std::move(moment)), extraMicros(extra) {}
+
     QDateTime at;
     int extraMicros = 0; // 0..999, beyond the milliseconds of `at`
 
     [[nodiscard]] bool isValid() const { return at.isValid(); }
     bool operator==(const PreciseTime &) const = default;
+    bool operator<(const PreciseTime &o) const { return at < o.at || (at == o.at && extraMicros < o.extraMicros); }
+    bool operator>=(const PreciseTime &o) const { return !(*this < o); }
 };
 
 // The microseconds beyond the millisecond in an ISO-8601 text ("…05.120456Z" gives 456; fewer

@@ -30,12 +30,12 @@ QSet<QString> idsOf(const QList<ClosedBillEntry> &items)
 
 // The cursor after `page`: the closing time of its last entry, when it is older than the
 // cursor the page was asked with. A page without one cannot be followed.
-std::optional<QDateTime> nextCursor(const QList<ClosedBillEntry> &page, const std::optional<QDateTime> &asked)
+std::optional<PreciseTime> nextCursor(const QList<ClosedBillEntry> &page, const std::optional<PreciseTime> &asked)
 {
-    if (page.isEmpty() || !page.last().closedAt() || !page.last().closedAt()->isValid())
+    if (page.isEmpty())
         return std::nullopt;
-    const QDateTime last = *page.last().closedAt();
-    if (asked && last >= *asked)
+    const std::optional<PreciseTime> last = page.last().closedAtCursor();
+    if (!last || (asked && *last >= *asked))
         return std::nullopt;
     return last;
 }
@@ -43,7 +43,7 @@ std::optional<QDateTime> nextCursor(const QList<ClosedBillEntry> &page, const st
 } // namespace
 
 QCoro::Task<ApiResult<BillHistoryState>> loadBillHistory(SessionHistoryFetch fetch, QString branchId,
-                                                        HistoryDateSpan span, std::optional<QDateTime> before)
+                                                        HistoryDateSpan span, std::optional<PreciseTime> before)
 {
     if (span.isUnbounded()) {
         auto task = fetch(branchId, before, kHistoryPage, std::nullopt, std::nullopt);
@@ -56,14 +56,14 @@ QCoro::Task<ApiResult<BillHistoryState>> loadBillHistory(SessionHistoryFetch fet
 
     QList<ClosedBillEntry> items;
     QSet<QString> seen;
-    std::optional<QDateTime> cursor = before;
+    std::optional<PreciseTime> cursor = before;
     for (int call = 0; call < kHistorySpanCalls; ++call) {
         auto task = fetch(branchId, cursor, kHistorySpanPage, span.from(), span.to());
         ApiResult<QList<ClosedBillEntry>> page = co_await std::move(task);
         if (page.isErr())
             co_return ApiResult<BillHistoryState>::err(page.error());
         const qsizetype added = appendNew(items, seen, page.value());
-        const std::optional<QDateTime> next = nextCursor(page.value(), cursor);
+        const std::optional<PreciseTime> next = nextCursor(page.value(), cursor);
         if (page.value().size() < kHistorySpanPage || !next || added == 0)
             co_return ApiResult<BillHistoryState>::ok(BillHistoryState(std::move(items), false, false));
         cursor = next;
@@ -76,9 +76,9 @@ QCoro::Task<ApiResult<BillHistoryState>> loadMoreBillHistory(SessionHistoryFetch
 {
     if (!shown.truncated() || shown.items().isEmpty())
         co_return ApiResult<BillHistoryState>::ok(BillHistoryState(shown.items(), false, false));
-    const std::optional<QDateTime> cursor = shown.items().last().closedAt();
+    const std::optional<PreciseTime> cursor = shown.items().last().closedAtCursor();
     // Asking without a cursor would bring the first page again.
-    if (!cursor || !cursor->isValid())
+    if (!cursor)
         co_return ApiResult<BillHistoryState>::ok(BillHistoryState(shown.items(), false, false));
 
     auto task = loadBillHistory(std::move(fetch), std::move(branchId), std::move(span), cursor);

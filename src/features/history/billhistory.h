@@ -52,7 +52,7 @@ private:
 
 // fetchSessionHistory of the history repository: branch id, before, limit, from, to.
 using SessionHistoryFetch = std::function<QCoro::Task<ApiResult<QList<ClosedBillEntry>>>(
-    QString, std::optional<QDateTime>, int, std::optional<QDateTime>, std::optional<QDateTime>)>;
+    QString, std::optional<PreciseTime>, int, std::optional<QDateTime>, std::optional<QDateTime>)>;
 
 inline constexpr int kHistoryPage = 30;
 inline constexpr int kHistorySpanPage = 100;
@@ -64,7 +64,7 @@ inline constexpr int kHistorySpanCalls = 20;
 // page repeats is kept once.
 [[nodiscard]] QCoro::Task<ApiResult<BillHistoryState>> loadBillHistory(SessionHistoryFetch fetch, QString branchId,
                                                                       HistoryDateSpan span,
-                                                                      std::optional<QDateTime> before = std::nullopt);
+                                                                      std::optional<PreciseTime> before = std::nullopt);
 
 // `shown` followed by the entries that closed before its last one. Without a closing time on
 // the last entry nothing is asked for and the paging ends.

@@ -49,7 +49,7 @@ HistoryController *HistoryServices::history()
 {
     if (!m_history) {
         QPointer<HistoryRepository> repository = m_repository;
-        auto fetch = [repository](QString branchId, std::optional<QDateTime> before, int limit, std::optional<QDateTime> from,
+        auto fetch = [repository](QString branchId, std::optional<PreciseTime> before, int limit, std::optional<QDateTime> from,
                                   std::optional<QDateTime> to) -> QCoro::Task<ApiResult<QList<ClosedBillEntry>>> {
             if (!repository)
                 co_return ApiResult<QList<ClosedBillEntry>>::err(ApiError::networkError(QStringLiteral("cancel")));

@@ -11,7 +11,7 @@ HistoryRepository::HistoryRepository(ApiClient *api, QObject *parent)
 {
 }
 
-QUrlQuery HistoryRepository::sessionHistoryQuery(std::optional<QDateTime> before, int limit,
+QUrlQuery HistoryRepository::sessionHistoryQuery(std::optional<PreciseTime> before, int limit,
                                                  std::optional<QDateTime> from, std::optional<QDateTime> to)
 {
     QUrlQuery query;
@@ -23,7 +23,7 @@ QUrlQuery HistoryRepository::sessionHistoryQuery(std::optional<QDateTime> before
 }
 
 QCoro::Task<ApiResult<QList<ClosedBillEntry>>> HistoryRepository::fetchSessionHistory(
-    QString branchId, std::optional<QDateTime> before, int limit, std::optional<QDateTime> from,
+    QString branchId, std::optional<PreciseTime> before, int limit, std::optional<QDateTime> from,
     std::optional<QDateTime> to)
 {
     QPointer<ApiClient> api = m_api;

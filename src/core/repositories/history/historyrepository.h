@@ -2,6 +2,7 @@
 
 #include "api/apiresult.h"
 #include "records/floor.h"
+#include "repositories/querytime.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -25,14 +26,14 @@ public:
     explicit HistoryRepository(ApiClient *api, QObject *parent = nullptr);
 
     // The query of one page, keys in the order sent: "limit", then "from", "to" and "before"
-    // when given, each in UTC with milliseconds.
-    [[nodiscard]] static QUrlQuery sessionHistoryQuery(std::optional<QDateTime> before, int limit,
+    // when given, each in UTC with milliseconds ("before" also with the service's microseconds).
+    [[nodiscard]] static QUrlQuery sessionHistoryQuery(std::optional<PreciseTime> before, int limit,
                                                        std::optional<QDateTime> from, std::optional<QDateTime> to);
 
     // GET "/branches/{id}/sessions": closed and void bills, newest closing first, that closed
     // before `before` and within [from, to). A closing time that does not read fails the page.
     [[nodiscard]] QCoro::Task<ApiResult<QList<ClosedBillEntry>>> fetchSessionHistory(
-        QString branchId, std::optional<QDateTime> before, int limit, std::optional<QDateTime> from = std::nullopt,
+        QString branchId, std::optional<PreciseTime> before, int limit, std::optional<QDateTime> from = std::nullopt,
         std::optional<QDateTime> to = std::nullopt);
 
 private:
