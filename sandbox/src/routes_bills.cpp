@@ -1,5 +1,7 @@
 #include "routes_bills.h"
 
+#include "audittrail.h"
+
 #include "authbook.h"
 #include "bills.h"
 #include "listpaging.h"
@@ -46,6 +48,17 @@ Reply BillRoutes::changed(const QJsonObject &session, const QString &event, QJso
     return Reply::json(billJson(state(), session)).withEvent(event, text(session, "branch_id"), data);
 }
 
+void BillRoutes::recordChange(const Request &r, const Caller &caller, const QString &action, const QJsonObject &session)
+{
+    static const QStringList fields{QStringLiteral("status"), QStringLiteral("subtotal"), QStringLiteral("discount_total"),
+                                    QStringLiteral("comp_total"), QStringLiteral("service_charge_waived"),
+                                    QStringLiteral("service_charge"), QStringLiteral("total"), QStringLiteral("writeoff"),
+                                    QStringLiteral("tip")};
+    const QJsonObject was = state().collection(QStringLiteral("sessions")).value(text(session, "id"));
+    const auto [before, after] = audit::changedFields(billJson(state(), was), billJson(state(), session), fields);
+    audit::record(state(), {caller.userId, action, text(session, "id"), text(session, "branch_id"), before, after, r.remote});
+}
+
 BillRoutes::BillRoutes(SandboxServer &server)
     : Routes(server)
 {
@@ -69,6 +82,7 @@ BillRoutes::BillRoutes(SandboxServer &server)
         list.removeAt(place->index);
         session.insert(QStringLiteral("adjustments"), list);
         recomputeAdjustments(session);
+        recordChange(r, caller, QStringLiteral("session.adjustment_removed"), session);
         return changed(session, QStringLiteral("table.updated"));
     });
 
@@ -83,6 +97,9 @@ BillRoutes::BillRoutes(SandboxServer &server)
         if (!isOpen(session))
             return refuse(409, "session_not_open");
         session.insert(QStringLiteral("service_charge_waived"), r.body.value(QStringLiteral("waived")).toBool());
+        recordChange(r, caller, r.body.value(QStringLiteral("waived")).toBool() ? QStringLiteral("session.service_waived")
+                                                                                : QStringLiteral("session.service_restored"),
+                     session);
         return changed(session, QStringLiteral("table.updated"));
     });
 
@@ -122,6 +139,7 @@ BillRoutes::BillRoutes(SandboxServer &server)
                                 {QStringLiteral("created_at"), state().stamp()}});
         session.insert(QStringLiteral("adjustments"), list);
         recomputeAdjustments(session);
+        recordChange(r, caller, QStringLiteral("order_item.comped"), session);
         return changed(session, QStringLiteral("table.updated"));
     });
 
@@ -150,6 +168,7 @@ BillRoutes::BillRoutes(SandboxServer &server)
             quantity = q.toInteger();
         }
         cancelItemQuantity(state(), session, place->index, quantity, reason);
+        recordChange(r, caller, QStringLiteral("order_item.cancelled"), session);
         return changed(session, QStringLiteral("order_item.cancelled"), {{QStringLiteral("item_id"), itemId}});
     });
 
@@ -248,6 +267,7 @@ Reply BillRoutes::discount(const Request &r, const Caller &caller)
     list.append(adjustment);
     session.insert(QStringLiteral("adjustments"), list);
     recomputeAdjustments(session);
+    recordChange(r, caller, QStringLiteral("session.discount_added"), session);
     return changed(session, QStringLiteral("table.updated"));
 }
 
@@ -381,8 +401,8 @@ Reply BillRoutes::close(const Request &r, const Caller &caller)
     session.insert(QStringLiteral("status"), status);
     session.insert(QStringLiteral("closed_at"), now);
     session.insert(QStringLiteral("closed_by"), caller.userId);
-    auth().audit(caller.userId, status == QLatin1String("void") ? QStringLiteral("session.voided") : QStringLiteral("session.closed"),
-                 text(session, "id"));
+    recordChange(r, caller, status == QLatin1String("void") ? QStringLiteral("session.voided") : QStringLiteral("session.closed"),
+                 session);
     return changed(session, QStringLiteral("session.closed"), {{QStringLiteral("status"), status}});
 }
 

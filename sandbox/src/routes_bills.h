@@ -18,6 +18,8 @@ private:
     std::optional<Reply> refusal(const Caller &caller, const QString &permission, const QString &branchId) const;
     // The bill reply after a stored change, with the event other terminals reload on.
     Reply changed(const QJsonObject &session, const QString &event, QJsonObject data = {});
+    // The audit entry of a change to `session` not stored yet: its figures before and after.
+    void recordChange(const Request &r, const Caller &caller, const QString &action, const QJsonObject &session);
     QJsonObject rules() const;
     Reply close(const Request &r, const Caller &caller);
     Reply discount(const Request &r, const Caller &caller);

@@ -13,6 +13,7 @@ private slots:
     void cleanup() { stopSandbox(); }
     void entries_data();
     void entries();
+    void billChangesAreRecorded();
     void pagesFollowTheCursor();
     void onlyWithAudit();
 };
@@ -82,6 +83,22 @@ void TestSandboxAudit::entries()
     QCOMPARE(newest.value("branch_id").toString(), branchId);
     QCOMPARE(newest.value("ip").toString(), QStringLiteral("127.0.0.1"));
     QVERIFY2(page.body.contains(raw), page.body.left(600).constData());
+}
+
+// A change to a bill names the bill and its branch, with the figures it changed.
+void TestSandboxAudit::billChangesAreRecorded()
+{
+    const QString id = openBill("tb_5", {}, {line("pr_5", 2)}).value("session").toObject().value("id").toString();
+    QVERIFY(!id.isEmpty());
+    const HttpAnswer waived = as("owner", "PUT", "/v1/sessions/" + id + "/service-charge", {{"waived", true}});
+    QVERIFY2(waived.status == 200, waived.body.constData());
+    const HttpAnswer page = as("owner", "GET", "/v1/audit-logs");
+    const QJsonObject newest = page.json.value("items").toArray().first().toObject();
+    QCOMPARE(newest.value("action").toString(), QStringLiteral("session.service_waived"));
+    QCOMPARE(newest.value("entity_id").toString(), id);
+    QCOMPARE(newest.value("branch_id").toString(), QStringLiteral("br_1"));
+    QVERIFY2(page.body.contains(R"("before":{"service_charge_waived":false)"), page.body.left(600).constData());
+    QVERIFY2(page.body.contains(R"("after":{"service_charge_waived":true)"), page.body.left(600).constData());
 }
 
 void TestSandboxAudit::pagesFollowTheCursor()
