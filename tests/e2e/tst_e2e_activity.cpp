@@ -93,12 +93,8 @@ class TestE2EActivity : public QObject
     }
     static void shot(AppStartup &app, const QString &name)
     {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
         QTest::qWait(150);
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+        e2e::saveShot(app, name);
     }
 
 private slots:

@@ -95,14 +95,7 @@ class TestE2EFloor : public QObject
         return a.json.value("session").toObject().value("id").toString();
     }
 
-    static void saveShot(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
 
 private slots:
     void init()

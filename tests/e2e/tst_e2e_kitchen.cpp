@@ -100,32 +100,7 @@ class TestE2EKitchen : public QObject
             steps << v.toObject().value("body").toObject().value("status").toString();
         return steps;
     }
-    void shots(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        const QString base = QString::fromLocal8Bit(dir) + QLatin1Char('/') + name;
-        Theme *theme = Theme::instance();
-        const QSize original = app.window()->size();
-        for (const QSize size : {QSize(1280, 820), QSize(420, 760)}) {
-            app.window()->resize(size);
-            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
-                theme->setThemeMode(mode);
-                QTest::qWait(300);
-                app.window()->grabWindow().save(base + QStringLiteral("-%1-%2.png").arg(size.width())
-                                                    .arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
-            }
-        }
-        theme->setThemeMode(ThemeModeNotifier::Light);
-        app.container()->translator()->setLanguage(QStringLiteral("ar"));
-        app.window()->resize(1280, 820);
-        QTest::qWait(300);
-        app.window()->grabWindow().save(base + QStringLiteral("-ar.png"));
-        app.container()->translator()->setLanguage(QStringLiteral("en"));
-        app.window()->resize(original);
-    }
+    void shots(AppStartup &app, const QString &name) { e2e::saveShotSet(app, name); }
 
 private slots:
     void initTestCase() { QVERIFY(m_host.startSandbox()); }

@@ -64,14 +64,7 @@ class TestE2EMenu : public QObject
         QQuickItem *input = find(app, field + QStringLiteral("Input"));
         return input ? input->property("text").toString() : QString();
     }
-    static void saveShot(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
     HttpAnswer api(const QByteArray &method, const QString &path)
     {
         if (m_token.isEmpty()) {

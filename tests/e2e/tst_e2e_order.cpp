@@ -93,14 +93,7 @@ class TestE2EOrder : public QObject
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, app.window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    static void saveShot(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
 
 private slots:
     void init()

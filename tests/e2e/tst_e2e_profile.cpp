@@ -99,14 +99,7 @@ class TestE2EProfile : public QObject
         QVERIFY(e2e::waitSettled(shown(app, landmark)));
     }
 
-    void shot(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    void shot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
 
     void signIn(AppStartup &app, const DemoUser &user)
     {

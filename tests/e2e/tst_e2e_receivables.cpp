@@ -96,31 +96,7 @@ class TestE2EReceivables : public QObject
         return out;
     }
     QString t(AppStartup &app, const char *key) { return app.container()->translator()->t(QString::fromLatin1(key)); }
-    void shots(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        const QString base = QString::fromLocal8Bit(dir) + QLatin1Char('/') + name;
-        Theme *theme = Theme::instance();
-        for (const QSize size : {QSize(1280, 820), QSize(420, 760)}) {
-            app.window()->resize(size);
-            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
-                theme->setThemeMode(mode);
-                QTest::qWait(300);
-                app.window()->grabWindow().save(base + QStringLiteral("-%1-%2.png").arg(size.width())
-                                                    .arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
-            }
-        }
-        theme->setThemeMode(ThemeModeNotifier::Light);
-        app.container()->translator()->setLanguage(QStringLiteral("ar"));
-        app.window()->resize(1280, 820);
-        QTest::qWait(300);
-        app.window()->grabWindow().save(base + QStringLiteral("-ar.png"));
-        app.container()->translator()->setLanguage(QStringLiteral("en"));
-        app.window()->resize(1280, 820);
-    }
+    void shots(AppStartup &app, const QString &name) { e2e::saveShotSet(app, name); }
 
 private slots:
     void initTestCase() { QVERIFY(m_host.startSandbox()); }

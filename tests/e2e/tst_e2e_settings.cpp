@@ -78,14 +78,7 @@ class TestE2ESettings : public QObject
             QTest::sendKeyEvent(QTest::Click, app.window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         return input->property("text").toString() == text;
     }
-    void shot(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    void shot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
     bool openProfile(AppStartup &app)
     {
         if (!QTest::qWaitFor([&] { return router(app)->currentRoute() == u"HomeShellRoute"; }, 15000))

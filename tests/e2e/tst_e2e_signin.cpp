@@ -114,14 +114,7 @@ class TestE2ESignIn : public QObject
         click(app, QStringLiteral("loginSubmit"));
     }
 
-    void shot(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    void shot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
 
 private slots:
     void init()

@@ -143,12 +143,8 @@ class TestE2EStaff : public QObject
 
     void shot(AppStartup &app, const QString &name)
     {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
         QTest::qWait(50);
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+        e2e::saveShot(app, name);
     }
     void shots(AppStartup &app, const QString &name, const QList<int> &widths = {420, 800, 1280})
     {

@@ -74,14 +74,7 @@ class TestE2EVenue : public QObject
         return m_host.http().send("GET", QStringLiteral("/v1/branches/") + branchId + QStringLiteral("/tables"), {},
                                   {{"Authorization", "Bearer " + token.toUtf8()}}).json.value("items").toArray();
     }
-    static void saveShot(AppStartup &app, const QString &name)
-    {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
     // The desktop's Downloads folder is the test's own.
     void pointDownloadsHere()
     {

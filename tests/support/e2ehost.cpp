@@ -2,7 +2,10 @@
 
 #include "platform/desktopsettings.h"
 #include "router/approuter.h"
+#include "i18n/translator.h"
+#include "theme/theme.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -116,6 +119,54 @@ void collectNamed(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &ou
         collectNamed(child, prefix, out);
 }
 } // namespace
+
+namespace {
+QString shotFolder()
+{
+    const QString dir = qEnvironmentVariable("PELVO_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QDir().mkpath(dir);
+    return dir;
+}
+} // namespace
+
+void saveShot(pelvo::AppStartup &app, const QString &name)
+{
+    const QString dir = shotFolder();
+    if (!dir.isEmpty())
+        app.window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void saveShotSet(pelvo::AppStartup &app, const QString &name)
+{
+    using pelvo::ThemeModeNotifier;
+    const QString dir = shotFolder();
+    if (dir.isEmpty())
+        return;
+    const QString base = dir + QLatin1Char('/') + name;
+    pelvo::Theme *theme = pelvo::Theme::instance();
+    pelvo::Translator *translator = app.container()->translator();
+    const QSize original = app.window()->size();
+    const auto mode = theme->mode();
+    const QString language = translator->language();
+    for (const QSize size : {QSize(1280, 820), QSize(420, 760)}) {
+        app.window()->resize(size);
+        for (const auto m : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            theme->setThemeMode(m);
+            QTest::qWait(300);
+            app.window()->grabWindow().save(base + QStringLiteral("-%1-%2.png").arg(size.width())
+                                                .arg(m == ThemeModeNotifier::Dark ? "dark" : "light"));
+        }
+    }
+    theme->setThemeMode(ThemeModeNotifier::Light);
+    translator->setLanguage(QStringLiteral("ar"));
+    app.window()->resize(1280, 820);
+    QTest::qWait(300);
+    app.window()->grabWindow().save(base + QStringLiteral("-ar.png"));
+    translator->setLanguage(language);
+    theme->setThemeMode(mode);
+    app.window()->resize(original);
+}
 
 QList<QQuickItem *> allNamed(QQuickItem *at, const QString &prefix)
 {

@@ -71,6 +71,13 @@ namespace e2e {
 // The first visible item of that name in the visual tree below `at` (repeaters and loaders hang
 // their items there, not under the page's objects).
 QQuickItem *shown(QQuickItem *at, const QString &name);
+// Screenshots for a look by eye, only while PELVO_SCREENSHOT_DIR names a folder.
+// The window as it is, as "<dir>/<name>.png".
+void saveShot(pelvo::AppStartup &app, const QString &name);
+// "<name>-<width>-<light|dark>.png" at 1280 × 820 and 420 × 760, then "<name>-ar.png" right to left;
+// the theme, the language and the window size are put back after.
+void saveShotSet(pelvo::AppStartup &app, const QString &name);
+
 // Every item below `at` whose name starts with `prefix`, shown or not (views may not draw far rows).
 QList<QQuickItem *> allNamed(QQuickItem *at, const QString &prefix);
 // The page on top of the router's stack.

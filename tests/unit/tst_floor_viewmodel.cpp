@@ -12,15 +12,15 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 1), QTime(20, 0), Qt::UTC);
 
 // "name:area" free, "name:area:minutes" busy for that long; a leading "-" is an inactive table.
-QList<TableInfo> floor(const QStringList &specs)
+QList<TableInfo> floor(const QStringList &tables)
 {
     QList<TableInfo> out;
     int n = 0;
-    for (QString spec : specs) {
-        const bool inactive = spec.startsWith(QLatin1Char('-'));
+    for (QString table : tables) {
+        const bool inactive = table.startsWith(QLatin1Char('-'));
         if (inactive)
-            spec.remove(0, 1);
-        const QStringList parts = spec.split(QLatin1Char(':'));
+            table.remove(0, 1);
+        const QStringList parts = table.split(QLatin1Char(':'));
         std::optional<OpenBillSummary> bill;
         if (parts.size() > 2)
             bill = OpenBillSummary(QStringLiteral("se_%1").arg(n), 1000, 2, kNow.addSecs(-60 * parts[2].toLongLong()));

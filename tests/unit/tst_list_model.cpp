@@ -31,10 +31,10 @@ constexpr int kName = KeyedListModel::kFirstRole + 1;
 constexpr int kSeats = KeyedListModel::kFirstRole + 2;
 
 // "a,b:x,c=4": rows a, b named x, c with 4 seats; the name defaults to the id upper-cased.
-QList<Row> rowsOf(const QString &spec)
+QList<Row> rowsOf(const QString &rows)
 {
     QList<Row> out;
-    for (const QString &part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &part : rows.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         Row r;
         QString rest = part;
         if (const int eq = rest.indexOf(QLatin1Char('=')); eq >= 0) {

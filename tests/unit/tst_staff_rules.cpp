@@ -9,10 +9,10 @@ namespace {
 
 // "owner", "manager", "manager:A,B", "custom:A|staff.manage", "waiter:|" ...: role, then the
 // branch ids after ":", then explicit permission keys after "|".
-AppUser user(const QString &spec, const QString &id = QStringLiteral("us_me"))
+AppUser user(const QString &who, const QString &id = QStringLiteral("us_me"))
 {
-    const QString role = spec.section(QLatin1Char(':'), 0, 0);
-    const QString rest = spec.section(QLatin1Char(':'), 1);
+    const QString role = who.section(QLatin1Char(':'), 0, 0);
+    const QString rest = who.section(QLatin1Char(':'), 1);
     const QString branches = rest.section(QLatin1Char('|'), 0, 0);
     const QString perms = rest.section(QLatin1Char('|'), 1);
     QList<Permission> list;
@@ -23,10 +23,10 @@ AppUser user(const QString &spec, const QString &id = QStringLiteral("us_me"))
 }
 
 // "waiter:A,B" with an optional id after "#".
-StaffMember member(const QString &spec)
+StaffMember member(const QString &who)
 {
-    const QString head = spec.section(QLatin1Char('#'), 0, 0);
-    const QString id = spec.contains(QLatin1Char('#')) ? spec.section(QLatin1Char('#'), 1) : QStringLiteral("us_other");
+    const QString head = who.section(QLatin1Char('#'), 0, 0);
+    const QString id = who.contains(QLatin1Char('#')) ? who.section(QLatin1Char('#'), 1) : QStringLiteral("us_other");
     const QString role = head.section(QLatin1Char(':'), 0, 0);
     return StaffMember(id, QString(), QString(), parseRole(role), true,
                        head.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts), {}, false, std::nullopt, role);
