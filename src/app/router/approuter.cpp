@@ -22,14 +22,9 @@ QUrl appPage(const char *file)
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/") + QLatin1String(file));
 }
-// A page that its screen family has not built yet: a titled, empty page.
 QUrl featurePage(const char *module, const char *file)
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/") + QLatin1String(module) + QStringLiteral("/qml/") + QLatin1String(file));
-}
-QUrl pending()
-{
-    return appPage("pages/PlaceholderPage.qml");
 }
 } // namespace
 

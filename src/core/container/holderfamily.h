@@ -24,8 +24,6 @@ public:
     virtual QObject *acquireObject(const QString &key) = 0;
     virtual void releaseObject(const QString &key) = 0;
     Q_INVOKABLE virtual int users(const QString &key) const = 0;
-    // The live holder for a key without taking a share, or null.
-    Q_INVOKABLE virtual QObject *peekObject(const QString &key) const = 0;
 };
 
 // The family of one holder type. C++ users take a Lease on family(); QML users a HolderLease.
@@ -54,7 +52,6 @@ public:
     QObject *acquireObject(const QString &key) override { return m_family.acquire(key); }
     void releaseObject(const QString &key) override { m_family.release(key); }
     int users(const QString &key) const override { return m_family.users(key); }
-    QObject *peekObject(const QString &key) const override { return m_family.peek(key); }
 
 private:
     Family<QString, Holder> m_family;

@@ -104,8 +104,6 @@ public:
     Q_INVOKABLE void choosePerson(const QString &id);
     Q_INVOKABLE void clearPerson();
 
-    Q_INVOKABLE bool isExpanded(const QString &entryId) const { return m_expanded.contains(entryId); }
-    Q_INVOKABLE bool isRawShown(const QString &entryId) const { return m_raw.contains(entryId); }
     Q_INVOKABLE void toggleExpanded(const QString &entryId);
     Q_INVOKABLE void toggleRaw(const QString &entryId);
 

@@ -38,7 +38,7 @@ QList<RecordListModel<FloorArea>::Role> areaRoles()
 FloorViewModel::FloorViewModel(QObject *parent)
     : FloorViewModel(nullptr, parent)
 {
-    // Made by QML: the container comes from the engine in classBegin().
+    // Made by QML: the container comes from the engine once the component is complete.
     m_complete = false;
 }
 

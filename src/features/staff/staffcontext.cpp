@@ -1,7 +1,5 @@
 #include "staffcontext.h"
 
-#include "activityactorfilter.h"
-#include "activityservices.h"
 #include "api/apierror.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -32,8 +30,8 @@ StaffContext StaffContext::of(AppContainer *container)
     c.openActivity = [guard](const QString &memberId) {
         if (!guard)
             return;
-        ActivityServices::of(guard)->actorFilter()->setActorId(memberId);
-        Navigator::instance()->push(QStringLiteral("ActivityRoute"));
+        // The log's own page narrows itself to the member named in its arguments.
+        Navigator::instance()->push(QStringLiteral("ActivityRoute"), {{QStringLiteral("actorId"), memberId}});
     };
     return c;
 }

@@ -67,11 +67,6 @@ qreal WindowClass::windowWidthOf(const QQuickItem *item)
     return windowWidth(item);
 }
 
-qreal WindowClass::windowHeightOf(const QQuickItem *item)
-{
-    return item && item->window() ? item->window()->height() : 0;
-}
-
 QQuickItem *WindowClass::contentItemOf(const QQuickItem *item)
 {
     return item && item->window() ? item->window()->contentItem() : nullptr;

@@ -61,7 +61,6 @@ public:
     // EmojiPicker: cells of about 50 with gaps of 6, 1 to 12 columns.
     Q_INVOKABLE static pelvo::TileGrid emojiGrid(qreal width);
     Q_INVOKABLE static qreal windowWidthOf(const QQuickItem *item);
-    Q_INVOKABLE static qreal windowHeightOf(const QQuickItem *item);
     // The window's content item: where popups of the kit are parented.
     Q_INVOKABLE static QQuickItem *contentItemOf(const QQuickItem *item);
     Q_INVOKABLE static bool isOnGlass(const QQuickItem *item);

@@ -147,11 +147,6 @@ QColor Theme::onSurfaces(const QColor &colour) const
     return m_shown.ensureContrastOnSurfaces(colour);
 }
 
-QColor Theme::onSurfacesOver(const QColor &colour, const QColor &background) const
-{
-    return m_shown.ensureContrastOnSurfaces(colour, background);
-}
-
 QColor Theme::alpha(const QColor &colour, double a) const
 {
     return withAlphaF(colour, a);
@@ -165,11 +160,6 @@ QColor Theme::mix(const QColor &from, const QColor &to, double t) const
 QColor Theme::over(const QColor &top, const QColor &bottom) const
 {
     return compositeOver(top, bottom);
-}
-
-AppPalette Theme::buildPalette(bool isDark, const QColor &accent) const
-{
-    return buildAppPalette(isDark, accent);
 }
 
 TextStyle Theme::textStyle(int step) const

@@ -85,7 +85,6 @@ public:
 
     Q_INVOKABLE QColor ensureContrast(const QColor &colour, const QColor &background, double minimum = 4.6) const;
     Q_INVOKABLE QColor onSurfaces(const QColor &colour) const;
-    Q_INVOKABLE QColor onSurfacesOver(const QColor &colour, const QColor &background) const;
     Q_INVOKABLE QColor alpha(const QColor &colour, double alpha) const;
     Q_INVOKABLE QColor mix(const QColor &from, const QColor &to, double t) const;
     Q_INVOKABLE QColor over(const QColor &top, const QColor &bottom) const;
@@ -93,7 +92,6 @@ public:
     Q_INVOKABLE QColor onGlassTint() const { return m_shown.onGlassTint(); }
     QColor offlineFill() const { return m_shown.offlineFill(); }
     QColor offlineText() const { return m_shown.offlineText(); }
-    Q_INVOKABLE pelvo::AppPalette buildPalette(bool dark, const QColor &accent) const;
     Q_INVOKABLE pelvo::TextStyle textStyle(int step) const;
 
 signals:

@@ -14,6 +14,8 @@ Item {
     Accessible.name: Tr.t("activity.title")
 
     ActivityScreenModel { id: vm }
+    // Opened for one member (from the staff page): the log starts narrowed to them.
+    Component.onCompleted: if (page.routeArgs && page.routeArgs.actorId) vm.choosePerson(page.routeArgs.actorId)
 
     function pickPerson() {
         Kit.showOptionSheet(page, Tr.t("activity.person"), vm.personOptions(), vm.personId).then(value => {

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import Pelvo.Core
 import Pelvo.Ui
-import Pelvo.Floor
 import Pelvo.TablesAdmin
 
 // Table administration: the selected branch's tables by area; add, edit, delete, reorder and
@@ -22,7 +21,7 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("tables_admin.title")
 
-    HolderLease { id: tablesLease; family: FloorServices.tables; key: screen.selected.branchId }
+    HolderLease { id: tablesLease; family: AppContainer.tablesHolders; key: screen.selected.branchId }
 
     TablesAdminViewModel {
         id: vm

@@ -1,9 +1,8 @@
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
-import Pelvo.Floor
 
-// The branch the floor shows, as a pill that opens the pick-one sheet; nothing with one branch.
+// The selected branch, as a pill that opens the pick-one sheet; nothing with one branch.
 PressableSurface {
     id: picker
     // Called after the user picked another branch.
