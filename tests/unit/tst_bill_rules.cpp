@@ -1,6 +1,6 @@
 #include "billforms.h"
 #include "controls/reopenform.h"
-#include "billrules.h"
+#include "rules/billrules.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "billforms.h"
 
-#include "billrules.h"
+#include "rules/billrules.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
 

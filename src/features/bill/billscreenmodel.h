@@ -1,6 +1,6 @@
 #pragma once
 
-#include "billrules.h"
+#include "rules/billrules.h"
 #include "providers/billnotifier.h"
 #include "container/family.h"
 #include "models/keyedlistmodel.h"

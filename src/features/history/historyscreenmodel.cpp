@@ -10,7 +10,7 @@
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
 #include "providers/selectedbranchnotifier.h"
-#include "billrules.h"
+#include "rules/billrules.h"
 #include "session/access.h"
 
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #include "settingsform.h"
 
-#include "billrules.h"
+#include "rules/billrules.h"
 
 namespace pelvo::settingsform {
 
