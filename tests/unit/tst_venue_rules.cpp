@@ -3,6 +3,7 @@
 #include "tablesadminrules.h"
 
 #include "api/apierror.h"
+#include "platform/filesaver.h"
 
 #include <QDir>
 #include <QFile>

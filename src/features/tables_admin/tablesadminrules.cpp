@@ -4,14 +4,9 @@
 #include "i18n/translator.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTextStream>
 
 #include <qrencode.h>
 
@@ -122,22 +117,6 @@ QString qrFileName(const QString &tableName, const QString &tableId)
     return base + QStringLiteral("-qr.png");
 }
 
-QString freeFilePath(const QString &folder, const QString &fileName)
-{
-    const QDir dir(folder);
-    QString candidate = dir.filePath(fileName);
-    if (!QFileInfo::exists(candidate))
-        return candidate;
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString ext = dot > 0 ? fileName.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 std::optional<int> qrModuleCount(const QString &text)
 {
     const QrPointer code = encode(text);
@@ -184,50 +163,6 @@ std::optional<QByteArray> renderQrPng(const QString &text)
     if (!image.save(&buffer, "PNG"))
         return std::nullopt;
     return bytes;
-}
-
-std::optional<QString> desktopSaveFolder()
-{
-    const QString home = QDir::homePath();
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = home + QStringLiteral("/.config");
-    QFile file(config + QStringLiteral("/user-dirs.dirs"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    QHash<QString, QString> dirs;
-    static const QRegularExpression line(QStringLiteral("^\\s*XDG_([A-Z]+)_DIR\\s*=\\s*\"(.*)\"\\s*$"));
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const auto m = line.match(in.readLine());
-        if (!m.hasMatch())
-            continue;
-        QString path = m.captured(2);
-        path.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-        if (path.startsWith(QStringLiteral("$HOME")))
-            path = home + path.mid(5);
-        else if (!QDir::isAbsolutePath(path))
-            continue;
-        dirs.insert(m.captured(1), QDir::cleanPath(path));
-    }
-    for (const char *key : {"DOWNLOAD", "DOCUMENTS"}) {
-        const QString path = dirs.value(QLatin1String(key));
-        if (!path.isEmpty() && path != QDir::cleanPath(home))
-            return path;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, const QRectF &)
-{
-    const auto folder = desktopSaveFolder();
-    if (!folder || !QDir().mkpath(*folder))
-        return std::nullopt;
-    const QString path = freeFilePath(*folder, fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::nullopt;
-    return path;
 }
 
 } // namespace pelvo
