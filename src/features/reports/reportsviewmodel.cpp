@@ -696,7 +696,7 @@ QCoro::Task<void> ReportsViewModel::runDownload(ReportExport kind, QRectF anchor
         co_return;
     }
     const ReportFile &file = result.value();
-    const std::optional<QString> path = m_container ? FileSaver::of(m_container)->save(safeReportFileName(file.fileName(), kind), file.bytes(), anchor)
+    const std::optional<QString> path = m_container ? FileSaver::of(m_container)->save(safeReportFileName(file.fileName(), kind), file.bytes(), anchor, ExistingFile::keep)
                                                     : std::nullopt;
     if (!path) {
         emit toast(t(u"reports.download_failed"_s), true);

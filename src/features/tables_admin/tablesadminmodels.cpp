@@ -646,7 +646,8 @@ void TableQrModel::exportPng(const QRectF &origin)
     std::optional<QString> path;
     if (!m_link.isEmpty())
         if (const auto png = renderQrPng(m_link))
-            path = FileSaver::of(m_container)->save(qrFileName(m_tableName, m_tableId), *png, origin);
+            // The same table's code replaces its last export: a printed "s1-qr.png" is always the working link.
+            path = FileSaver::of(m_container)->save(qrFileName(m_tableName), *png, origin, ExistingFile::replace);
     if (path)
         emit toast(t("tables_admin.qr_saved", {{QStringLiteral("path"), *path}}), false);
     else

@@ -93,27 +93,21 @@ QString tablesErrorText(const ApiError &error, const Translator *translator)
     return translator ? errorMessage(error, *translator) : errorMessage(error);
 }
 
-QString qrFileName(const QString &tableName, const QString &tableId)
+QString qrFileName(const QString &tableName)
 {
     static const QHash<QChar, QChar> letters{{QChar(0x00E7), u'c'}, {QChar(0x011F), u'g'}, {QChar(0x0131), u'i'},
                                              {QChar(0x00F6), u'o'}, {QChar(0x015F), u's'}, {QChar(0x00FC), u'u'},
                                              {QChar(0x00E2), u'a'}, {QChar(0x00EE), u'i'}, {QChar(0x00FB), u'u'}};
     static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
     static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
-    const auto slugOf = [&](const QString &text) {
-        // The capital dotted I lower-cases to "i" and a combining dot, which would split a word.
-        QString s = QString(text).replace(QChar(0x0130), u'i').toLower();
-        for (QChar &c : s)
-            c = letters.value(c, c);
-        s.replace(others, QStringLiteral("-"));
-        s.remove(edges);
-        return s;
-    };
-    QString base = slugOf(tableName);
-    if (base.isEmpty()) {
-        const QString id = slugOf(tableId);
-        base = id.isEmpty() ? QStringLiteral("table") : QStringLiteral("table-") + id;
-    }
+    // The capital dotted I lower-cases to "i" and a combining dot, which would split a word.
+    QString base = QString(tableName).replace(QChar(0x0130), u'i').toLower();
+    for (QChar &c : base)
+        c = letters.value(c, c);
+    base.replace(others, QStringLiteral("-"));
+    base.remove(edges);
+    if (base.isEmpty())
+        base = QStringLiteral("table");
     return base + QStringLiteral("-qr.png");
 }
 

@@ -41,9 +41,8 @@ struct TableGroup {
 [[nodiscard]] QString tablesErrorText(const ApiError &error, const Translator *translator);
 
 // The export's file name: lower case, the Turkish letters mapped to Latin, every other run of
-// characters outside a–z and 0–9 made one dash. A name that keeps nothing is "table" plus the
-// table's id, so two such tables never share a file.
-[[nodiscard]] QString qrFileName(const QString &tableName, const QString &tableId);
+// characters outside a–z and 0–9 made one dash; "table" when nothing is left.
+[[nodiscard]] QString qrFileName(const QString &tableName);
 
 // The QR code of `text` (level L, smallest version) as a 1024 × 1024 PNG with a quiet zone of four
 // modules; none when the text fits no version.
