@@ -1,4 +1,5 @@
 #include "pelvo/buildconfig.h"
+#include "platform/secretmemory.h"
 #include "startup/appstartup.h"
 
 #include <QCommandLineParser>
@@ -44,6 +45,8 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Before anything is typed or read from the keychain.
+    pelvo::disableCoreDumps();
     QCoreApplication::setApplicationName(QStringLiteral("pelvo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELVO_VERSION));
     if (argc > 1) {

@@ -156,10 +156,20 @@ private slots:
         const QString path = m_downloads.filePath(QStringLiteral("bahce-1-qr.png"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);
         QCOMPARE(decodeQr(path), link);
-        // A second export keeps the first file.
+        // After a new code the next export replaces the file: the name a manager prints from
+        // always holds the working link.
+        QTRY_VERIFY(exportButton->isEnabled());
+        QVERIFY(e2e::click(find(*app, QStringLiteral("tableQrRotate"))));
+        QQuickItem *confirm = nullptr;
+        QTRY_VERIFY((confirm = find(*app, QStringLiteral("confirmButton"))));
+        QVERIFY(e2e::click(confirm));
+        QQuickItem *linkText = find(*app, QStringLiteral("tableQrLink"));
+        QTRY_VERIFY_WITH_TIMEOUT(linkText->property("text").toString() != link, 5000);
+        const QString fresh = linkText->property("text").toString();
         QTRY_VERIFY(exportButton->isEnabled());
         QVERIFY(e2e::click(exportButton));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_downloads.filePath(QStringLiteral("bahce-1-qr (2).png"))), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(decodeQr(path), fresh, 5000);
+        QVERIFY(!QFile::exists(m_downloads.filePath(QStringLiteral("bahce-1-qr (2).png"))));
     }
 
     // Two rotations in a row: the dialog shows the second new link, the old ones are gone.

@@ -432,8 +432,12 @@ private slots:
         QVERIFY(share.contains("—"));
         m_presenter->current()->copyAll();
         QCOMPARE(QGuiApplication::clipboard()->text(), share);
+        const QPointer<StaffCredentialsView> closing = m_presenter->current();
         m_presenter->close();
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        // The closed sheet's password is gone at once, before its view is deleted.
+        QVERIFY(closing);
+        QVERIFY(closing->password().isEmpty());
         QCOMPARE(m_presenter->current()->password(), QStringLiteral("Pw-2"));
         QVERIFY(m_presenter->current()->expiresText().contains("2027"));
         m_presenter->discardAll();

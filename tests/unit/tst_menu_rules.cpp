@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,34 @@ QByteArray encoded(const QImage &image, const char *format, int quality = -1)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// A picture that does not compress to nothing: blocks of seeded noise over a gradient, like a
+// photo's detail.
+QImage photoLike(int width, int height, int block)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < height; y += block)
+        for (int x = 0; x < width; x += block) {
+            state = state * 1664525u + 1013904223u;
+            const QRgb c = qRgb((x * 255 / width + (state >> 24)) & 0xFF, (y * 255 / height + (state >> 16)) & 0xFF, (state >> 8) & 0xFF);
+            for (int dy = 0; dy < block && y + dy < height; ++dy)
+                for (int dx = 0; dx < block && x + dx < width; ++dx)
+                    image.setPixel(x + dx, y + dy, c);
+        }
+    return image;
+}
+
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
     return bytes;
 }
 
@@ -260,6 +289,19 @@ private slots:
         QTest::newRow("jpeg under a png name goes as jpeg") << "photo.png" << jpeg << "" << "image/jpeg";
         QTest::newRow("heic name") << "photo.heic" << jpeg << "photo.unsupported" << "";
         QTest::newRow("no dot") << "photo" << jpeg << "photo.unsupported" << "";
+        // A cut file decodes to a grey lower part with only a warning; it is never sent.
+        const QByteArray detailed = encoded(photoLike(400, 300, 2), "JPEG", 90);
+        QTest::newRow("cut JPEG") << "photo.jpg" << detailed.left(detailed.size() * 3 / 5) << "photo.unsupported" << "";
+        QTest::newRow("JPEG without its end marker") << "photo.jpg" << detailed.chopped(2) << "photo.unsupported" << "";
+        QByteArray garbled = detailed;
+        garbled[20] = char(0x12); // inside the first segment's header: the markers no longer line up
+        garbled[21] = char(0x34);
+        QTest::newRow("garbled JPEG") << "photo.jpg" << garbled << "photo.unsupported" << "";
+        const QByteArray detailedPng = encoded(photoLike(400, 300, 2), "PNG");
+        QTest::newRow("cut PNG") << "photo.png" << detailedPng.left(detailedPng.size() / 2) << "photo.unsupported" << "";
+        QTest::newRow("whole JPEG") << "photo.jpg" << detailed << "" << "image/jpeg";
+        QTest::newRow("progressive JPEG") << "photo.jpg" << progressiveJpeg(photoLike(400, 300, 2)) << "" << "image/jpeg";
+        QTest::newRow("data after a JPEG's end") << "photo.jpg" << detailed + QByteArray("trailer") << "" << "image/jpeg";
     }
     void photoChecks()
     {
@@ -293,6 +335,19 @@ private slots:
             types << QString::number(r.kind) + u':' + r.pattern;
         QCOMPARE(types, (QStringList{"1:image/jpeg", "1:image/png", "1:image/webp"}));
         QCOMPARE(options.value("handle_token").toString(), QStringLiteral("t1"));
+    }
+
+    // A phone's photo of several megabytes is scaled first; the limit holds for what is sent.
+    void phonePhotoIsScaledBeforeTheLimit()
+    {
+        const QByteArray original = encoded(photoLike(6000, 4000, 3), "JPEG", 92);
+        QVERIFY2(original.size() > 3 * kMaxPhotoBytes, QByteArray::number(original.size()).constData());
+        const PhotoCheck check = readPhotoFile(write("IMG_2041.JPG", original));
+        QCOMPARE(check.errorKey, QString());
+        QVERIFY(check.photo);
+        QCOMPARE(check.photo->mimeType, QStringLiteral("image/jpeg"));
+        QVERIFY(check.photo->bytes.size() <= kMaxPhotoBytes);
+        QCOMPARE(QImage::fromData(check.photo->bytes).size(), QSize(1600, 1066));
     }
 
     // A large photo is sent fitted into 1600 × 1600.

@@ -123,12 +123,14 @@ private slots:
         const int pdf = int(ReportExport::pdf), csv = int(ReportExport::productsCsv);
         QTest::newRow("quoted") << "attachment; filename=\"z.pdf\"" << pdf << "z.pdf";
         QTest::newRow("extended, decoded") << "attachment; filename*=UTF-8''r%C3%BCya%20raporu.pdf" << pdf << "rüya raporu.pdf";
-        QTest::newRow("first form wins") << "attachment; filename*=UTF-8''b.pdf; filename=\"a.pdf\"" << pdf << "b.pdf";
+        QTest::newRow("extended form before the plain") << "attachment; filename*=UTF-8''b.pdf; filename=\"a.pdf\"" << pdf << "b.pdf";
+        QTest::newRow("extended form after the plain") << "attachment; filename=\"a.pdf\"; filename*=UTF-8''r%C3%BCya.pdf" << pdf << "rüya.pdf";
         QTest::newRow("upper case") << "attachment; FILENAME=\"X.csv\"" << csv << "X.csv";
         QTest::newRow("no header") << "" << pdf << "download";
         QTest::newRow("plain name is not decoded") << "attachment; filename=\"a%20b.pdf\"" << pdf << "a%20b.pdf";
         QTest::newRow("path segments") << "attachment; filename=\"../../etc/passwd\"" << pdf << "passwd";
-        QTest::newRow("encoded slash") << "attachment; filename*=UTF-8''..%2F..%2F.bashrc" << pdf << ".bashrc";
+        QTest::newRow("encoded slash") << "attachment; filename*=UTF-8''..%2F..%2F.bashrc" << pdf << "bashrc";
+        QTest::newRow("encoded override") << "attachment; filename*=UTF-8''report%E2%80%AEfdp.exe" << pdf << "reportfdp.exe";
         QTest::newRow("backslashes") << "attachment; filename=\"..\\\\x.pdf\"" << pdf << "x.pdf";
         QTest::newRow("NUL and controls") << "attachment; filename*=UTF-8''a%00b%0A.pdf" << pdf << "ab.pdf";
         QTest::newRow("dot dot") << "attachment; filename=\"..\"" << pdf << "report.pdf";

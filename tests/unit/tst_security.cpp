@@ -2,6 +2,7 @@
 #include "painters/qrcodeitem.h"
 #include "platform/externalurl.h"
 #include "platform/secretclipboard.h"
+#include "platform/secretmemory.h"
 #include "securityviewmodel.h"
 
 #include <QClipboard>
@@ -9,6 +10,9 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
 
 using namespace pelvo;
 
@@ -111,6 +115,50 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("mine"));
         board.clearSecret();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("mine"));
+        // The screen that copied it goes: so does the secret.
+        {
+            SecretClipboard owned;
+            owned.copySecret(QStringLiteral("IJKLMNOP"));
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    }
+
+    // The desktop's clipboard manager takes what the clipboard holds when the program quits.
+    void secretLeavesTheClipboardOnQuit()
+    {
+        SecretClipboard board;
+        board.copySecret(QStringLiteral("QRSTUVWX"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("QRSTUVWX"));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QVERIFY(!board.holdsSecret());
+    }
+
+    void wipingASecret()
+    {
+        // A copy still held elsewhere (a request on its way) keeps its text.
+        QString typed = QString::fromUtf8("p\u00e4ss-").repeated(2);
+        const QString sending = typed;
+        wipeSecret(typed);
+        QVERIFY(typed.isEmpty());
+        QCOMPARE(sending, QString::fromUtf8("p\u00e4ss-").repeated(2));
+        // Text in read-only memory is only let go.
+        QString literal = QStringLiteral("literal");
+        wipeSecret(literal);
+        QVERIFY(literal.isEmpty());
+        QString unique = QString::number(123456789);
+        wipeSecret(unique);
+        QVERIFY(unique.isEmpty());
+    }
+
+    void noCoreDumps()
+    {
+        QVERIFY(disableCoreDumps());
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_CORE, &limit), 0);
+        QCOMPARE(limit.rlim_cur, rlim_t(0));
+        QCOMPARE(limit.rlim_max, rlim_t(0));
     }
 
     void qrEncodes()

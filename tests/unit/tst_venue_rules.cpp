@@ -31,14 +31,6 @@ QList<TableInfo> tablesIn(const QStringList &areas)
 // What a QR reader sees in the image; fails the test when no reader is installed.
 using testsupport::decodeQr;
 
-void writeUserDirs(const QString &configHome, const QByteArray &content)
-{
-    QDir().mkpath(configHome);
-    QFile f(configHome + QStringLiteral("/user-dirs.dirs"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 } // namespace
 
 class TestVenueRules : public QObject
@@ -118,78 +110,23 @@ private slots:
     void fileName_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Turkish letters") << QStringLiteral("Bahçe 3") << QStringLiteral("tb_1") << QStringLiteral("bahce-3-qr.png");
-        QTest::newRow("capitals") << QStringLiteral("Şömine Önü") << QStringLiteral("tb_1") << QStringLiteral("somine-onu-qr.png");
-        QTest::newRow("dotted and dotless I") << QStringLiteral("İç Bahçe ILIK") << QStringLiteral("tb_1") << QStringLiteral("ic-bahce-ilik-qr.png");
-        QTest::newRow("circumflex") << QStringLiteral("Kâşif Îlk Ûst") << QStringLiteral("tb_1") << QStringLiteral("kasif-ilk-ust-qr.png");
-        QTest::newRow("symbols only carry the id") << QStringLiteral("***") << QStringLiteral("tb_7") << QStringLiteral("table-tb-7-qr.png");
-        QTest::newRow("Arabic") << QStringLiteral("طاولة ٣") << QStringLiteral("tb_8") << QStringLiteral("table-tb-8-qr.png");
-        QTest::newRow("Cyrillic") << QStringLiteral("Стол 5") << QStringLiteral("tb_9") << QStringLiteral("5-qr.png");
-        QTest::newRow("Chinese") << QStringLiteral("露台") << QStringLiteral("tb_10") << QStringLiteral("table-tb-10-qr.png");
-        QTest::newRow("path parts stay out") << QStringLiteral("../../etc/passwd") << QStringLiteral("tb_1") << QStringLiteral("etc-passwd-qr.png");
-        QTest::newRow("no id either") << QStringLiteral("—") << QString() << QStringLiteral("table-qr.png");
+        QTest::newRow("Turkish letters") << QStringLiteral("Bahçe 3") << QStringLiteral("bahce-3-qr.png");
+        QTest::newRow("capitals") << QStringLiteral("Şömine Önü") << QStringLiteral("somine-onu-qr.png");
+        QTest::newRow("dotted and dotless I") << QStringLiteral("İç Bahçe ILIK") << QStringLiteral("ic-bahce-ilik-qr.png");
+        QTest::newRow("circumflex") << QStringLiteral("Kâşif Îlk Ûst") << QStringLiteral("kasif-ilk-ust-qr.png");
+        QTest::newRow("symbols only") << QStringLiteral("***") << QStringLiteral("table-qr.png");
+        QTest::newRow("Arabic") << QStringLiteral("طاولة ٣") << QStringLiteral("table-qr.png");
+        QTest::newRow("Cyrillic") << QStringLiteral("Стол 5") << QStringLiteral("5-qr.png");
+        QTest::newRow("Chinese") << QStringLiteral("露台") << QStringLiteral("table-qr.png");
+        QTest::newRow("path parts stay out") << QStringLiteral("../../etc/passwd") << QStringLiteral("etc-passwd-qr.png");
+        QTest::newRow("a dash") << QStringLiteral("—") << QStringLiteral("table-qr.png");
     }
     void fileName()
     {
         QFETCH(QString, name);
-        QFETCH(QString, id);
         QFETCH(QString, file);
-        QCOMPARE(qrFileName(name, id), file);
-    }
-
-    void takenNamesGetANumber()
-    {
-        QTemporaryDir dir;
-        QCOMPARE(freeFilePath(dir.path(), QStringLiteral("bahce-3-qr.png")), dir.filePath(QStringLiteral("bahce-3-qr.png")));
-        QFile(dir.filePath(QStringLiteral("bahce-3-qr.png"))).open(QIODevice::WriteOnly);
-        QCOMPARE(freeFilePath(dir.path(), QStringLiteral("bahce-3-qr.png")), dir.filePath(QStringLiteral("bahce-3-qr (2).png")));
-        QFile(dir.filePath(QStringLiteral("bahce-3-qr (2).png"))).open(QIODevice::WriteOnly);
-        QCOMPARE(freeFilePath(dir.path(), QStringLiteral("bahce-3-qr.png")), dir.filePath(QStringLiteral("bahce-3-qr (3).png")));
-    }
-
-    // The folder comes from the desktop's user-dirs file of a temporary home.
-    void sinkFolder_data()
-    {
-        QTest::addColumn<QByteArray>("userDirs");
-        QTest::addColumn<QString>("folder"); // relative to the home; "-" for none
-        QTest::newRow("downloads") << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Belgeler\"\nXDG_DOWNLOAD_DIR=\"$HOME/İndirilenler\"\n")
-                                   << QStringLiteral("İndirilenler");
-        QTest::newRow("documents without downloads") << QByteArray("# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n")
-                                                     << QStringLiteral("Documents");
-        QTest::newRow("downloads disabled") << QByteArray("XDG_DOWNLOAD_DIR=\"$HOME/\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n")
-                                            << QStringLiteral("Docs");
-        QTest::newRow("neither") << QByteArray("XDG_MUSIC_DIR=\"$HOME/Music\"\n") << QStringLiteral("-");
-        QTest::newRow("no file") << QByteArray() << QStringLiteral("-");
-    }
-    void sinkFolder()
-    {
-        QFETCH(QByteArray, userDirs);
-        QFETCH(QString, folder);
-        QTemporaryDir home;
-        const QByteArray oldHome = qgetenv("HOME");
-        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", home.path().toUtf8());
-        qunsetenv("XDG_CONFIG_HOME");
-        if (!userDirs.isEmpty())
-            writeUserDirs(home.filePath(QStringLiteral(".config")), userDirs);
-        const QByteArray png("\x89PNG fake");
-        const auto first = saveToDesktopFolder(QStringLiteral("t-qr.png"), png, QRectF());
-        const auto second = saveToDesktopFolder(QStringLiteral("t-qr.png"), png, QRectF());
-        qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        if (folder == QLatin1String("-")) {
-            QVERIFY(!first);
-            return;
-        }
-        QVERIFY(first && second);
-        QCOMPARE(*first, home.filePath(folder + QStringLiteral("/t-qr.png")));
-        // A second export never replaces the first.
-        QCOMPARE(*second, home.filePath(folder + QStringLiteral("/t-qr (2).png")));
-        QFile f(*first);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), png);
+        QCOMPARE(qrFileName(name), file);
     }
 
     void qrImage_data()

@@ -3,6 +3,7 @@
 #include "api/apierror.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
+#include "platform/secretmemory.h"
 #include "session/authcontroller.h"
 #include "session/signinservices.h"
 
@@ -99,6 +100,12 @@ LoginViewModel::LoginViewModel(QObject *parent)
 {
 }
 
+// Typed secrets leave memory with their page.
+LoginViewModel::~LoginViewModel()
+{
+    wipeSecret(m_password);
+}
+
 void LoginViewModel::setTenant(const QString &v) { if (v != m_tenant) { m_tenant = v; emit changed(); } }
 void LoginViewModel::setEmail(const QString &v) { if (v != m_email) { m_email = v; emit changed(); } }
 void LoginViewModel::setPassword(const QString &v) { if (v != m_password) { m_password = v; emit changed(); } }
@@ -163,6 +170,11 @@ TotpViewModel::TotpViewModel(QObject *parent)
 {
 }
 
+TotpViewModel::~TotpViewModel()
+{
+    wipeSecret(m_code);
+}
+
 QString TotpViewModel::digitsOnly(const QString &typed)
 {
     QString out;
@@ -210,6 +222,12 @@ QCoro::Task<> TotpViewModel::submitTask()
 ChangePasswordViewModel::ChangePasswordViewModel(QObject *parent)
     : SignInFormModel(parent)
 {
+}
+
+ChangePasswordViewModel::~ChangePasswordViewModel()
+{
+    for (QString *secret : {&m_current, &m_next, &m_repeat})
+        wipeSecret(*secret);
 }
 
 void ChangePasswordViewModel::setCurrent(const QString &v) { if (v != m_current) { m_current = v; emit changed(); } }

@@ -71,6 +71,7 @@ class LoginViewModel : public SignInFormModel
 
 public:
     explicit LoginViewModel(QObject *parent = nullptr);
+    ~LoginViewModel() override;
 
     QString tenant() const { return m_tenant; }
     QString email() const { return m_email; }
@@ -106,6 +107,7 @@ class TotpViewModel : public SignInFormModel
 
 public:
     explicit TotpViewModel(QObject *parent = nullptr);
+    ~TotpViewModel() override;
 
     QString code() const { return m_code; }
     // A paste keeps only its digits, at most six.
@@ -139,6 +141,7 @@ class ChangePasswordViewModel : public SignInFormModel
 
 public:
     explicit ChangePasswordViewModel(QObject *parent = nullptr);
+    ~ChangePasswordViewModel() override;
 
     QString current() const { return m_current; }
     QString next() const { return m_next; }

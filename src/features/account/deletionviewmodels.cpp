@@ -2,6 +2,7 @@
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
+#include "platform/secretmemory.h"
 #include "repositories/security/securityrepository.h"
 #include "session/companydeletion.h"
 
@@ -19,6 +20,13 @@ DeletionForm::DeletionForm(QObject *parent) : QObject(parent)
     for (auto changed : {&DeletionForm::passwordChanged, &DeletionForm::codeChanged, &DeletionForm::busyChanged,
                          &DeletionForm::userChanged})
         connect(this, changed, this, &DeletionForm::formChanged);
+}
+
+// Typed secrets leave memory with their page.
+DeletionForm::~DeletionForm()
+{
+    wipeSecret(m_password);
+    wipeSecret(m_code);
 }
 
 void DeletionForm::classBegin()

@@ -41,6 +41,7 @@ class DeletionForm : public QObject, public QQmlParserStatus
 
 public:
     explicit DeletionForm(QObject *parent = nullptr);
+    ~DeletionForm() override;
 
     void classBegin() override;
     void componentComplete() override {}

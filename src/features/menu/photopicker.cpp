@@ -155,6 +155,53 @@ QCoro::Task<ChosenFile> choosePhotoThroughPortal(QString title, QString filterNa
     co_return ChosenFile{ChosenFile::picked, url.toLocalFile(), {}};
 }
 
+namespace {
+
+// The most a chosen file may weigh before it is scaled: a phone's largest photos, not a disk image.
+constexpr qint64 kMaxPhotoSourceBytes = 64 * 1024 * 1024;
+
+// A JPEG's markers walked from its start to the end-of-image marker. Decoders fill a cut-off
+// stream with grey and say so only in a warning, so a cut or garbled file is found here.
+bool isWholeJpeg(const QByteArray &bytes)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return false;
+    qsizetype i = 2;
+    for (;;) {
+        if (i >= n || b[i] != 0xFF)
+            return false;
+        while (i < n && b[i] == 0xFF)
+            ++i;
+        if (i >= n)
+            return false;
+        const uchar marker = b[i++];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (i + 2 > n)
+            return false;
+        const qsizetype length = (qsizetype(b[i]) << 8) | b[i + 1];
+        if (length < 2 || i + length > n)
+            return false;
+        i += length;
+        if (marker != 0xDA)
+            continue;
+        // Scan data runs to the next marker that is neither a stuffed 0xFF nor a restart.
+        for (;;) {
+            if (i + 1 >= n)
+                return false;
+            if (b[i] == 0xFF && b[i + 1] != 0x00 && !(b[i + 1] >= 0xD0 && b[i + 1] <= 0xD7) && b[i + 1] != 0xFF)
+                break;
+            i += b[i] == 0xFF && b[i + 1] != 0xFF ? 2 : 1;
+        }
+    }
+}
+
+} // namespace
+
 PhotoCheck readPhotoFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -165,11 +212,11 @@ PhotoCheck readPhotoFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("photo.unsupported")};
-    if (file.size() > kMaxPhotoBytes)
+    if (file.size() > kMaxPhotoSourceBytes)
         return {std::nullopt, QStringLiteral("photo.too_large")};
     // A file that grows while it is read is cut at one byte past the limit.
-    QByteArray bytes = file.read(kMaxPhotoBytes + 1);
-    if (bytes.size() > kMaxPhotoBytes)
+    QByteArray bytes = file.read(kMaxPhotoSourceBytes + 1);
+    if (bytes.size() > kMaxPhotoSourceBytes)
         return {std::nullopt, QStringLiteral("photo.too_large")};
 
     QBuffer buffer(&bytes);
@@ -181,13 +228,21 @@ PhotoCheck readPhotoFile(const QString &path)
     const QSize size = reader.size();
     if (!mimeType || !size.isValid() || size.isEmpty())
         return {std::nullopt, QStringLiteral("photo.unsupported")};
+    if (*mimeType == QLatin1String("image/jpeg") && !isWholeJpeg(bytes))
+        return {std::nullopt, QStringLiteral("photo.unsupported")};
 
-    if (size.width() > kPhotoMaxSide || size.height() > kPhotoMaxSide) {
+    // Every photo is decoded once, so that one the decoder cannot read whole is never sent.
+    const bool fits = size.width() <= kPhotoMaxSide && size.height() <= kPhotoMaxSide;
+    if (!fits) {
         // Decoded straight at the new size where the format allows it (JPEG), else once in full.
         reader.setScaledSize(size.scaled(kPhotoMaxSide, kPhotoMaxSide, Qt::KeepAspectRatio));
-        const QImage image = reader.read();
-        if (image.isNull())
-            return {std::nullopt, QStringLiteral("photo.unsupported")};
+        // A phone's photo stands upright through its orientation tag, which the new file has not.
+        reader.setAutoTransform(true);
+    }
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {std::nullopt, QStringLiteral("photo.unsupported")};
+    if (!fits) {
         QByteArray scaled;
         QBuffer out(&scaled);
         out.open(QIODevice::WriteOnly);
@@ -195,12 +250,11 @@ PhotoCheck readPhotoFile(const QString &path)
         writer.setQuality(kPhotoQuality);
         if (!writer.write(image))
             return {std::nullopt, QStringLiteral("photo.unsupported")};
-        if (scaled.size() > kMaxPhotoBytes)
-            return {std::nullopt, QStringLiteral("photo.too_large")};
         bytes = std::move(scaled);
-    } else if (!reader.canRead()) {
-        return {std::nullopt, QStringLiteral("photo.unsupported")};
     }
+    // The limit holds for what is sent.
+    if (bytes.size() > kMaxPhotoBytes)
+        return {std::nullopt, QStringLiteral("photo.too_large")};
     const QString sentName = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extensionOf(*mimeType);
     return {PickedPhoto{std::move(bytes), *mimeType, sentName}, QString()};
 }

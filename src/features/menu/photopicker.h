@@ -48,10 +48,11 @@ struct PhotoCheck {
     std::optional<PickedPhoto> photo;
     QString errorKey; // "photo.unsupported", "photo.too_large"
 };
-// The size is checked before anything is read and at most 2 MiB + 1 bytes are read; the type
-// comes from the content, and a name without an extension of an image type is refused. A photo
-// larger than 1600 × 1600 is scaled to fit and encoded again (quality 85), decoded at most once
-// at full size. The file name sent is a new one with the type's extension.
+// The type comes from the content, and a name without an extension of an image type is refused.
+// A photo larger than 1600 × 1600 is scaled to fit and encoded again (quality 85), decoded at most
+// once at full size; the 2 MiB limit holds for the bytes that will be sent. A photo that does not
+// decode whole (a cut or garbled JPEG among them) is refused. The file name sent is a new one with
+// the type's extension.
 [[nodiscard]] PhotoCheck readPhotoFile(const QString &path);
 
 } // namespace pelvo

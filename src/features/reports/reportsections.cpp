@@ -1,6 +1,7 @@
 #include "reportsections.h"
 
-#include <QRegularExpression>
+#include "platform/filesaver.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -167,30 +168,8 @@ QString reportExportExtension(ReportExport kind)
 
 QString safeReportFileName(const QString &suggested, ReportExport kind)
 {
-    // Both separators count: a name is never a path, on this desktop or another.
-    QString name = suggested.section(QRegularExpression(u"[/\\\\]"_s), -1);
-    QString clean;
-    for (const QChar c : std::as_const(name))
-        if (c.category() != QChar::Other_Control && c != QChar(0x7F))
-            clean.append(c);
-    clean = clean.trimmed();
-    if (clean.isEmpty() || clean == "."_L1 || clean == ".."_L1)
-        return u"report"_s + reportExportExtension(kind);
-    if (clean.toUtf8().size() > 255) {
-        // Keep the extension and cut the stem on a character boundary.
-        const qsizetype dot = clean.lastIndexOf(u'.');
-        QString ext = dot > 0 && clean.size() - dot <= 16 ? clean.mid(dot) : QString();
-        QString stem = ext.isEmpty() ? clean : clean.left(dot);
-        while (!stem.isEmpty() && (stem + ext).toUtf8().size() > 255) {
-            stem.chop(1);
-            if (!stem.isEmpty() && stem.back().isHighSurrogate())
-                stem.chop(1);
-        }
-        clean = stem + ext;
-        if (stem.isEmpty())
-            return u"report"_s + reportExportExtension(kind);
-    }
-    return clean;
+    const QString safe = safeFileName(suggested);
+    return safe.isEmpty() ? u"report"_s + reportExportExtension(kind) : safe;
 }
 
 } // namespace pelvo

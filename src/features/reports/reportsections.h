@@ -62,8 +62,8 @@ inline constexpr qreal kHeatRowHeight = 24;
 // The (row, column) under a point of a grid `width` wide (x from the start side); none outside.
 [[nodiscard]] std::optional<QPair<int, int>> heatCellAt(qreal x, qreal y, qreal width, int rows, int columns);
 
-// A file name from a reply made safe to write: its last path segment, no control characters, at
-// most 255 bytes; "report" with the kind's extension when nothing usable is left.
+// A file name from a reply made safe to write (`safeFileName`); "report" with the kind's extension
+// when nothing usable is left.
 [[nodiscard]] QString safeReportFileName(const QString &suggested, ReportExport kind);
 [[nodiscard]] QString reportExportExtension(ReportExport kind);
 

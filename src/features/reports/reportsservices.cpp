@@ -8,7 +8,6 @@
 #include "repositories/reports/reportsrepository.h"
 #include "reportfilternotifier.h"
 #include "reportholder.h"
-#include "tablesadminrules.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -20,7 +19,6 @@ ReportsServices::ReportsServices(AppContainer *container)
     , m_container(container)
     , m_filter(new ReportFilterNotifier(this))
     , m_clock(new ClockHolder(this))
-    , m_saver(&saveToDesktopFolder)
 {
     if (const auto user = container->currentUser())
         m_userId = user->id();

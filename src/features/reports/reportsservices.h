@@ -3,12 +3,10 @@
 #include "api/apiresult.h"
 #include "records/report.h"
 
-#include <QByteArray>
 #include <QCoroTask>
 #include <QDate>
 #include <QObject>
 #include <QPointer>
-#include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -23,10 +21,6 @@ class AppContainer;
 class ReportFilterNotifier;
 class ReportHolder;
 class ClockHolder;
-
-// Writes a downloaded report into the user's folder: the file's name and bytes and where the
-// download button sits; the path written, or none.
-using ReportFileSaver = std::function<std::optional<QString>(const QString &fileName, const QByteArray &bytes, const QRectF &anchor)>;
 
 // The reports screen's holders, one set per container: made from the container's core services on first
 // use and owned by it. QML reaches them as the ReportsServices singleton of Pelvo.Reports.
@@ -63,16 +57,11 @@ public:
         m_fetch = std::move(fetch);
     }
 
-    const ReportFileSaver &fileSaver() const { return m_saver; }
-    // Tests write elsewhere.
-    void setFileSaver(ReportFileSaver saver) { m_saver = std::move(saver); }
-
 private:
     QPointer<AppContainer> m_container;
     ReportFilterNotifier *m_filter;
     ClockHolder *m_clock;
     ReportHolder *m_report = nullptr;
-    ReportFileSaver m_saver;
     std::function<QCoro::Task<ApiResult<ReportResult>>(std::optional<QString>, QDate, std::optional<QString>, QDate)> m_fetch;
     std::optional<QString> m_userId;
 };

@@ -4,6 +4,7 @@
 #include "container/appcontainer.h"
 #include "format/datetext.h"
 #include "format/money.h"
+#include "platform/filesaver.h"
 #include "i18n/translator.h"
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
@@ -695,9 +696,8 @@ QCoro::Task<void> ReportsViewModel::runDownload(ReportExport kind, QRectF anchor
         co_return;
     }
     const ReportFile &file = result.value();
-    const ReportFileSaver saver = m_services ? m_services->fileSaver() : ReportFileSaver();
-    const std::optional<QString> path = saver ? saver(safeReportFileName(file.fileName(), kind), file.bytes(), anchor)
-                                              : std::nullopt;
+    const std::optional<QString> path = m_container ? FileSaver::of(m_container)->save(safeReportFileName(file.fileName(), kind), file.bytes(), anchor, ExistingFile::keep)
+                                                    : std::nullopt;
     if (!path) {
         emit toast(t(u"reports.download_failed"_s), true);
         emit downloadFinished(QString());

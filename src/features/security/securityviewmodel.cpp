@@ -4,6 +4,7 @@
 #include "i18n/translator.h"
 #include "platform/externalurl.h"
 #include "platform/secretclipboard.h"
+#include "platform/secretmemory.h"
 
 #include <QQmlEngine>
 
@@ -49,8 +50,14 @@ SecurityViewModel::SecurityViewModel(QObject *parent) : QObject(parent)
 
 SecurityViewModel::~SecurityViewModel()
 {
-    // A copied secret does not outlive the page.
+    // A copied secret does not outlive the page, nor do the typed ones.
     SecretClipboard::instance()->clearSecret();
+    for (QString *secret : {&m_password, &m_setupCode, &m_disableCode})
+        wipeSecret(*secret);
+    if (m_setup) {
+        wipeSecret(m_setup->secret);
+        wipeSecret(m_setup->otpauthUrl);
+    }
 }
 
 void SecurityViewModel::classBegin()

@@ -1,6 +1,7 @@
 #include "staffcredentials.h"
 
 #include "i18n/translator.h"
+#include "platform/secretmemory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -78,10 +79,17 @@ void StaffCredentialsPresenter::showNext()
         emit toastRequested(toast);
 }
 
+void StaffCredentialsView::forget()
+{
+    // The record is ours and not const; its getter is only read-only.
+    wipeSecret(const_cast<QString &>(m_credentials.temporaryPassword()));
+}
+
 void StaffCredentialsPresenter::close()
 {
     m_clipboard->clearSecret();
     if (m_current) {
+        m_current->forget();
         m_current->deleteLater();
         m_current = nullptr;
         emit currentChanged();

@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE void copyEmail();
     Q_INVOKABLE void copyPassword();
     Q_INVOKABLE void copyAll();
+    // The sheet closed: the password leaves memory at once, not when this is deleted.
+    void forget();
 
 signals:
     void textsChanged();

@@ -1,7 +1,6 @@
 #include "tablesadminmodels.h"
 
 #include "tablesadminrules.h"
-#include "tablesadminservices.h"
 
 #include "api/apierror.h"
 #include "api/publicweblink.h"
@@ -9,6 +8,7 @@
 #include "container/holderfamily.h"
 #include "i18n/translator.h"
 #include "platform/externalurl.h"
+#include "platform/filesaver.h"
 #include "providers/branchlistholder.h"
 #include "providers/tablesnotifier.h"
 #include "repositories/tables/tablesrepository.h"
@@ -646,8 +646,8 @@ void TableQrModel::exportPng(const QRectF &origin)
     std::optional<QString> path;
     if (!m_link.isEmpty())
         if (const auto png = renderQrPng(m_link))
-            if (const QrImageSink &sink = TablesAdminServices::of(m_container)->qrImageSink())
-                path = sink(qrFileName(m_tableName, m_tableId), *png, origin);
+            // The same table's code replaces its last export: a printed "s1-qr.png" is always the working link.
+            path = FileSaver::of(m_container)->save(qrFileName(m_tableName), *png, origin, ExistingFile::replace);
     if (path)
         emit toast(t("tables_admin.qr_saved", {{QStringLiteral("path"), *path}}), false);
     else

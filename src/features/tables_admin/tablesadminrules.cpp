@@ -4,14 +4,9 @@
 #include "i18n/translator.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTextStream>
 
 #include <qrencode.h>
 
@@ -98,44 +93,22 @@ QString tablesErrorText(const ApiError &error, const Translator *translator)
     return translator ? errorMessage(error, *translator) : errorMessage(error);
 }
 
-QString qrFileName(const QString &tableName, const QString &tableId)
+QString qrFileName(const QString &tableName)
 {
     static const QHash<QChar, QChar> letters{{QChar(0x00E7), u'c'}, {QChar(0x011F), u'g'}, {QChar(0x0131), u'i'},
                                              {QChar(0x00F6), u'o'}, {QChar(0x015F), u's'}, {QChar(0x00FC), u'u'},
                                              {QChar(0x00E2), u'a'}, {QChar(0x00EE), u'i'}, {QChar(0x00FB), u'u'}};
     static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
     static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
-    const auto slugOf = [&](const QString &text) {
-        // The capital dotted I lower-cases to "i" and a combining dot, which would split a word.
-        QString s = QString(text).replace(QChar(0x0130), u'i').toLower();
-        for (QChar &c : s)
-            c = letters.value(c, c);
-        s.replace(others, QStringLiteral("-"));
-        s.remove(edges);
-        return s;
-    };
-    QString base = slugOf(tableName);
-    if (base.isEmpty()) {
-        const QString id = slugOf(tableId);
-        base = id.isEmpty() ? QStringLiteral("table") : QStringLiteral("table-") + id;
-    }
+    // The capital dotted I lower-cases to "i" and a combining dot, which would split a word.
+    QString base = QString(tableName).replace(QChar(0x0130), u'i').toLower();
+    for (QChar &c : base)
+        c = letters.value(c, c);
+    base.replace(others, QStringLiteral("-"));
+    base.remove(edges);
+    if (base.isEmpty())
+        base = QStringLiteral("table");
     return base + QStringLiteral("-qr.png");
-}
-
-QString freeFilePath(const QString &folder, const QString &fileName)
-{
-    const QDir dir(folder);
-    QString candidate = dir.filePath(fileName);
-    if (!QFileInfo::exists(candidate))
-        return candidate;
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString ext = dot > 0 ? fileName.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
 }
 
 std::optional<int> qrModuleCount(const QString &text)
@@ -184,50 +157,6 @@ std::optional<QByteArray> renderQrPng(const QString &text)
     if (!image.save(&buffer, "PNG"))
         return std::nullopt;
     return bytes;
-}
-
-std::optional<QString> desktopSaveFolder()
-{
-    const QString home = QDir::homePath();
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = home + QStringLiteral("/.config");
-    QFile file(config + QStringLiteral("/user-dirs.dirs"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    QHash<QString, QString> dirs;
-    static const QRegularExpression line(QStringLiteral("^\\s*XDG_([A-Z]+)_DIR\\s*=\\s*\"(.*)\"\\s*$"));
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const auto m = line.match(in.readLine());
-        if (!m.hasMatch())
-            continue;
-        QString path = m.captured(2);
-        path.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-        if (path.startsWith(QStringLiteral("$HOME")))
-            path = home + path.mid(5);
-        else if (!QDir::isAbsolutePath(path))
-            continue;
-        dirs.insert(m.captured(1), QDir::cleanPath(path));
-    }
-    for (const char *key : {"DOWNLOAD", "DOCUMENTS"}) {
-        const QString path = dirs.value(QLatin1String(key));
-        if (!path.isEmpty() && path != QDir::cleanPath(home))
-            return path;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, const QRectF &)
-{
-    const auto folder = desktopSaveFolder();
-    if (!folder || !QDir().mkpath(*folder))
-        return std::nullopt;
-    const QString path = freeFilePath(*folder, fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::nullopt;
-    return path;
 }
 
 } // namespace pelvo

@@ -4,11 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QRectF>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class QPainter;
@@ -43,11 +41,8 @@ struct TableGroup {
 [[nodiscard]] QString tablesErrorText(const ApiError &error, const Translator *translator);
 
 // The export's file name: lower case, the Turkish letters mapped to Latin, every other run of
-// characters outside a–z and 0–9 made one dash. A name that keeps nothing is "table" plus the
-// table's id, so two such tables never share a file.
-[[nodiscard]] QString qrFileName(const QString &tableName, const QString &tableId);
-// `fileName` in `folder`, or the first of "name (2).ext", "name (3).ext", … that does not exist.
-[[nodiscard]] QString freeFilePath(const QString &folder, const QString &fileName);
+// characters outside a–z and 0–9 made one dash; "table" when nothing is left.
+[[nodiscard]] QString qrFileName(const QString &tableName);
 
 // The QR code of `text` (level L, smallest version) as a 1024 × 1024 PNG with a quiet zone of four
 // modules; none when the text fits no version.
@@ -57,14 +52,5 @@ struct TableGroup {
 bool paintQr(QPainter &painter, const QString &text, double side);
 // The number of modules per side of `text`'s code, none when it fits no version.
 [[nodiscard]] std::optional<int> qrModuleCount(const QString &text);
-
-// The desktop's folder for saved files: the XDG user directory DOWNLOAD, else DOCUMENTS, read from
-// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by default). An entry that points at the home folder
-// itself means the desktop has no such folder. None when neither is set.
-[[nodiscard]] std::optional<QString> desktopSaveFolder();
-
-// Writes the bytes under a free name in the desktop's folder; gives the path, or none on failure.
-using QrImageSink = std::function<std::optional<QString>(const QString &fileName, const QByteArray &bytes, const QRectF &origin)>;
-[[nodiscard]] std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, const QRectF &origin);
 
 } // namespace pelvo

@@ -1,4 +1,5 @@
 #include "platform/secretclipboard.h"
+#include "platform/secretmemory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,15 @@ SecretClipboard::SecretClipboard(QObject *parent) : QObject(parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDefaultClearMs);
     connect(&m_timer, &QTimer::timeout, this, &SecretClipboard::clearSecret);
+    // On quit the windowing system hands what the clipboard holds to the desktop's clipboard
+    // manager, which keeps it: the secret goes first.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &SecretClipboard::clearSecret);
+}
+
+SecretClipboard::~SecretClipboard()
+{
+    clearSecret();
 }
 
 SecretClipboard *SecretClipboard::instance()
@@ -62,7 +72,7 @@ void SecretClipboard::clearSecret()
     // Something copied since is the user's own; it stays.
     if (QClipboard *c = clipboard(); c && c->text() == m_secret)
         c->clear();
-    m_secret.clear();
+    wipeSecret(m_secret);
 }
 
 } // namespace pelvo

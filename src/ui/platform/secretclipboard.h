@@ -12,7 +12,8 @@ class QJSEngine;
 namespace pelvo {
 
 // Puts texts on the system clipboard. A secret goes with the password managers' hint beside the
-// text, and is taken off again after a minute or when asked, if the clipboard still holds it.
+// text, and is taken off again after a minute, when asked, when this goes or when the program
+// quits, if the clipboard still holds it.
 class SecretClipboard : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     static constexpr auto kSecretHintType = "x-kde-passwordManagerHint";
 
     explicit SecretClipboard(QObject *parent = nullptr);
+    ~SecretClipboard() override;
     // The one QML sees; a screen may also own its own.
     static SecretClipboard *instance();
     static SecretClipboard *create(QQmlEngine *, QJSEngine *);

@@ -103,15 +103,16 @@ int dispositionCount(const QString &value)
 
 std::optional<QString> fileNameFromDisposition(const QString &value)
 {
-    static const QRegularExpression pattern(u"filename(\\*?)=(?:UTF-8'')?\"?([^\";]+)\"?"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = pattern.match(value);
-    if (!m.hasMatch())
-        return u"download"_s;
-    // Only the extended form is percent-encoded; a plain name is taken as it is written.
-    if (m.captured(1).isEmpty())
-        return m.captured(2);
-    return percentDecode(m.captured(2));
+    static const QRegularExpression extended(u"filename\\*=(?:UTF-8'')?\"?([^\";]+)\"?"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(u"filename=\"?([^\";]+)\"?"_s, QRegularExpression::CaseInsensitiveOption);
+    // The extended form wins wherever it stands: a plain name beside it is the fallback for
+    // readers that do not know it. Only the extended form is percent-encoded.
+    if (const QRegularExpressionMatch m = extended.match(value); m.hasMatch())
+        return percentDecode(m.captured(1));
+    if (const QRegularExpressionMatch m = plain.match(value); m.hasMatch())
+        return m.captured(1);
+    return u"download"_s;
 }
 
 ReportsRepository::ReportsRepository(ApiClient *api, QObject *parent)

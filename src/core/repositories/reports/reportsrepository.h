@@ -40,8 +40,8 @@ private:
 // The query of an export: the range, then the kind's keys, then the language.
 [[nodiscard]] QUrlQuery reportExportQuery(ReportExport kind, const std::optional<QString> &branchId, QDate first,
                                           const QString &language, const std::optional<QString> &presetWire, QDate last);
-// The name a Content-Disposition value suggests: the first filename= or filename*= in it, the
-// extended form's percent escapes decoded as UTF-8; "download" when there is none; none when an
+// The name a Content-Disposition value suggests: the first filename*= in it with its percent
+// escapes decoded as UTF-8, else the first filename=; "download" when there is none; none when an
 // escape is broken.
 [[nodiscard]] std::optional<QString> fileNameFromDisposition(const QString &value);
 
