@@ -318,10 +318,55 @@ private slots:
         QCOMPARE(loader.started(), 2);
         filter.setCustomRange(DateRange(QDate(2024, 2, 1), QDate(2024, 2, 7)));
         QVERIFY(!std::get<2>(asked.last()));
-        // A failed reload keeps what is shown.
+        // Another period drops the report at once; its failure is an error, not the old figures.
+        QVERIFY(!holder.hasData());
         loader.fail(2, ApiError::networkError(QStringLiteral("timeout")));
+        QVERIFY(!holder.hasData());
+        QVERIFY(holder.isError());
+        // A failed reload of the same period keeps what is shown.
+        holder.reload();
+        loader.succeed(3, result(QDate(2024, 2, 1), QDate(2024, 2, 7)));
+        QCOMPARE(holder.shownQuery()->first, QDate(2024, 2, 1));
+        holder.reload();
+        loader.fail(4, ApiError::networkError(QStringLiteral("timeout")));
         QVERIFY(holder.hasData());
         QVERIFY(!holder.isError());
+        loader.releaseAll();
+    }
+
+    // The screen never shows one period's figures under another's heading, nor downloads them.
+    void anotherPeriodNeverShowsTheOldFigures()
+    {
+        AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}},
+                               std::make_unique<QSettings>(QString(), QSettings::IniFormat), nullptr);
+        container.setCurrentUserSource([] { return std::optional<AppUser>(owner()); });
+        ReportsServices *services = ReportsServices::of(&container);
+        services->clock()->setNowFunction([] { return QDateTime(QDate(2024, 12, 31), QTime(12, 0)); });
+        FakeLoader<ReportResult> loader;
+        services->setReportFetch([&loader](auto, auto, auto, auto) { return loader.next(); });
+        services->filter()->setAllBranches(true);
+        ReportsViewModel vm(&container, nullptr);
+        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 31), QDate(2024, 12, 31), json(R"({"revenue":26000})")));
+        QCOMPARE(vm.bodyState(), QStringLiteral("report"));
+        QVERIFY(vm.canDownload());
+        const QString today = vm.overview().value("revenue").toString();
+
+        services->filter()->setCustomRange(DateRange(QDate(2024, 12, 2), QDate(2024, 12, 31)));
+        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        QVERIFY(vm.overview().isEmpty());
+        QVERIFY(!vm.canDownload());
+        loader.fail(loader.newestOpen(), ApiError::serverError(404, QStringLiteral("not_found"), QString()));
+        QCOMPARE(vm.bodyState(), QStringLiteral("error"));
+        QVERIFY(vm.overview().isEmpty());
+        QVERIFY(!vm.canDownload());
+        // Retry loads the period named in the heading.
+        vm.refresh();
+        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 2), QDate(2024, 12, 31), json(R"({"revenue":90000})")));
+        QCOMPARE(vm.bodyState(), QStringLiteral("report"));
+        QVERIFY(vm.overview().value("revenue").toString() != today);
+        QVERIFY(vm.canDownload());
         loader.releaseAll();
     }
 
