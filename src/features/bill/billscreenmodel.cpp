@@ -242,7 +242,7 @@ QString BillScreenModel::errorMessage() const
 
 bool BillScreenModel::expanded() const { return WindowClass::of(m_windowWidth) == WindowClass::Expanded; }
 
-QString BillScreenModel::title() const { return tr(u"bill.heading"_s, {{u"table"_s, m_tableName}}); }
+QString BillScreenModel::title() const { return tr(u"bill.title"_s, {{u"table"_s, m_tableName}}); }
 
 QString BillScreenModel::metaLine() const
 {
