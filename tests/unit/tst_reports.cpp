@@ -290,6 +290,30 @@ private slots:
         QVERIFY(!m.canNext());
     }
 
+    // The picker's weekday headers tell every day apart: narrow names where they already do,
+    // the locale's short ones where narrow ones repeat.
+    void weekdayHeadersAreDistinct_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("tr: P S Ç P C C P") << "tr" << false;
+        QTest::newRow("en: M T W T F S S") << "en" << false;
+        QTest::newRow("de") << "de" << false;
+        QTest::newRow("zh") << "zh" << true;
+        QTest::newRow("ja") << "ja" << true;
+    }
+    void weekdayHeadersAreDistinct()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, narrow);
+        const QStringList names = DateRangeModel::weekdayNamesFor(locale);
+        QCOMPARE(names.size(), 7);
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 7);
+        QCOMPARE(names.first(), formatDateSkeleton(QDate(2024, 1, 1), narrow ? QStringLiteral("EEEEE") : QStringLiteral("EEEEEE"), locale));
+        if (locale == u"tr")
+            QCOMPARE(names.first(), QStringLiteral("Pt"));
+    }
+
     // A load that started before the filter changed is dropped; only the newest result shows.
     void staleResultsAreDropped()
     {
