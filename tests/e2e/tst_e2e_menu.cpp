@@ -294,6 +294,41 @@ private slots:
         QTRY_VERIFY(find(*app, QStringLiteral("productEditorSave"))->isEnabled());
     }
 
+    // The category's photo box: its emoji while there is no photo, the add-photo icon without
+    // either, the photo once one is picked.
+    void categoryPhotoBoxShowsIconOrEmoji()
+    {
+        const QString photoPath = m_files.filePath(QStringLiteral("box.png"));
+        QImage photo(200, 200, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(photoPath, "PNG"));
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        choosePhoto(*app, photoPath);
+        QVERIFY(clickWhenShown(*app, QStringLiteral("navItem_MenuRoute")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("menuHeader_ca_1")), 10000);
+        QVERIFY(clickWhenShown(*app, QStringLiteral("menuEditCategory_ca_1")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("categoryEditorContent")), 5000);
+        QTRY_VERIFY(find(*app, QStringLiteral("photoPlaceholder")));
+        QCOMPARE(shownText(*app, QStringLiteral("photoPlaceholder")), QStringLiteral("🍳"));
+        QVERIFY(!find(*app, QStringLiteral("photoAddIcon")));
+        scrollIntoView(find(*app, QStringLiteral("photoPlaceholder")));
+        saveShot(*app, QStringLiteral("menu-category-photo-emoji"));
+        // No icon: the add-photo icon.
+        QQuickItem *content = find(*app, QStringLiteral("categoryEditorContent"));
+        QObject *form = content->findChild<QObject *>(QStringLiteral("categoryEditorForm"));
+        QVERIFY(form);
+        form->setProperty("icon", QString());
+        QTRY_VERIFY(find(*app, QStringLiteral("photoAddIcon")));
+        QVERIFY(!find(*app, QStringLiteral("photoPlaceholder")));
+        saveShot(*app, QStringLiteral("menu-category-photo-add"));
+        form->setProperty("icon", QStringLiteral("🍳"));
+        QVERIFY(clickWhenShown(*app, QStringLiteral("photoPick")));
+        QTRY_VERIFY(find(*app, QStringLiteral("photoImage")));
+        QVERIFY(!find(*app, QStringLiteral("photoPlaceholder")));
+        QVERIFY(!find(*app, QStringLiteral("photoAddIcon")));
+    }
+
     // Pictures for a look by eye (PELVO_SCREENSHOT_DIR): wide and narrow, light and dark, with
     // the product editor and the reorder mode.
     void shots_data()

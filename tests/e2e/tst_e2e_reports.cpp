@@ -1,5 +1,6 @@
 #include "e2ehost.h"
 #include "container/appcontainer.h"
+#include "format/datetext.h"
 #include "format/money.h"
 #include "i18n/translator.h"
 #include "providers/clockholder.h"
@@ -12,6 +13,7 @@
 #include "theme/theme.h"
 
 #include <QDir>
+#include <QJSValue>
 #include <QJsonArray>
 #include <QProcess>
 #include <QQuickItem>
@@ -236,6 +238,71 @@ private slots:
         press(*app, QStringLiteral("reportsAllBranches"));
         QTRY_VERIFY(model->subtitle().endsWith(app->container()->translator()->t(QStringLiteral("reports.all_branches"))));
         QTRY_VERIFY(!model->overview().value("branches").toList().isEmpty());
+        beforeExit(*app);
+    }
+
+    // The range picker opens on the range shown: after "Last 7 days" those seven days are picked,
+    // today is marked, tomorrow and days before the three-year limit cannot be picked.
+    void pickerOpensOnTheShownRange()
+    {
+        auto app = m_host.launch();
+        QVERIFY(app);
+        signIn(*app, demo::owner());
+        openReports(*app);
+        press(*app, QStringLiteral("reportsPreset_2"));
+        QTRY_COMPARE(services(*app)->filter()->preset(), ReportPreset::last7);
+        press(*app, QStringLiteral("reportsCustom"));
+        QTRY_VERIFY(find(*app, QStringLiteral("dateRangePicker")));
+        const QDate today = services(*app)->clock()->now().date();
+        const QDate firstOfMonth(today.year(), today.month(), 1);
+        const QDate gridStart = firstOfMonth.addDays(1 - firstOfMonth.dayOfWeek());
+        auto cell = [&](QDate d) { return find(*app, QStringLiteral("dateRangeDay_%1").arg(gridStart.daysTo(d))); };
+        auto data = [](QQuickItem *item) {
+            const QVariant v = item->property("modelData");
+            return v.canConvert<QJSValue>() ? v.value<QJSValue>().toVariant().toMap() : v.toMap();
+        };
+        QTRY_VERIFY(!textOf(*app, QStringLiteral("dateRangeText")).isEmpty());
+        QCOMPARE(textOf(*app, QStringLiteral("dateRangeText")),
+                 formatDateSkeleton(today.addDays(-6), QStringLiteral("yMMMd")) + QStringLiteral(" – ") + formatDateSkeleton(today, QStringLiteral("yMMMd")));
+        QTRY_VERIFY(find(*app, QStringLiteral("dateRangeConfirm"))->isEnabled());
+        QQuickItem *last = cell(today);
+        QVERIFY(last);
+        QVERIFY(last->property("checked").toBool());
+        QVERIFY(data(last).value("today").toBool());
+        bool marked = false;
+        for (QQuickItem *child : last->childItems())
+            marked = marked || (child->objectName() == u"dateRangeTodayMark" && child->isVisible());
+        QVERIFY(marked);
+        shot(*app, QStringLiteral("reports-range-picker"));
+        for (int back = 1; back < 6; ++back)
+            if (QQuickItem *inside = cell(today.addDays(-back)))
+                QVERIFY(data(inside).value("inRange").toBool());
+        if (QQuickItem *start = cell(today.addDays(-6)))
+            QVERIFY(start->property("checked").toBool());
+        QQuickItem *tomorrow = cell(today.addDays(1));
+        QVERIFY(tomorrow);
+        QVERIFY(!tomorrow->isEnabled());
+        QVERIFY(!data(tomorrow).value("enabled").toBool());
+        // Tapping tomorrow picks nothing; the range shown stays.
+        e2e::click(tomorrow);
+        QVERIFY(last->property("checked").toBool());
+        // Three years back is the limit: the month before it cannot be shown.
+        QQuickItem *picker = find(*app, QStringLiteral("dateRangePicker"));
+        picker->forceActiveFocus();
+        for (int i = 0; i < 170; ++i)
+            QTest::keyClick(app->window(), Qt::Key_Up);
+        QVERIFY(!find(*app, QStringLiteral("dateRangePrevious"))->isEnabled());
+        const QDate limit = today.addYears(-3);
+        const QDate limitMonth(limit.year(), limit.month(), 1);
+        const QDate limitGrid = limitMonth.addDays(1 - limitMonth.dayOfWeek());
+        if (limit > limitGrid) {
+            QQuickItem *before = find(*app, QStringLiteral("dateRangeDay_%1").arg(limitGrid.daysTo(limit.addDays(-1))));
+            QVERIFY(before);
+            QVERIFY(!before->isEnabled());
+        }
+        QVERIFY(find(*app, QStringLiteral("dateRangeDay_%1").arg(limitGrid.daysTo(limit)))->isEnabled());
+        QTest::keyClick(app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!find(*app, QStringLiteral("dateRangePicker")));
         beforeExit(*app);
     }
 

@@ -199,21 +199,54 @@ private slots:
                  (QJsonObject{{"de", QJsonObject{{"name", "Frühstück"}}}, {"en", QJsonObject{{"name", "Breakfasts"}}}}));
     }
 
-    // Without the index entry (its load fails) nothing is sent for translations or the station.
-    void unknownEntrySendsNoTranslations()
+    // Without the index entry (its load fails) nothing is sent for translations or the station;
+    // English typed then is never dropped: the save is refused inside the sheet, text kept.
+    void unknownEntryKeepsTypedEnglish()
     {
         Terminal admin;
         admin.start(f, false);
         f.fault({{"method", "GET"}, {"path", "/v1/categories"}, {"action", "error"}, {"status", 503}, {"code", "unavailable"}, {"count", 10}});
+        CategoryEditorForm typed(admin.container.get(), nullptr);
+        typed.start({{"id", "ca_2"}, {"name", "Ana Yemekler"}, {"icon", ""}, {"isActive", true}});
+        typed.setNameEn("Mains");
+        QVERIFY(!settle(typed.saveNow()));
+        QCOMPARE(typed.errorText(), QStringLiteral("menu.translations_unavailable"));
+        QCOMPARE(typed.nameEn(), QStringLiteral("Mains"));
+        QVERIFY(!typed.busy());
+        QCOMPARE(f.requests("/v1/categories/ca_2").size(), 0);
+
         CategoryEditorForm category(admin.container.get(), nullptr);
         category.start({{"id", "ca_2"}, {"name", "Ana Yemekler"}, {"icon", ""}, {"isActive", true}});
-        category.setNameEn("Mains");
+        category.setName("Ana yemekler");
         QVERIFY(settle(category.saveNow()));
         const QJsonObject body = lastBody("/v1/categories/ca_2");
         QCOMPARE(body.keys(), (QStringList{"icon", "is_active", "name"}));
         // The service kept what it had.
         QCOMPARE(f.server->state().collection("categories").value("ca_2").value("translations").toObject().value("de").toObject().value("name").toString(),
                  QStringLiteral("Hauptgerichte"));
+    }
+
+    // A product newer than the loaded index: its entry is fetched before the save, so the English
+    // typed goes out with the other languages.
+    void entryNewerThanTheIndexIsLoaded()
+    {
+        Terminal admin, other;
+        admin.start(f, false);
+        other.start(f, false);
+        CatalogIndexHolder *index = CatalogServices::of(admin.container.get())->catalogIndex();
+        QTRY_VERIFY(index->hasData());
+        const auto created = settle(other.menu()->saveProduct(
+            std::nullopt, productBody("ca_1", "Simit", 1500, "", {}, true, QMap<QString, LocalizedText>{{"de", LocalizedText{"Sesamring", ""}}})));
+        QVERIFY(created.isOk());
+        QVERIFY(!index->data()->productsById.contains(created.value().id()));
+
+        ProductEditorForm form(admin.container.get(), nullptr);
+        form.start("ca_1", {{"id", created.value().id()}, {"name", "Simit"}, {"price", 1500.0}, {"isActive", true}}, {});
+        form.setNameEn("Sesame ring");
+        QVERIFY(settle(form.saveNow()));
+        const QJsonObject translations = lastBody("/v1/products/" + created.value().id()).value("translations").toObject();
+        QCOMPARE(translations.value("en").toObject().value("name").toString(), QStringLiteral("Sesame ring"));
+        QCOMPARE(translations.value("de").toObject().value("name").toString(), QStringLiteral("Sesamring"));
     }
 
     // The sheet closed while its save ran: the photo still follows the saved record, and the page

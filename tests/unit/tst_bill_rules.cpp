@@ -122,6 +122,10 @@ private slots:
         s.customerNameText = QStringLiteral("  Ayşe ");
         QTest::newRow("split on account, customer") << s << qint64(12000) << plain << true << ""
                                                     << "cash 8000, on_account 4000 [Ayşe||]";
+        // Another terminal lowered the total below the lines entered: they no longer add up.
+        QTest::newRow("split above a lowered total, on account") << s << qint64(10000) << plain << true << "bill.split_invalid" << "";
+        s.splitLines = {pay("cash", 8000), pay("card", 4000)};
+        QTest::newRow("split above a lowered total") << s << qint64(10000) << plain << true << "bill.split_invalid" << "";
 
         // The customer's lengths count code points.
         const QString emoji = QString::fromUcs4(U"\U0001F600");

@@ -1,6 +1,12 @@
+#include "historycontroller.h"
+#include "historyfilternotifier.h"
 #include "historyview.h"
 #include "i18n/translator.h"
+#include "providers/branchlistholder.h"
+#include "providers/clockholder.h"
+#include "providers/selectedbranchnotifier.h"
 
+#include <QCoroTask>
 #include <QTest>
 #include <QTimeZone>
 
@@ -32,6 +38,13 @@ ClosedBillEntry entry(const char *id, BillStatus status, qint64 total, QDateTime
     Bill bill(QString::fromLatin1(id), QStringLiteral("br_1"), QStringLiteral("tb_1"), QStringLiteral("S1"), status, total, openedAt, items,
               payments, std::nullopt, std::nullopt, 0, 0, 0, 0, false, 0, 0, {});
     return ClosedBillEntry(bill, QStringLiteral("us_open"), std::nullopt, closedAt);
+}
+
+AppUser someone()
+{
+    return AppUser(QStringLiteral("us_1"), QStringLiteral("a@demo.test"), QStringLiteral("A"), Role::manager,
+                   TenantInfo(QStringLiteral("tn_1"), QStringLiteral("demo"), QStringLiteral("Demo"), std::nullopt), {}, QDateTime(),
+                   PermissionSet());
 }
 } // namespace
 
@@ -153,6 +166,55 @@ private slots:
         QFETCH(QString, got);
         QFETCH(QString, expected);
         QCOMPARE(got, expected);
+    }
+
+    // "Today" is the day the list was built on: left open past midnight, its pages and quiet
+    // reloads still ask for that day; a new build (retry, another period) takes the new one.
+    void spanIsFixedWhenTheListIsBuilt()
+    {
+        BranchListHolder list([]() -> QCoro::Task<ApiResult<QList<ManagedBranch>>> {
+            co_return ApiResult<QList<ManagedBranch>>::ok({ManagedBranch(QStringLiteral("br_1"), QStringLiteral("b"), QStringLiteral("B"), std::nullopt, true)});
+        }, [] { return std::optional<AppUser>(someone()); });
+        SelectedBranchNotifier selected(&list);
+        QTRY_COMPARE(selected.branchId(), std::optional<QString>(QStringLiteral("br_1")));
+        HistoryFilterNotifier filter;
+        filter.setPeriod(HistoryPeriod::today);
+        ClockHolder clock;
+        QDateTime now(QDate(2026, 3, 31), QTime(23, 50));
+        clock.setNowFunction([&now] { return now; });
+        QList<std::optional<QDateTime>> asked;
+        // Full pages all the way down, so the list is cut and a next page can be asked for.
+        SessionHistoryFetch fetch = [&asked](QString, std::optional<PreciseTime> before, int limit, std::optional<QDateTime> from,
+                                             std::optional<QDateTime>) -> QCoro::Task<ApiResult<QList<ClosedBillEntry>>> {
+            asked.append(from);
+            const QDateTime top = before ? before->at : QDateTime(QDate(2026, 3, 31), QTime(23, 0));
+            QList<ClosedBillEntry> page;
+            for (int i = 1; i <= limit; ++i)
+                page.append(entry(QByteArray("bi_" + top.toString(Qt::ISODate).toLatin1() + QByteArray::number(i)).constData(), BillStatus::closed, 100, top.addSecs(-i - 60), top.addSecs(-i)));
+            co_return ApiResult<QList<ClosedBillEntry>>::ok(page);
+        };
+        HistoryController history(fetch, &selected, &filter, &clock, nullptr);
+        QTRY_VERIFY(history.hasData());
+        QVERIFY(history.truncated());
+        const QDateTime day = QDateTime(QDate(2026, 3, 31), QTime(0, 0)).toUTC();
+        QCOMPARE(asked.last(), std::optional<QDateTime>(day));
+
+        now = QDateTime(QDate(2026, 4, 1), QTime(0, 10));
+        asked.clear();
+        history.reload();
+        QTRY_VERIFY(!history.isRefreshing());
+        QVERIFY(!asked.isEmpty());
+        asked.clear();
+        QVERIFY(QCoro::waitFor(history.loadMoreHistory()));
+        QVERIFY(!asked.isEmpty());
+        QCoro::waitFor(history.refreshQuietly());
+        for (const auto &from : asked)
+            QCOMPARE(from.value_or(QDateTime()).toUTC(), day);
+
+        asked.clear();
+        history.invalidate();
+        QTRY_VERIFY(history.isReady());
+        QCOMPARE(asked.first().value_or(QDateTime()).toUTC(), QDateTime(QDate(2026, 4, 1), QTime(0, 0)).toUTC());
     }
 };
 

@@ -292,6 +292,30 @@ private slots:
         QVERIFY(!m.canNext());
     }
 
+    // The picker's weekday headers tell every day apart: narrow names where they already do,
+    // the locale's short ones where narrow ones repeat.
+    void weekdayHeadersAreDistinct_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("tr: P S Ç P C C P") << "tr" << false;
+        QTest::newRow("en: M T W T F S S") << "en" << false;
+        QTest::newRow("de") << "de" << false;
+        QTest::newRow("zh") << "zh" << true;
+        QTest::newRow("ja") << "ja" << true;
+    }
+    void weekdayHeadersAreDistinct()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, narrow);
+        const QStringList names = DateRangeModel::weekdayNamesFor(locale);
+        QCOMPARE(names.size(), 7);
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 7);
+        QCOMPARE(names.first(), formatDateSkeleton(QDate(2024, 1, 1), narrow ? QStringLiteral("EEEEE") : QStringLiteral("EEEEEE"), locale));
+        if (locale == u"tr")
+            QCOMPARE(names.first(), QStringLiteral("Pt"));
+    }
+
     // A load that started before the filter changed is dropped; only the newest result shows.
     void staleResultsAreDropped()
     {
@@ -320,10 +344,55 @@ private slots:
         QCOMPARE(loader.started(), 2);
         filter.setCustomRange(DateRange(QDate(2024, 2, 1), QDate(2024, 2, 7)));
         QVERIFY(!std::get<2>(asked.last()));
-        // A failed reload keeps what is shown.
+        // Another period drops the report at once; its failure is an error, not the old figures.
+        QVERIFY(!holder.hasData());
         loader.fail(2, ApiError::networkError(QStringLiteral("timeout")));
+        QVERIFY(!holder.hasData());
+        QVERIFY(holder.isError());
+        // A failed reload of the same period keeps what is shown.
+        holder.reload();
+        loader.succeed(3, result(QDate(2024, 2, 1), QDate(2024, 2, 7)));
+        QCOMPARE(holder.shownQuery()->first, QDate(2024, 2, 1));
+        holder.reload();
+        loader.fail(4, ApiError::networkError(QStringLiteral("timeout")));
         QVERIFY(holder.hasData());
         QVERIFY(!holder.isError());
+        loader.releaseAll();
+    }
+
+    // The screen never shows one period's figures under another's heading, nor downloads them.
+    void anotherPeriodNeverShowsTheOldFigures()
+    {
+        AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}},
+                               std::make_unique<QSettings>(QString(), QSettings::IniFormat), nullptr);
+        container.setCurrentUserSource([] { return std::optional<AppUser>(owner()); });
+        ReportsServices *services = ReportsServices::of(&container);
+        services->clock()->setNowFunction([] { return QDateTime(QDate(2024, 12, 31), QTime(12, 0)); });
+        FakeLoader<ReportResult> loader;
+        services->setReportFetch([&loader](auto, auto, auto, auto) { return loader.next(); });
+        services->filter()->setAllBranches(true);
+        ReportsViewModel vm(&container, nullptr);
+        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 31), QDate(2024, 12, 31), json(R"({"revenue":26000})")));
+        QCOMPARE(vm.bodyState(), QStringLiteral("report"));
+        QVERIFY(vm.canDownload());
+        const QString today = vm.overview().value("revenue").toString();
+
+        services->filter()->setCustomRange(DateRange(QDate(2024, 12, 2), QDate(2024, 12, 31)));
+        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        QVERIFY(vm.overview().isEmpty());
+        QVERIFY(!vm.canDownload());
+        loader.fail(loader.newestOpen(), ApiError::serverError(404, QStringLiteral("not_found"), QString()));
+        QCOMPARE(vm.bodyState(), QStringLiteral("error"));
+        QVERIFY(vm.overview().isEmpty());
+        QVERIFY(!vm.canDownload());
+        // Retry loads the period named in the heading.
+        vm.refresh();
+        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 2), QDate(2024, 12, 31), json(R"({"revenue":90000})")));
+        QCOMPARE(vm.bodyState(), QStringLiteral("report"));
+        QVERIFY(vm.overview().value("revenue").toString() != today);
+        QVERIFY(vm.canDownload());
         loader.releaseAll();
     }
 

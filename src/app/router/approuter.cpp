@@ -138,7 +138,7 @@ QList<RouteDefinition> buildRouteTable()
         // Account deletion is for a signed-in member who is not the owner (the owner deletes the company).
         {.name = QStringLiteral("DeleteAccountRoute"), .path = QStringLiteral("/delete-account"),
          .page = featurePage("Account", "DeleteAccountScreen.qml"),
-         .titleKey = QStringLiteral("delete_account.title"),
+         .titleKey = QStringLiteral("account_delete.title"),
          .guard = [](const std::optional<AppUser> &u) { return u.has_value() && !isOwnerUser(u); }},
         {.name = QStringLiteral("DeleteCompanyRoute"), .path = QStringLiteral("/delete-company"),
          .page = featurePage("Account", "DeleteCompanyScreen.qml"),

@@ -242,7 +242,7 @@ QString BillScreenModel::errorMessage() const
 
 bool BillScreenModel::expanded() const { return WindowClass::of(m_windowWidth) == WindowClass::Expanded; }
 
-QString BillScreenModel::title() const { return tr(u"bill.heading"_s, {{u"table"_s, m_tableName}}); }
+QString BillScreenModel::title() const { return tr(u"bill.title"_s, {{u"table"_s, m_tableName}}); }
 
 QString BillScreenModel::metaLine() const
 {
@@ -401,13 +401,21 @@ QVariantList BillScreenModel::splitLines() const
 
 bool BillScreenModel::splitComplete() const
 {
-    return showSplit() && remainingDue(m_open->total(), m_state.splitLines) < 1;
+    return showSplit() && paidBy(m_state.splitLines) == m_open->total();
+}
+
+bool BillScreenModel::splitOver() const
+{
+    return showSplit() && paidBy(m_state.splitLines) > m_open->total();
 }
 
 QString BillScreenModel::splitRemaining() const
 {
     if (!showSplit())
         return {};
+    // The total went below the lines (another terminal changed the bill): they are not complete.
+    if (splitOver())
+        return tr(u"bill.split_invalid"_s);
     return tr(u"bill.split_remaining"_s, {{u"amount"_s, money(remainingDue(m_open->total(), m_state.splitLines))}});
 }
 

@@ -81,6 +81,8 @@ class BillScreenModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool showSplit READ showSplit NOTIFY changed)
     Q_PROPERTY(QVariantList splitLines READ splitLines NOTIFY changed)
     Q_PROPERTY(bool splitComplete READ splitComplete NOTIFY changed)
+    // The lines add up to more than the total.
+    Q_PROPERTY(bool splitOver READ splitOver NOTIFY changed)
     Q_PROPERTY(QString splitRemaining READ splitRemaining NOTIFY changed)
     Q_PROPERTY(bool showSplitEntry READ showSplitEntry NOTIFY changed)
     Q_PROPERTY(QVariantList splitMethods READ splitMethods NOTIFY changed)
@@ -142,6 +144,7 @@ public:
     bool showSplit() const;
     QVariantList splitLines() const;
     bool splitComplete() const;
+    bool splitOver() const;
     QString splitRemaining() const;
     bool showSplitEntry() const;
     QVariantList splitMethods() const;

@@ -38,7 +38,7 @@ std::optional<QString> HistoryController::branchId() const
     return m_branch ? m_branch->branchId() : std::nullopt;
 }
 
-HistoryDateSpan HistoryController::span() const
+HistoryDateSpan HistoryController::spanNow() const
 {
     if (!m_filter)
         return {};
@@ -48,9 +48,12 @@ HistoryDateSpan HistoryController::span() const
 QCoro::Task<ApiResult<BillHistoryState>> HistoryController::load()
 {
     const std::optional<QString> branch = branchId();
+    // A quiet reload keeps the span the list was built with.
+    if (!isRefreshing())
+        m_span = spanNow();
     if (!branch)
         co_return ApiResult<BillHistoryState>::ok(BillHistoryState());
-    auto task = loadBillHistory(m_fetch, *branch, span());
+    auto task = loadBillHistory(m_fetch, *branch, m_span);
     co_return co_await std::move(task);
 }
 
@@ -63,7 +66,7 @@ QCoro::Task<bool> HistoryController::loadMoreHistory()
     QPointer<HistoryController> self(this);
     const quint64 generation = this->generation();
     replaceData(historyPageWithLoading(*shown, true));
-    auto task = loadMoreBillHistory(m_fetch, *branch, span(), *shown);
+    auto task = loadMoreBillHistory(m_fetch, *branch, m_span, *shown);
     ApiResult<BillHistoryState> next = co_await std::move(task);
     // Another branch or span meanwhile: the page belongs to a list no longer shown.
     if (!self || self->generation() != generation)
@@ -80,7 +83,10 @@ QCoro::Task<void> HistoryController::refreshQuietly()
 {
     QPointer<HistoryController> self(this);
     const quint64 generation = this->generation();
-    auto task = load();
+    const std::optional<QString> branch = branchId();
+    if (!branch)
+        co_return;
+    auto task = loadBillHistory(m_fetch, *branch, m_span);
     ApiResult<BillHistoryState> result = co_await std::move(task);
     if (self && self->generation() == generation && result.isOk())
         replaceData(result.value());

@@ -21,6 +21,7 @@ class SelectedBranchNotifier;
 
 // The closed bills of the selected branch in the filter's span, newest closing first, with the
 // next page on demand. A bill of the branch closed or reopened reloads it quietly after 400 ms.
+// The span is worked out when the list is built (a new branch or filter, an invalidation).
 class HistoryController : public AsyncHolder<BillHistoryState>
 {
     Q_OBJECT
@@ -54,13 +55,16 @@ protected:
 
 private:
     std::optional<QString> branchId() const;
-    HistoryDateSpan span() const;
+    HistoryDateSpan spanNow() const;
 
     SessionHistoryFetch m_fetch;
     QPointer<SelectedBranchNotifier> m_branch;
     QPointer<HistoryFilterNotifier> m_filter;
     QPointer<ClockHolder> m_clock;
     RealtimeSubscription *m_subscription = nullptr;
+    // Taken from the clock when the list is built, so a list left open across midnight keeps
+    // its day through pages and quiet reloads.
+    HistoryDateSpan m_span;
 };
 
 // Person id → display name, for the waiters and closers of the history. A failed staff list

@@ -160,6 +160,19 @@ QCoro::Task<std::optional<CatalogIndex>> CatalogEditorBase::indexWhenLoaded(QPoi
     co_return *index->data();
 }
 
+QCoro::Task<std::optional<CatalogIndex>> CatalogEditorBase::indexWithEntry(QPointer<AppContainer> container,
+                                                                           std::function<bool(const CatalogIndex &)> has)
+{
+    auto first = indexWhenLoaded(container);
+    std::optional<CatalogIndex> index = co_await std::move(first);
+    if (!container || !index || has(*index))
+        co_return index;
+    if (QPointer<CatalogIndexHolder> holder = CatalogServices::of(container)->catalogIndex())
+        holder->invalidate();
+    auto again = indexWhenLoaded(container);
+    co_return co_await std::move(again);
+}
+
 // ---- ProductEditorForm ----
 
 ProductEditorForm::ProductEditorForm(QObject *parent)
@@ -201,6 +214,8 @@ void ProductEditorForm::start(const QString &categoryId, const QVariantMap &prod
             m_descriptionEn = en.description;
         }
     }
+    m_nameEnAtStart = m_nameEn;
+    m_descriptionEnAtStart = m_descriptionEn;
     emit changed();
 }
 
@@ -290,7 +305,8 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
     QPointer<ProductEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     if (!m_translations && !isNew()) {
-        auto indexTask = indexWhenLoaded(container);
+        const QString productId = m_id;
+        auto indexTask = indexWithEntry(container, [productId](const CatalogIndex &i) { return i.productsById.contains(productId); });
         const std::optional<CatalogIndex> index = co_await std::move(indexTask);
         if (!self || !container)
             co_return false;
@@ -301,6 +317,13 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
                 m_nameEn = englishTextsOf(entry).name;
                 m_descriptionEn = englishTextsOf(entry).description;
             }
+        }
+        // Without the other languages the typed English cannot be sent without wiping them:
+        // the sheet stays open with what was typed.
+        if (!m_translations && (m_nameEn != m_nameEnAtStart || m_descriptionEn != m_descriptionEnAtStart)) {
+            setBusy(false);
+            setErrorText(t("menu.translations_unavailable"));
+            co_return false;
         }
     }
     const std::optional<QJsonObject> body = requestBody();
@@ -411,6 +434,7 @@ void CategoryEditorForm::start(const QVariantMap &category)
             m_nameEn = englishTextsOf(entry);
         }
     }
+    m_nameEnAtStart = m_nameEn;
     emit changed();
 }
 
@@ -453,7 +477,8 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
     QPointer<CategoryEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     if (!m_translations && !isNew()) {
-        auto indexTask = indexWhenLoaded(container);
+        const QString categoryId = m_id;
+        auto indexTask = indexWithEntry(container, [categoryId](const CatalogIndex &i) { return i.categoriesById.contains(categoryId); });
         const std::optional<CatalogIndex> index = co_await std::move(indexTask);
         if (!self || !container)
             co_return false;
@@ -464,6 +489,11 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
                 m_station = entry.station;
             if (!m_englishTouched)
                 m_nameEn = englishTextsOf(entry);
+        }
+        if (!m_translations && m_nameEn != m_nameEnAtStart) {
+            setBusy(false);
+            setErrorText(t("menu.translations_unavailable"));
+            co_return false;
         }
     }
     const QJsonObject body = requestBody();

@@ -17,6 +17,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace pelvo {
@@ -82,6 +83,10 @@ protected:
     bool photoStepNeeded() const;
     // The index entry may still be on its way: waits for a load that runs, or starts one.
     static QCoro::Task<std::optional<CatalogIndex>> indexWhenLoaded(QPointer<AppContainer> container);
+    // As above; when the loaded index lacks the entry (the record is newer than the index), it is
+    // loaded once more.
+    static QCoro::Task<std::optional<CatalogIndex>> indexWithEntry(QPointer<AppContainer> container,
+                                                                   std::function<bool(const CatalogIndex &)> has);
     QString errorTextOf(const ApiError &error) const;
 
     QPointer<AppContainer> m_container;
@@ -163,6 +168,7 @@ private:
     QVariantList m_categories;
     std::optional<QMap<QString, LocalizedText>> m_translations; // the index entry's, when known
     bool m_englishTouched = false;
+    QString m_nameEnAtStart, m_descriptionEnAtStart;
 };
 
 // The category editor: name, English name, icon, photo, station and the active flag.
@@ -211,6 +217,7 @@ private:
     bool m_stationChanged = false;
     bool m_active = true;
     bool m_englishTouched = false;
+    QString m_nameEnAtStart;
     std::optional<QMap<QString, LocalizedText>> m_translations;
 };
 

@@ -27,6 +27,10 @@ ReportHolder::ReportHolder(Fetch fetch, Inputs inputs, QObject *parent)
         connect(m_in.branches, &StateHolder::statusChanged, this, &ReportHolder::inputsChanged);
         connect(m_in.branches, &StateHolder::dataChanged, this, &ReportHolder::inputsChanged);
     }
+    // Only the newest load's result is ever applied, so the data is that load's.
+    connect(this, &StateHolder::dataChanged, this, [this] {
+        m_shownQuery = hasData() ? std::optional<ReportQuery>(m_loadQuery) : std::nullopt;
+    });
     if (m_in.feed) {
         m_subscription = new RealtimeSubscription(m_in.feed, {{QStringLiteral("session.closed")}, std::nullopt, std::nullopt, 0}, this);
         connect(m_subscription, &RealtimeSubscription::triggered, this, [this] {
@@ -92,7 +96,25 @@ void ReportHolder::inputsChanged()
 {
     if (m_lastKey && *m_lastKey == inputsKey())
         return;
-    reload();
+    if (m_shownQuery && *m_shownQuery != queryNow())
+        restart();
+    else
+        reload();
+}
+
+ReportQuery ReportHolder::queryNow() const
+{
+    const ReportFilter filter = m_in.filter ? m_in.filter->filter() : ReportFilter();
+    ReportQuery query;
+    if (!filter.allBranches() && m_in.selected)
+        query.branchId = m_in.selected->branchId();
+    const QDateTime now = m_in.clock ? m_in.clock->now() : QDateTime::currentDateTime();
+    const DateRange range = computeReportRange(filter, now);
+    query.first = range.first();
+    query.last = range.last();
+    if (filter.preset() != ReportPreset::custom)
+        query.preset = wireText(filter.preset());
+    return query;
 }
 
 bool ReportHolder::waitsForBranches() const
@@ -119,19 +141,14 @@ QCoro::Task<ApiResult<ReportResult>> ReportHolder::load()
         m_followsToday = false;
         co_return ApiResult<ReportResult>::err(*m_in.branches->error());
     }
-    std::optional<QString> branchId;
-    if (!filter.allBranches() && m_in.selected)
-        branchId = m_in.selected->branchId();
     const QDateTime now = m_in.clock ? m_in.clock->now() : QDateTime::currentDateTime();
-    const DateRange range = computeReportRange(filter, now);
-    m_followsToday = !(range.last() < now.toLocalTime().date());
-    std::optional<QString> preset;
-    if (filter.preset() != ReportPreset::custom)
-        preset = wireText(filter.preset());
+    const ReportQuery query = queryNow();
+    m_loadQuery = query;
+    m_followsToday = !(query.last < now.toLocalTime().date());
     const Fetch fetch = m_fetch;
     if (!fetch)
         co_return ApiResult<ReportResult>::err(ApiError::unknownError(QStringLiteral("no report loader")));
-    auto task = fetch(branchId, range.first(), preset, range.last());
+    auto task = fetch(query.branchId, query.first, query.preset, query.last);
     co_return co_await std::move(task);
 }
 

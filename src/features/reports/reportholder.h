@@ -20,10 +20,20 @@ class RealtimeSubscription;
 class ReportFilterNotifier;
 class SelectedBranchNotifier;
 
+// What one report load asks the service for.
+struct ReportQuery {
+    std::optional<QString> branchId;
+    QDate first;
+    QDate last;
+    std::optional<QString> preset; // none for a custom range
+    bool operator==(const ReportQuery &) const = default;
+};
+
 // The report of the chosen period and scope. It loads again on every change of the filter, the
 // selected branch or the branch list; while a period that reaches today is shown, every closed bill
-// of any branch loads it again at once. A result that started before the latest change is dropped,
-// and the report shown stays while the next one loads or when it fails.
+// of any branch loads it again at once. A result that started before the latest change is dropped.
+// The report shown stays while the same period and scope load again or fail to; another period or
+// scope drops it at once, so no figure stays under a heading it does not belong to.
 class ReportHolder : public AsyncHolder<ReportResult>
 {
     Q_OBJECT
@@ -58,6 +68,10 @@ public:
     bool followsToday() const { return m_followsToday; }
     int loadsStarted() const { return m_loadsStarted; }
 
+    // The query the inputs make now, and the one the report held was loaded for.
+    ReportQuery queryNow() const;
+    const std::optional<ReportQuery> &shownQuery() const { return m_shownQuery; }
+
 public slots:
     // The session's user may have changed: another one starts from nothing.
     void onUserChanged();
@@ -76,6 +90,8 @@ private:
     QPointer<RealtimeSubscription> m_subscription;
     std::optional<QString> m_userId;
     std::optional<size_t> m_lastKey;
+    ReportQuery m_loadQuery;
+    std::optional<ReportQuery> m_shownQuery;
     bool m_followsToday = false;
     bool m_stale = false;
     int m_watchers = 0;

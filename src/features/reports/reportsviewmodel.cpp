@@ -164,7 +164,9 @@ void ReportsViewModel::rebuild()
         m_bodyState = u"loading"_s;
         m_errorText.clear();
     }
-    m_canDownload = data.has_value() && m_container->remoteConfig()->config().featureEnabled(Feature::reportsExport);
+    // Only the period named in the heading is exported, and only once its report is shown.
+    m_canDownload = data.has_value() && m_holder->shownQuery() == m_holder->queryNow()
+                    && m_container->remoteConfig()->config().featureEnabled(Feature::reportsExport);
 
     if (data) {
         m_currency = data->report().currency();
@@ -670,21 +672,17 @@ QCoro::Task<void> ReportsViewModel::runDownload(ReportExport kind, QRectF anchor
     QPointer<ReportsViewModel> self(this);
     if (!m_services || !m_container)
         co_return;
-    const ReportFilter filter = m_services->filter()->filter();
-    const DateRange range = currentRange();
+    // The file holds what the screen shows: the period and scope of the report on it.
+    if (!m_holder || !m_holder->hasData() || m_holder->shownQuery() != m_holder->queryNow())
+        co_return;
+    const ReportQuery query = *m_holder->shownQuery();
     const QString language = m_container->translator() ? m_container->translator()->language() : u"tr"_s;
-    std::optional<QString> branchId;
-    if (!filter.allBranches())
-        branchId = m_container->selectedBranch()->branchId();
-    std::optional<QString> preset;
-    if (filter.preset() != ReportPreset::custom)
-        preset = wireText(filter.preset());
     m_exporting = true;
     emit exportingChanged();
     QPointer<ReportsRepository> repository = m_container->reportsRepository();
     if (!repository)
         co_return;
-    auto task = repository->exportReport(kind, branchId, range.first(), language, preset, range.last());
+    auto task = repository->exportReport(kind, query.branchId, query.first, language, query.preset, query.last);
     ApiResult<ReportFile> result = co_await std::move(task);
     if (!self)
         co_return;

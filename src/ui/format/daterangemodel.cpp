@@ -2,6 +2,8 @@
 
 #include "format/datetext.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace pelvo {
@@ -18,18 +20,24 @@ DateRangeModel::DateRangeModel(QObject *parent)
 
 void DateRangeModel::setMinimumDate(QDate d)
 {
+    if (m_min == d)
+        return;
     m_min = d;
     emit changed();
 }
 
 void DateRangeModel::setMaximumDate(QDate d)
 {
+    if (m_max == d)
+        return;
     m_max = d;
     emit changed();
 }
 
 void DateRangeModel::setToday(QDate d)
 {
+    if (m_today == d)
+        return;
     m_today = d;
     emit changed();
 }
@@ -154,11 +162,22 @@ void DateRangeModel::moveFocus(int days)
 
 QStringList DateRangeModel::weekdayNames() const
 {
-    QStringList names;
-    // 1 January 2024 is a Monday.
-    for (int d = 1; d <= 7; ++d)
-        names.append(formatDateSkeleton(QDate(2024, 1, d), u"EEEEE"_s));
-    return names;
+    return weekdayNamesFor(QString());
+}
+
+QStringList DateRangeModel::weekdayNamesFor(const QString &localeName)
+{
+    auto names = [&localeName](const QString &skeleton) {
+        QStringList out;
+        // 1 January 2024 is a Monday.
+        for (int d = 1; d <= 7; ++d)
+            out.append(formatDateSkeleton(QDate(2024, 1, d), skeleton, localeName));
+        return out;
+    };
+    const QStringList narrow = names(u"EEEEE"_s);
+    if (QSet<QString>(narrow.cbegin(), narrow.cend()).size() == narrow.size())
+        return narrow;
+    return names(u"EEEEEE"_s);
 }
 
 QVariantList DateRangeModel::cells() const

@@ -14,12 +14,17 @@ class DateRangeModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // Bound by the picker, so the bounds hold whenever its caller sets them.
+    Q_PROPERTY(QDate today READ today WRITE setToday NOTIFY changed)
+    Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY changed)
+    Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY changed)
     Q_PROPERTY(bool complete READ complete NOTIFY changed)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY changed)
     Q_PROPERTY(bool canPrevious READ canPrevious NOTIFY changed)
     Q_PROPERTY(bool canNext READ canNext NOTIFY changed)
-    // Seven short weekday names from Monday.
+    // Seven weekday names from Monday: the narrow ones, or the short ones where narrow names
+    // repeat ("P S Ç P C C P" in Turkish).
     Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY changed)
     // 42 cells, Monday first: {date, day, inMonth, enabled, selected, inRange, today, focused, label}.
     Q_PROPERTY(QVariantList cells READ cells NOTIFY changed)
@@ -42,6 +47,7 @@ public:
     bool canPrevious() const;
     bool canNext() const;
     QStringList weekdayNames() const;
+    static QStringList weekdayNamesFor(const QString &localeName);
     QVariantList cells() const;
 
     // Shows the range and its month.

@@ -21,11 +21,19 @@ FocusScope {
     width: parent ? parent.width : 360
     focus: true
 
+    // The sheet sets the properties after the picker is made: the model follows them.
     DateRangeModel {
         id: range
-        Component.onCompleted: range.setup(picker.current, picker.minimumDate, picker.maximumDate, picker.first, picker.last)
+        today: picker.current
+        minimumDate: picker.minimumDate
+        maximumDate: picker.maximumDate
     }
-    Component.onCompleted: forceActiveFocus()
+    onFirstChanged: range.setRange(picker.first, picker.last)
+    onLastChanged: range.setRange(picker.first, picker.last)
+    Component.onCompleted: {
+        range.setRange(picker.first, picker.last)
+        forceActiveFocus()
+    }
 
     Keys.onLeftPressed: range.moveFocus(LayoutMirroring.enabled ? 1 : -1)
     Keys.onRightPressed: range.moveFocus(LayoutMirroring.enabled ? -1 : 1)
@@ -150,13 +158,26 @@ FocusScope {
                         height: width
                         radius: width / 2
                         color: day.modelData.selected ? Theme.palette.accentFilled : "transparent"
-                        border.width: day.modelData.focused && picker.activeFocus ? 2 : (day.modelData.today ? 1 : 0)
+                        border.width: day.modelData.focused && picker.activeFocus ? 2 : 0
                         border.color: Theme.palette.text
+                    }
+                    // Today: a ring in the accent colour and a bold number.
+                    Rectangle {
+                        objectName: "dateRangeTodayMark"
+                        visible: day.modelData.today
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width, parent.height) - 8
+                        height: width
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: day.modelData.selected ? Theme.palette.onAccent : Theme.palette.accent
                     }
                     KitText {
                         anchors.centerIn: parent
                         text: day.modelData.day
                         step: 11
+                        font.weight: day.modelData.today ? Font.Bold : Font.Normal
                         color: day.modelData.selected ? Theme.palette.onAccent : Theme.palette.text
                     }
                 }

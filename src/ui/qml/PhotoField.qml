@@ -9,7 +9,9 @@ Row {
     property url pickedImage
     property var onPick: null
     property var onRemove: null
-    property Component placeholder: null
+    // Drawn large in the empty box instead of the add-photo icon (a category's emoji). A text,
+    // not a component: a component from a bound file cannot be made in this one.
+    property string placeholderText
     readonly property bool hasPhoto: pickedImage.toString() !== "" || imageUrl !== ""
     spacing: 16
 
@@ -27,16 +29,25 @@ Row {
             border.color: Theme.palette.divider
             clip: true
             Image {
+                objectName: "photoImage"
                 anchors.fill: parent
                 visible: field.hasPhoto
                 source: field.pickedImage.toString() !== "" ? field.pickedImage : field.imageUrl
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
             }
-            Loader { anchors.centerIn: parent; active: !field.hasPhoto && field.placeholder !== null; sourceComponent: field.placeholder }
+            KitText {
+                objectName: "photoPlaceholder"
+                visible: !field.hasPhoto && field.placeholderText !== ""
+                anchors.centerIn: parent
+                font.pixelSize: 36
+                text: field.placeholderText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
             Icon {
                 objectName: "photoAddIcon"
-                visible: !field.hasPhoto && field.placeholder === null
+                visible: !field.hasPhoto && field.placeholderText === ""
                 anchors.centerIn: parent
                 name: "add_photo_alternate"
                 size: 28

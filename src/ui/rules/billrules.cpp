@@ -238,8 +238,9 @@ QString closeNeedMessage(CloseNeed need)
 
 QString invalidPaymentsMessage(const PaymentPanelState &state, qint64 total)
 {
-    // Lines that would do but for the customer; eleven lines are not that.
-    if (!state.splitLines.isEmpty() && state.splitLines.size() <= kMaxSplitLines && remainingDue(total, state.splitLines) < 1)
+    // Lines that would do but for the customer; eleven lines are not that, nor lines above a
+    // total that another terminal lowered meanwhile.
+    if (!state.splitLines.isEmpty() && state.splitLines.size() <= kMaxSplitLines && paidBy(state.splitLines) == total)
         return u"bill.customer_required"_s;
     return u"bill.split_invalid"_s;
 }

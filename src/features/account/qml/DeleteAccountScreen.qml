@@ -11,7 +11,7 @@ Item {
     property var routeArgs: ({})
     property string titleKey: ""
     Accessible.role: Accessible.Pane
-    Accessible.name: Tr.t("delete_account.title")
+    Accessible.name: Tr.t("account_delete.title")
 
     DeleteAccountViewModel {
         id: vm
@@ -35,7 +35,7 @@ Item {
 
     PageScaffold {
         anchors.fill: parent
-        title: Tr.t("delete_account.title")
+        title: Tr.t("account_delete.title")
         leading: BackButton { objectName: "deleteAccountBack"; action: () => Navigator.pop() }
 
         Item {

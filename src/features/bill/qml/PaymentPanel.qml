@@ -231,7 +231,7 @@ GlassPanel {
                 width: parent.width
                 step: 12
                 font.weight: Font.DemiBold
-                color: panel.vm.splitComplete ? panel.greenTone : Theme.palette.text
+                color: panel.vm.splitComplete ? panel.greenTone : panel.vm.splitOver ? Theme.errorOnSurfaces : Theme.palette.text
                 text: panel.vm.splitComplete ? Tr.t("bill.split_complete") : panel.vm.splitRemaining
             }
             Flow {

@@ -15,7 +15,7 @@ Column {
     property Item toastView: null
     spacing: 12
     Accessible.role: Accessible.Pane
-    Accessible.name: Tr.t("bill.title")
+    Accessible.name: Tr.t("bill.title", { table: root.bill.table })
 
     HistoryOperations {
         id: ops

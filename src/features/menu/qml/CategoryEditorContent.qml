@@ -84,13 +84,12 @@ Column {
         objectName: "categoryPhoto"
         imageUrl: form.shownImageUrl
         pickedImage: form.pickedPhotoUrl
-        placeholder: form.icon !== "" ? iconPlaceholder : null
+        placeholderText: form.icon
         // Callbacks, not signals: set once the field is made.
         Component.onCompleted: {
             photoField.onPick = () => form.pickPhoto()
             photoField.onRemove = () => form.removePhoto()
         }
-        Component { id: iconPlaceholder; KitText { font.pixelSize: 36; text: form.icon } }
     }
     Item { width: 1; height: 16 }
     KitText { width: parent.width; horizontalAlignment: Text.AlignLeft; font.weight: Font.DemiBold; text: Tr.t("menu.station") }

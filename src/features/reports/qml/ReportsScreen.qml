@@ -133,6 +133,8 @@ Item {
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorText
+                actionLabel: Tr.t("common.retry")
+                action: () => vm.refresh()
             }
             Item {
                 visible: vm.bodyState === "loading"
