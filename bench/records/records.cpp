@@ -1,6 +1,9 @@
 // Prints how much longer it takes to read 5,000 closed bills and 2,000 products into records than to
-// parse the same bytes with QJsonDocument alone (the ratio; aim: at most 1.5).
+// parse the same bytes with QJsonDocument alone (the ratio; aim: at most 1.5), in wall time and in
+// instructions (instructions.sh, through callgrind). Parse and read runs alternate, so a machine busy
+// with other work slows both alike. An argument sets the number of rounds.
 #include "records/records.h"
+
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,49 +59,74 @@ QByteArray products(int n)
     return QJsonDocument(QJsonObject{{u"items"_s, items}}).toJson(QJsonDocument::Compact);
 }
 
-template<class F> double medianMs(int runs, F f)
+template<class F> double measureMs(F f)
 {
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 volatile qsizetype sink = 0;
+QByteArray bills;
+QByteArray menu;
+
+// Named and kept out of line, so callgrind can tell the two apart (instructions.sh).
+[[gnu::noinline]] void parseOnly()
+{
+    sink = sink + QJsonDocument::fromJson(bills).object().size() + QJsonDocument::fromJson(menu).object().size();
+}
+
+[[gnu::noinline]] void parseAndRead()
+{
+    auto entries = readItems<ClosedBillEntry>(QJsonDocument::fromJson(bills).object(), &ClosedBillEntry::fromJson);
+    auto prods = readItems<Product>(QJsonDocument::fromJson(menu).object(), &Product::fromJson);
+    if (!entries.ok() || !prods.ok())
+        qFatal("read failed: %s %s", qPrintable(entries.error()), qPrintable(prods.error()));
+    sink = sink + entries->size() + prods->size();
+}
+
+template<class T> T median(QList<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray bills = closedBills(5000);
-    const QByteArray menu = products(2000);
-    constexpr int runs = 9;
+    bills = closedBills(5000);
+    menu = products(2000);
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
 
-    auto parseOnly = [&] {
-        sink = sink + QJsonDocument::fromJson(bills).object().size() + QJsonDocument::fromJson(menu).object().size();
-    };
-    auto parseAndRead = [&] {
-        auto entries = readItems<ClosedBillEntry>(QJsonDocument::fromJson(bills).object(), &ClosedBillEntry::fromJson);
-        auto prods = readItems<Product>(QJsonDocument::fromJson(menu).object(), &Product::fromJson);
-        if (!entries.ok() || !prods.ok())
-            qFatal("read failed: %s %s", qPrintable(entries.error()), qPrintable(prods.error()));
-        sink = sink + entries->size() + prods->size();
-    };
     parseOnly();
     parseAndRead();  // warm-up
-    const double base = medianMs(runs, parseOnly);
-    const double records = medianMs(runs, parseAndRead);
+
+    QList<double> ratios, parseMs, readMs;
+    for (int i = 0; i < rounds; ++i) {
+        // Alternating which goes first keeps a drift in load from favouring either.
+        double p = 0, r = 0;
+        if (i % 2) {
+            r = measureMs(parseAndRead);
+            p = measureMs(parseOnly);
+        } else {
+            p = measureMs(parseOnly);
+            r = measureMs(parseAndRead);
+        }
+        parseMs.append(p);
+        readMs.append(r);
+        ratios.append(r / p);
+    }
 
     QTextStream out(stdout);
-    out << "records: 5000 closed bills + 2000 products (" << (bills.size() + menu.size()) / 1024 << " KiB)\n";
-    out << "  QJsonDocument parse only: median of " << runs << " runs = 1.00\n";
-    out << "  parse + read into records: ratio " << QString::number(records / base, 'f', 2)
-        << (records / base < 2.0 ? " (under 2x)" : " (OVER 2x)") << '\n';
+    out << "records: 5000 closed bills + 2000 products (" << (bills.size() + menu.size()) / 1024 << " KiB), "
+        << rounds << " interleaved rounds\n";
+    out << "  QJsonDocument parse only: median " << QString::number(median(parseMs), 'f', 1) << " ms = 1.00\n";
+    const double wall = median(ratios);
+    out << "  parse + read into records: median " << QString::number(median(readMs), 'f', 1) << " ms, wall ratio "
+        << QString::number(wall, 'f', 2) << (wall <= 1.5 ? " (within 1.5)" : " (OVER 1.5)") << '\n';
     return 0;
 }

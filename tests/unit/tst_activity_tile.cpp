@@ -152,6 +152,8 @@ void TestActivityTile::fieldChanges_data()
     QTest::newRow("money key with a text stays text") << QByteArray(R"({"price":"free"})") << QByteArray() << QStringList{"Price: free"};
     QTest::newRow("numbers in shortest form") << QByteArray(R"({"capacity":4.5})") << QByteArray(R"({"capacity":1e21})")
                                               << QStringList{"Seats: 4.5 → 1e+21"};
+    QTest::newRow("a whole number beyond 2^53 as sent") << QByteArray(R"({"capacity":9007199254740993})") << QByteArray()
+                                                         << QStringList{"Seats: 9007199254740993"};
     QTest::newRow("no maps, no lines") << QByteArray() << QByteArray() << QStringList{};
 }
 

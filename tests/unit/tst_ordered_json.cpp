@@ -24,6 +24,7 @@ private slots:
     void parse_data();
     void parse();
     void indented();
+    void wholeNumbersBeyondADouble();
     void auditReply_data();
     void auditReply();
 };
@@ -42,6 +43,9 @@ void TestOrderedJson::parse_data()
     QTest::newRow("braces inside texts are text") << QByteArray(R"({"k}":"{[\"]}"})") << R"({"k}":"{[\"]}"})" << true;
     QTest::newRow("a repeated key keeps its place, last value") << QByteArray(R"({"a":1,"b":2,"a":3})") << R"({"a":3,"b":2})" << true;
     QTest::newRow("numbers") << QByteArray("[0,-0,12.5,1e3,-2E-2,1250]") << "[0,0,12.5,1000,-0.02,1250]" << true;
+    QTest::newRow("whole numbers beyond 2^53 keep their digits")
+        << QByteArray("[9007199254740993,-9007199254740993,9223372036854775807,123456789012345678901234567890,9007199254740992]")
+        << "[9007199254740993,-9007199254740993,9223372036854775807,123456789012345678901234567890,9007199254740992]" << true;
     QTest::newRow("UTF-8 in texts") << QByteArray("[\"\xc5\x9f\xe4\xb8\xad\"]") << QString::fromUtf8("[\"\xc5\x9f\xe4\xb8\xad\"]") << true;
 
     QTest::newRow("empty") << QByteArray("") << "" << false;
@@ -83,6 +87,19 @@ void TestOrderedJson::parse()
     // Apart from the order, Qt's reader agrees.
     if (in.size() < 100)
         QCOMPARE(r->toJsonValue(), QJsonDocument::fromJson("[" + in + "]").array().at(0));
+}
+
+void TestOrderedJson::wholeNumbersBeyondADouble()
+{
+    const auto parsed = OrderedJson::parse("9007199254740993");
+    QVERIFY(parsed.ok());
+    QCOMPARE(parsed->toNumberText(), "9007199254740993");
+    QVERIFY(*parsed != OrderedJson::parse("9007199254740992").value());
+    // Through Qt's reader (the activity page's fallback) the digits survive too.
+    const OrderedJson viaQt = OrderedJson::fromJsonValue(QJsonDocument::fromJson("[-9007199254740993]").array().at(0));
+    QCOMPARE(viaQt.toNumberText(), "-9007199254740993");
+    QCOMPARE(viaQt.toJsonValue().toInteger(), Q_INT64_C(-9007199254740993));
+    QCOMPARE(OrderedJson::number(12.5).toNumberText(), "12.5");
 }
 
 void TestOrderedJson::indented()

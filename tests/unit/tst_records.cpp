@@ -98,6 +98,7 @@ private slots:
     void dateTimesAsQtReads();
     void dateTimes();
     void objectsOfOneKindInARow();
+    void objectsOfManySizesAndKeys();
 };
 
 // The defaults a reader applies, seen through the text form (which prints every field).
@@ -647,6 +648,31 @@ void TestRecords::objectsOfOneKindInARow()
     QCOMPARE(all->at(0), all->at(3));
     QCOMPARE(all->at(1).id(), "it_2");
     QCOMPARE(all->at(2).cancelReason(), std::optional<QString>("yanlış"));
+}
+
+// Past what readers learn (sizes, keys), keys are still found, and a key learnt at one place is
+// checked there before it is trusted.
+void TestRecords::objectsOfManySizesAndKeys()
+{
+    using namespace Qt::StringLiterals;
+    QJsonObject o;
+    for (int n = 1; n <= 1100; ++n) {
+        o.insert(u"k%1"_s.arg(n, 4, 10, QChar(u'0')), n);
+        JsonReader r(o, u"Growing");
+        QCOMPARE(r.integer("k0001"_L1), 1);
+        const QByteArray last = u"k%1"_s.arg(n, 4, 10, QChar(u'0')).toLatin1();
+        QCOMPARE(r.integer(QLatin1StringView(last)), n);
+        QVERIFY(r.isAbsent("k0000"_L1));
+        QVERIFY(!r.failed());
+    }
+    QJsonObject wide;
+    for (int k = 0; k < 100; ++k)
+        wide.insert(u"w%1"_s.arg(k, 3, 10, QChar(u'0')), u"v%1"_s.arg(k));
+    for (int round = 0; round < 2; ++round) {
+        JsonReader r(wide, u"Wide");
+        for (int k = 99; k >= 0; --k)
+            QCOMPARE(r.text(QLatin1StringView(u"w%1"_s.arg(k, 3, 10, QChar(u'0')).toLatin1())), u"v%1"_s.arg(k));
+    }
 }
 
 // The quick path for the service's form must read every text exactly as Qt's ISO parser does (the

@@ -3,8 +3,9 @@
 
 #include <QCborValue>
 
-#include <array>
-#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace pelvo {
@@ -108,161 +109,178 @@ QString JsonReader::quoted(QLatin1StringView key)
     return QLatin1Char('"') + key + QLatin1Char('"');
 }
 
-// A reader looks up the same keys in the same order for every object of a kind, and an object keeps its
-// keys sorted, so objects of one kind and size usually hold each key at the same place. Checking that
-// place costs a fraction of a search (which compares keys slowly); a wrong guess falls back to the search.
-struct JsonReader::KeyLayout
+// Objects of one kind mostly come with the same keys, and an object keeps its keys sorted, so a key
+// usually sits at the same place in every object of one kind and size. Checking that place costs a
+// quarter of a search (which decodes and compares keys one by one); a wrong guess falls back to the
+// search. What is learnt is kept for good: there are only so many kinds, sizes and keys, and forgetting
+// would make alternating kinds (a bill, its items, its payments) relearn every time.
+struct JsonReader::Place
 {
-    struct Hint
-    {
-        QByteArray key;
-        qsizetype index = -1;  // -1: absent last time
-        QCborValue name;
-        // The last few distinct values read at this key, with the text and date-time they gave: a list
-        // repeats statuses, ids and times, and handing out the same text spares a copy per record.
-        // A value refers into the reply it came from, keeping that one object alive until replaced.
-        struct Recent
-        {
-            QCborValue value;
-            QString text;
-            QDateTime dateTime;
-            bool hasDateTime = false;
-        };
-        std::array<Recent, 4> recent;
-        quint8 next = 0;
-        quint8 lastHit = 0;
-        quint8 tries = 0;
-        quint8 hits = 0;
-        quint16 pause = 0;  // values here rarely repeat: read them directly for a while
+    QByteArray key;
+    qsizetype index = -1;  // -1: absent last time
+    QCborValue name;
+    // The last value read here and the text and date-time it gave: a list repeats statuses, ids
+    // and names, and handing out the same text spares a copy per record. The value refers into
+    // the object it came from and keeps that one object alive until it is replaced.
+    QCborValue value;
+    QString text;
+    QDateTime dateTime;
+    bool hasDateTime = false;
+    quint8 tries = 0;
+    quint8 hits = 0;
+    quint16 pause = 0;  // values here rarely repeat: read them directly for a while
 
-        // The entry for the value at `index`: a remembered one with the same value, or a fresh one (then
-        // `fresh` is set); null when this key is not worth remembering.
-        Recent *recentFor(const QCborMap &keys, qsizetype index, bool &fresh)
-        {
-            if (pause) {
-                --pause;
-                return nullptr;
-            }
-            const QCborValue value = (keys.constBegin() + index).value();
-            ++tries;
-            // Starting with the last match: a value that stays the same costs one comparison.
-            for (quint8 k = 0; k < recent.size(); ++k) {
-                const quint8 i = (lastHit + k) % recent.size();
-                Recent &r = recent[i];
-                if (!r.value.isUndefined() && r.value == value) {
-                    ++hits;
-                    lastHit = i;
-                    fresh = false;
-                    return &r;
-                }
-            }
-            if (tries >= 32) {
-                if (hits * 4 < tries)
-                    pause = 1024;
-                tries = hits = 0;
-            }
-            lastHit = next % recent.size();
-            Recent &r = recent[next++ % recent.size()];
-            r.value = value;
-            r.hasDateTime = false;
-            fresh = true;
-            return &r;
+    // Whether the value at `at` is the last one; false also when not worth checking. On a miss the
+    // value is remembered (its text is then for the caller to fill in).
+    bool repeats(const QCborMap &keys, qsizetype at, bool &remember)
+    {
+        remember = false;
+        if (pause) {
+            --pause;
+            return false;
         }
-    };
-    const QChar *record = nullptr;
-    qsizetype objectSize = -1;
-    std::vector<Hint> hints;
+        QCborValue v = (keys.constBegin() + at).value();
+        ++tries;
+        if (!value.isUndefined() && v == value) {
+            ++hits;
+            return true;
+        }
+        if (tries >= 32) {
+            if (hits * 4 < tries) {
+                pause = 1024;
+                value = QCborValue();
+                text.clear();
+            }
+            tries = hits = 0;
+        }
+        if (!pause) {
+            value = std::move(v);
+            hasDateTime = false;
+            remember = true;
+        }
+        return false;
+    }
 };
 
-JsonReader::KeyLayout *JsonReader::keyLayout(QStringView record, qsizetype objectSize)
+struct JsonReader::Shape
 {
-    static thread_local std::array<JsonReader::KeyLayout, 64> layouts;
-    const auto r = reinterpret_cast<std::uintptr_t>(record.data());
-    const std::uintptr_t h = ((r >> 3) ^ (r >> 11) ^ std::uintptr_t(objectSize) * 0x9E3779B1u) * 0x9E3779B1u;
-    JsonReader::KeyLayout &layout = layouts[(h >> 20) % layouts.size()];
-    if (layout.record != record.data() || layout.objectSize != objectSize) {
-        layout.record = record.data();
-        layout.objectSize = objectSize;
-        layout.hints.clear();
+    const QChar *record = nullptr;
+    qsizetype size = 0;
+    std::deque<Place> places;  // stays put while a nested reader of the same shape adds one
+};
+
+namespace {
+// Bounds that only a reader with keys made at run time would reach; past them lookups simply search.
+constexpr std::size_t kMaxShapes = 1024;
+constexpr std::size_t kMaxSlots = 64;
+
+struct ShapeKey
+{
+    const QChar *record;
+    qsizetype size;
+    bool operator==(const ShapeKey &) const = default;
+};
+struct ShapeKeyHash
+{
+    std::size_t operator()(const ShapeKey &k) const noexcept
+    {
+        return std::hash<const void *>()(k.record) ^ (std::size_t(k.size) * 0x9E3779B97F4A7C15u);
     }
-    return &layout;
+};
+} // namespace
+
+JsonReader::Shape *JsonReader::shapeOf(QStringView record, qsizetype size)
+{
+    static thread_local std::unordered_map<ShapeKey, std::unique_ptr<Shape>, ShapeKeyHash> shapes;
+    const ShapeKey k{record.data(), size};
+    if (auto it = shapes.find(k); it != shapes.end())
+        return it->second.get();
+    if (shapes.size() >= kMaxShapes)
+        return nullptr;
+    auto shape = std::make_unique<Shape>();
+    shape->record = record.data();
+    shape->size = size;
+    return shapes.emplace(k, std::move(shape)).first->second.get();
 }
 
 const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
 {
-    if (m_size < 0)
+    if (m_size < 0) {
         m_size = m_obj.size();
-    const qsizetype size = m_size;
-    if (size == 0)
-        return nullptr;
-    if (!m_layout) {
-        m_layoutRecord = m_record.data();
-        m_layout = keyLayout(m_record, size);
+        if (m_size > 0)
+            m_shape = shapeOf(m_record, m_size);
     }
-    KeyLayout::Hint *hint = nullptr;
-    m_hint = nullptr;
-    // Another reader may have taken the layout over since (a nested record that hashed alike).
-    if (m_layout->record == m_layoutRecord && m_layout->objectSize == size && m_lookups <= qsizetype(m_layout->hints.size())) {
-        if (m_lookups == qsizetype(m_layout->hints.size()))
-            m_layout->hints.emplace_back();
-        hint = &m_layout->hints[m_lookups];
-        if (QLatin1StringView(hint->key) == key) {
-            if (hint->index >= 0) {
-                if (m_keys.isEmpty())
-                    m_keys = QCborMap::fromJsonObject(m_obj);
-                if ((m_keys.constBegin() + hint->index).key() == hint->name) {
-                    ++m_lookups;
-                    m_hint = hint;
-                    m_found = m_obj.constBegin() + hint->index;
-                    return &m_found;
-                }
+    if (m_size == 0)
+        return nullptr;
+    Place *slot = nullptr;
+    m_slot = nullptr;
+    if (m_shape) {
+        // Readers look keys up in the same order every time: start where the last one was found.
+        auto &places = m_shape->places;
+        const std::size_t n = places.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            Place &s = places[(m_nextSlot + k) % n];
+            if (QLatin1StringView(s.key) == key) {
+                slot = &s;
+                m_nextSlot = (m_nextSlot + k + 1) % n;
+                break;
             }
-        } else {
-            *hint = KeyLayout::Hint();
-            hint->key = QByteArray(key.data(), key.size());
-            hint->name = QCborValue(key);
+        }
+        if (!slot && n < kMaxSlots) {
+            places.push_back({QByteArray(key.data(), key.size()), -1, QCborValue(key)});
+            slot = &places.back();
+            m_nextSlot = 0;
         }
     }
-    ++m_lookups;
+    if (slot && slot->index >= 0) {
+        if (m_keys.isEmpty())
+            m_keys = QCborMap::fromJsonObject(m_obj);  // shares the object's data
+        if ((m_keys.constBegin() + slot->index).key() == slot->name) {
+            m_found = m_obj.constBegin() + slot->index;
+            m_slot = slot;
+            return &m_found;
+        }
+    }
     m_found = m_obj.constFind(key);
     const bool found = m_found != m_obj.constEnd();
-    if (hint) {
-        hint->index = found ? m_found - m_obj.constBegin() : -1;
-        m_hint = hint;
-    }
+    if (slot)
+        slot->index = found ? m_found - m_obj.constBegin() : -1;
+    m_slot = found ? slot : nullptr;
     return found ? &m_found : nullptr;
+}
+
+JsonReader::Place *JsonReader::repeatedOrRemembered() const
+{
+    if (!m_slot)
+        return nullptr;
+    if (m_keys.isEmpty())
+        m_keys = QCborMap::fromJsonObject(m_obj);
+    bool remember = false;
+    if (m_slot->repeats(m_keys, m_found - m_obj.constBegin(), remember))
+        return m_slot;
+    if (!remember)
+        return nullptr;
+    m_slot->text = (*m_found).toString();
+    return m_slot;
 }
 
 QString JsonReader::foundText() const
 {
-    bool fresh = false;
-    auto *hint = static_cast<KeyLayout::Hint *>(m_hint);
-    if (hint && m_keys.isEmpty())
-        m_keys = QCborMap::fromJsonObject(m_obj);
-    auto *r = hint ? hint->recentFor(m_keys, m_found - m_obj.constBegin(), fresh) : nullptr;
-    if (!r)
-        return (*m_found).toString();
-    if (fresh)
-        r->text = (*m_found).toString();
-    return r->text;
+    if (const auto *s = repeatedOrRemembered())
+        return s->text;
+    return (*m_found).toString();
 }
 
 QDateTime JsonReader::foundDateTime() const
 {
-    bool fresh = false;
-    auto *hint = static_cast<KeyLayout::Hint *>(m_hint);
-    if (hint && m_keys.isEmpty())
-        m_keys = QCborMap::fromJsonObject(m_obj);
-    auto *r = hint ? hint->recentFor(m_keys, m_found - m_obj.constBegin(), fresh) : nullptr;
-    if (!r)
+    auto *s = repeatedOrRemembered();
+    if (!s)
         return parseIsoDateTime((*m_found).toString());
-    if (fresh)
-        r->text = (*m_found).toString();
-    if (!r->hasDateTime) {
-        r->dateTime = parseIsoDateTime(r->text);
-        r->hasDateTime = true;
+    if (!s->hasDateTime) {
+        s->dateTime = parseIsoDateTime(s->text);
+        s->hasDateTime = true;
     }
-    return r->dateTime;
+    return s->dateTime;
 }
 
 QJsonValue JsonReader::raw(QLatin1StringView key) const

@@ -210,16 +210,18 @@ private:
     QStringView m_record;
     QString m_error;
     mutable QJsonObject::const_iterator m_found;
-    // Where earlier objects of this record and size held the keys looked up, in the order of the look-ups.
-    struct KeyLayout;
-    static KeyLayout *keyLayout(QStringView record, qsizetype objectSize);
-    mutable KeyLayout *m_layout = nullptr;
-    mutable const QChar *m_layoutRecord = nullptr;
-    mutable qsizetype m_lookups = 0;
+    // Where objects of this record and size held the keys looked up so far.
+    struct Shape;
+    static Shape *shapeOf(QStringView record, qsizetype size);
+    mutable Shape *m_shape = nullptr;
     mutable qsizetype m_size = -1;
-    // The layout entry of the last look-up, or null.
-    mutable void *m_hint = nullptr;
-    // The same object seen as a CBOR map (it shares the data): its keys can be compared without copying them.
+    mutable std::size_t m_nextSlot = 0;
+    // Where the last key found was learnt, or null; and that place with its value's text when the
+    // value is worth remembering there.
+    struct Place;
+    mutable Place *m_slot = nullptr;
+    Place *repeatedOrRemembered() const;
+    // The same object seen as a CBOR map (it shares the data): a key can be compared at its place.
     mutable QCborMap m_keys;
 };
 

@@ -10,10 +10,19 @@
 namespace pelvo {
 
 struct OrderedJson::Node {
-    std::variant<bool, double, QString, QList<OrderedJson>, QList<Member>> value;
+    struct Number
+    {
+        double value = 0;
+        // The digits as written, for a whole number a double cannot hold exactly (beyond 2^53).
+        QString exact;
+    };
+    std::variant<bool, Number, QString, QList<OrderedJson>, QList<Member>> value;
 };
 
 namespace {
+
+// ±2^53: within it a double holds every whole number.
+constexpr double kExactLimit = 9007199254740992.0;
 
 const QList<OrderedJson> &noItems()
 {
@@ -309,6 +318,7 @@ private:
             }
         }
         const QByteArrayView lexeme = m_in.sliced(start, m_pos - start);
+        const bool whole = !lexeme.contains('.') && !lexeme.contains('e') && !lexeme.contains('E');
         double value = 0;
         const auto [end, ec] = std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), value);
         // Out of a double's range either way is refused, as Qt's own reader does.
@@ -317,6 +327,9 @@ private:
             fail(QStringLiteral("number out of range"));
             return {};
         }
+        // 2^53 + 1 reads as 2^53, hence from 2^53 on.
+        if (whole && std::abs(value) >= kExactLimit)
+            return OrderedJson::exactNumber(value, QString::fromLatin1(lexeme));
         return OrderedJson::number(value);
     }
 
@@ -364,7 +377,7 @@ void write(QString &out, const OrderedJson &v, int indent, int level)
         out += v.toBool() ? QLatin1String("true") : QLatin1String("false");
         return;
     case OrderedJson::Type::number:
-        out += OrderedJson::numberText(v.toNumber());
+        out += v.toNumberText();
         return;
     case OrderedJson::Type::text:
         writeText(out, v.toText());
@@ -419,7 +432,12 @@ OrderedJson OrderedJson::boolean(bool value)
 
 OrderedJson OrderedJson::number(double value)
 {
-    return OrderedJson(std::make_shared<const Node>(Node{value}));
+    return OrderedJson(std::make_shared<const Node>(Node{Node::Number{value, {}}}));
+}
+
+OrderedJson OrderedJson::exactNumber(double value, QString digits)
+{
+    return OrderedJson(std::make_shared<const Node>(Node{Node::Number{value, std::move(digits)}}));
 }
 
 OrderedJson OrderedJson::text(QString value)
@@ -456,8 +474,14 @@ OrderedJson OrderedJson::fromJsonValue(const QJsonValue &value)
     switch (value.type()) {
     case QJsonValue::Bool:
         return boolean(value.toBool());
-    case QJsonValue::Double:
+    case QJsonValue::Double: {
+        // Qt's reader keeps a whole number that fits 64 bits exactly; toInteger gives its default otherwise.
+        const qint64 i = value.toInteger(0);
+        constexpr qint64 limit = qint64(1) << 53;
+        if ((i != 0 || value.toInteger(1) == 0) && (i > limit || i < -limit))
+            return exactNumber(value.toDouble(), QString::number(i));
         return number(value.toDouble());
+    }
     case QJsonValue::String:
         return text(value.toString());
     case QJsonValue::Array: {
@@ -498,7 +522,15 @@ bool OrderedJson::toBool() const
 
 double OrderedJson::toNumber() const
 {
-    return isNumber() ? std::get<double>(m_node->value) : 0.0;
+    return isNumber() ? std::get<Node::Number>(m_node->value).value : 0.0;
+}
+
+QString OrderedJson::toNumberText() const
+{
+    if (!isNumber())
+        return {};
+    const Node::Number &n = std::get<Node::Number>(m_node->value);
+    return n.exact.isEmpty() ? numberText(n.value) : n.exact;
 }
 
 QString OrderedJson::toText() const
@@ -532,9 +564,15 @@ QJsonValue OrderedJson::toJsonValue() const
     case Type::boolean:
         return toBool();
     case Type::number: {
-        // Whole numbers go in as integers, as QJsonDocument would read them.
-        const double d = toNumber();
-        if (std::trunc(d) == d && std::abs(d) <= 9007199254740992.0)
+        // Whole numbers go in as integers, as QJsonDocument would read them (exactly, up to 64 bits).
+        const Node::Number &n = std::get<Node::Number>(m_node->value);
+        if (!n.exact.isEmpty()) {
+            bool ok = false;
+            const qint64 i = n.exact.toLongLong(&ok);
+            return ok ? QJsonValue(i) : QJsonValue(n.value);
+        }
+        const double d = n.value;
+        if (std::trunc(d) == d && std::abs(d) <= kExactLimit)
             return QJsonValue(qint64(d));
         return d;
     }
@@ -562,7 +600,7 @@ QJsonObject OrderedJson::toJsonObject() const
 
 QString OrderedJson::numberText(double value)
 {
-    if (std::trunc(value) == value && std::abs(value) <= 9007199254740992.0)
+    if (std::trunc(value) == value && std::abs(value) <= kExactLimit)
         return QString::number(qint64(value));
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
@@ -583,7 +621,7 @@ bool OrderedJson::operator==(const OrderedJson &other) const
     switch (type()) {
     case Type::null: return true;
     case Type::boolean: return toBool() == other.toBool();
-    case Type::number: return toNumber() == other.toNumber();
+    case Type::number: return toNumber() == other.toNumber() && toNumberText() == other.toNumberText();
     case Type::text: return toText() == other.toText();
     case Type::list: return items() == other.items();
     case Type::object: return members() == other.members();

@@ -28,6 +28,8 @@ public:
     OrderedJson() = default; // null
     static OrderedJson boolean(bool value);
     static OrderedJson number(double value);
+    // A whole number beyond 2^53 with its digits as written, which a double would round.
+    static OrderedJson exactNumber(double value, QString digits);
     static OrderedJson text(QString value);
     static OrderedJson list(QList<OrderedJson> items);
     // A key given twice keeps its first place and its last value.
@@ -49,6 +51,9 @@ public:
     // Each gives its type's empty value for another type.
     [[nodiscard]] bool toBool() const;
     [[nodiscard]] double toNumber() const;
+    // A number as the service wrote it when a double would change it (a whole number beyond 2^53),
+    // else as numberText gives it; empty for another type.
+    [[nodiscard]] QString toNumberText() const;
     [[nodiscard]] QString toText() const;
     [[nodiscard]] const QList<OrderedJson> &items() const;
     [[nodiscard]] const QList<Member> &members() const;

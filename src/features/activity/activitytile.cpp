@@ -67,7 +67,7 @@ QString plainText(const OrderedJson &value)
     case OrderedJson::Type::boolean:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case OrderedJson::Type::number:
-        return OrderedJson::numberText(value.toNumber());
+        return value.toNumberText();
     case OrderedJson::Type::text:
         return value.toText();
     case OrderedJson::Type::list:
