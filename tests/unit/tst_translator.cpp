@@ -95,6 +95,23 @@ private slots:
         QCOMPARE(Translator::fill(u"[{v}]"_s, {{u"v"_s, value}}, language), u"["_s + expected + u"]"_s);
     }
 
+    // A narrow tile wraps "Masa 12" between the words, never before the lone "12".
+    void numbersStayWithTheirWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name with a number") << u"Masa 12"_s << u"Masa\u00A012"_s;
+        QTest::newRow("count and unit") << u"Sipariş al · 4 kişilik"_s << u"Sipariş al ·\u00A04\u00A0kişilik"_s;
+        QTest::newRow("Arabic name") << u"طاولة 3"_s << u"طاولة\u00A03"_s;
+        QTest::newRow("words only") << u"Bahçe köşe"_s << u"Bahçe köşe"_s;
+    }
+    void numbersStayWithTheirWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Translator::keepNumbersTogether(text), expected);
+    }
+
     void pluralForms_data()
     {
         QTest::addColumn<QString>("language");

@@ -1,9 +1,11 @@
 #include "i18n/numbers.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QTimeZone>
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
@@ -173,6 +175,44 @@ QString formatFixed(double value, int decimals, const QString &language)
     icu::UnicodeString out;
     format->format(value, out);
     return fromIcu(out);
+}
+
+QChar decimalSign(const QString &language)
+{
+    const QString tag = language.isEmpty() ? QLocale().bcp47Name() : language;
+    static QHash<QString, QChar> cache;
+    QMutexLocker lock(&icuMutex());
+    if (auto it = cache.constFind(tag); it != cache.constEnd())
+        return *it;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(icuLocale(tag), status);
+    const icu::UnicodeString sign = symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+    // The parser of typed amounts knows the point and the comma only.
+    const QChar c = U_SUCCESS(status) && sign.length() == 1 && sign.charAt(0) == u',' ? QLatin1Char(',') : QLatin1Char('.');
+    cache.insert(tag, c);
+    return c;
+}
+
+QString amountInputText(qint64 minor, const QString &language)
+{
+    const bool negative = minor < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(minor) : quint64(minor);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + decimalSign(language)
+        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString keepNumbersWithWords(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out.at(i) != QLatin1Char(' '))
+            continue;
+        const bool digitBefore = i > 0 && out.at(i - 1).isDigit();
+        const bool digitAfter = i + 1 < out.size() && out.at(i + 1).isDigit();
+        if (digitBefore || digitAfter)
+            out[i] = QChar(0x00A0);
+    }
+    return out;
 }
 
 bool isNumberArgument(const QVariant &value)

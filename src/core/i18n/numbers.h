@@ -21,6 +21,17 @@ namespace pelvo {
 // The same with exactly `decimals` decimals ("4,5" in Turkish for a rating).
 [[nodiscard]] QString formatFixed(double value, int decimals, const QString &language);
 
+// An amount in minor units as it is put into an input field: whole units, the language's decimal
+// sign and two decimals, no grouping and no symbol ("840,00" in Turkish, "840.00" in English), so
+// that it reads like the money beside it and is read back by the typed-amount parser. An empty
+// `language` is the default locale's, which the app keeps on the current language.
+[[nodiscard]] QString amountInputText(qint64 minor, const QString &language = QString());
+[[nodiscard]] QChar decimalSign(const QString &language = QString());
+
+// `text` with every space beside a digit made a no-break space, so that a narrow label never
+// wraps a number away from its word ("Masa 12", "4 kişilik").
+[[nodiscard]] QString keepNumbersWithWords(const QString &text);
+
 // A number argument of a translated text in the digits of `language`; any other value as text.
 [[nodiscard]] QString argumentText(const QVariant &value, const QString &language);
 [[nodiscard]] bool isNumberArgument(const QVariant &value);

@@ -174,6 +174,11 @@ QString Translator::t(const QString &key, const QVariantMap &args) const
     return args.isEmpty() ? text : fill(text, args, m_language);
 }
 
+QString Translator::keepNumbersTogether(const QString &text)
+{
+    return keepNumbersWithWords(text);
+}
+
 QString Translator::fill(QString text, const QVariantMap &args)
 {
     return fill(text, args, QString());

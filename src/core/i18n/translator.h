@@ -63,6 +63,8 @@ public:
     Q_INVOKABLE QString longDate(const QDateTime &when) const;
     // Numbers in the arguments as plain text: for texts that belong to no language.
     static QString fill(QString text, const QVariantMap &args);
+    // A label whose numbers stay on the line of their words when it wraps.
+    Q_INVOKABLE static QString keepNumbersTogether(const QString &text);
     // Numbers in the arguments in the digits of `language`.
     static QString fill(const QString &text, const QVariantMap &args, const QString &language);
     bool has(const QString &key) const;
