@@ -1,5 +1,5 @@
 pelvo_add_test(tst_translator SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_translator.cpp LIBS pelvo_core pelvo_assets)
-pelvo_add_test(tst_translation_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_translation_tables.cpp LIBS Qt6::Core)
+pelvo_add_test(tst_translation_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_translation_tables.cpp LIBS pelvo_core)
 target_compile_definitions(tst_translation_tables PRIVATE PELVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 pelvo_add_test(tst_textoverrides SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_textoverrides.cpp LIBS pelvo_core pelvo_assets)
 pelvo_add_test(tst_remoteconfig SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_remoteconfig.cpp LIBS pelvo_core pelvo_assets)

@@ -120,9 +120,13 @@ private slots:
 
     void textRules()
     {
-        QCOMPARE(formatPriceMinor(1250), QString("12,50"));
-        QCOMPARE(formatPriceMinor(5), QString("0,05"));
-        QCOMPARE(formatPriceMinor(0), QString("0,00"));
+        QCOMPARE(formatPriceMinor(1250, "tr"), QString("12,50"));
+        QCOMPARE(formatPriceMinor(5, "de"), QString("0,05"));
+        QCOMPARE(formatPriceMinor(0, "tr"), QString("0,00"));
+        // The field shows the decimal sign of the language; Arabic keeps Latin digits and the point.
+        QCOMPARE(formatPriceMinor(1250, "en"), QString("12.50"));
+        QCOMPARE(formatPriceMinor(1250, "ar"), QString("12.50"));
+        QCOMPARE(parsePriceMinor(formatPriceMinor(1250, "fr")).value_or(-1), qint64(1250));
         QCOMPARE(parseAllergens("milk; gluten,\n Nuts ", {"Gluten"}), (QStringList{"Gluten", "milk", "Nuts"}));
         QCOMPARE(parseAllergens("", {"Gluten"}), (QStringList{"Gluten"}));
         QCOMPARE(parseAllergens(";;", {}), QStringList{});

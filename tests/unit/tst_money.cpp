@@ -12,7 +12,6 @@ using namespace pelvo;
 namespace {
 // ICU marks Arabic amounts for right-to-left display.
 const QString kRlm = QStringLiteral("\u200F");
-const QString kAlm = QStringLiteral("\u061C");
 const QString kNbsp = QStringLiteral("\u00A0");
 } // namespace
 
@@ -38,8 +37,9 @@ private slots:
         QTest::newRow("fr EUR") << "fr" << qint64(123456789) << "EUR" << "1\u202F234\u202F567,89" + kNbsp + "€";
         QTest::newRow("pt BRL") << "pt" << qint64(12345) << "BRL" << "R$" + kNbsp + "123,45";
         QTest::newRow("ru RUB") << "ru" << qint64(12345) << "RUB" << "123,45" + kNbsp + "₽";
-        QTest::newRow("ar SAR") << "ar" << qint64(12345) << "SAR" << kRlm + "١٢٣٫٤٥" + kNbsp + "ر.س";
-        QTest::newRow("ar USD") << "ar" << qint64(12345) << "USD" << kRlm + "١٢٣٫٤٥" + kNbsp + "$";
+        // Arabic in Latin digits, as every other number on screen.
+        QTest::newRow("ar SAR") << "ar" << qint64(12345) << "SAR" << kRlm + "123.45" + kNbsp + "ر.س";
+        QTest::newRow("ar USD") << "ar" << qint64(12345) << "USD" << kRlm + "123.45" + kNbsp + "$";
         // The currency decides the decimals: yen has none.
         QTest::newRow("ja JPY") << "ja" << qint64(12345) << "JPY" << "¥123";
         QTest::newRow("zh CNY") << "zh" << qint64(12345) << "CNY" << "¥123.45";
@@ -55,11 +55,11 @@ private slots:
         QTest::newRow("negative, tr") << "tr" << qint64(-12345) << "TRY" << "-₺123,45";
         QTest::newRow("negative, de") << "de" << qint64(-12345) << "EUR" << "-123,45" + kNbsp + "€";
         QTest::newRow("negative cents") << "en" << qint64(-5) << "USD" << "-$0.05";
-        QTest::newRow("negative, ar") << "ar" << qint64(-12345) << "USD" << kAlm + "-" + kRlm + "١٢٣٫٤٥" + kNbsp + "$";
+        QTest::newRow("negative, ar") << "ar" << qint64(-12345) << "USD" << kRlm + QStringLiteral("\u200E-123.45") + kNbsp + "$";
         QTest::newRow("zero") << "en" << qint64(0) << "USD" << "$0.00";
         QTest::newRow("zero, tr") << "tr" << qint64(0) << "TRY" << "₺0,00";
         QTest::newRow("zero, de") << "de" << qint64(0) << "EUR" << "0,00" + kNbsp + "€";
-        QTest::newRow("zero, ar") << "ar" << qint64(0) << "SAR" << kRlm + "٠٫٠٠" + kNbsp + "ر.س";
+        QTest::newRow("zero, ar") << "ar" << qint64(0) << "SAR" << kRlm + "0.00" + kNbsp + "ر.س";
 
         // Through a double these lose their last cent.
         QTest::newRow("2^53 + 1") << "en" << qint64(9007199254740993) << "USD" << "$90,071,992,547,409.93";
@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("largest, de") << "de" << max << "EUR" << "92.233.720.368.547.758,07" + kNbsp + "€";
         QTest::newRow("largest, tr") << "tr" << max << "TRY" << "₺92.233.720.368.547.758,07";
         QTest::newRow("lowest, tr") << "tr" << min << "TRY" << "-₺92.233.720.368.547.758,08";
-        QTest::newRow("largest, ar") << "ar" << max << "SAR" << kRlm + "٩٢٬٢٣٣٬٧٢٠٬٣٦٨٬٥٤٧٬٧٥٨٫٠٧" + kNbsp + "ر.س";
+        QTest::newRow("largest, ar") << "ar" << max << "SAR" << kRlm + "92,233,720,368,547,758.07" + kNbsp + "ر.س";
 
         // Locale names from the environment, and ones ICU cannot read, still give a format.
         QTest::newRow("POSIX name") << "de_DE.UTF-8" << qint64(12345) << "EUR" << "123,45" + kNbsp + "€";

@@ -120,9 +120,12 @@ private slots:
 
     void fieldStartsAtWhatIsOwed()
     {
-        QCOMPARE(collectAmountText(12345), QString("123.45"));
-        QCOMPARE(collectAmountText(5), QString("0.05"));
-        QCOMPARE(collectAmountText(100), QString("1.00"));
+        QCOMPARE(collectAmountText(12345, "en"), QString("123.45"));
+        QCOMPARE(collectAmountText(5, "en"), QString("0.05"));
+        QCOMPARE(collectAmountText(100, "en"), QString("1.00"));
+        // Beside "₺840,00" the prefilled amount reads "840,00", and still reads back.
+        QCOMPARE(collectAmountText(84000, "tr"), QString("840,00"));
+        QCOMPARE(collectableAmount(collectAmountText(84000, "tr"), 84000).value_or(-1), qint64(84000));
         // What the field starts with is collectable as it stands.
         QCOMPARE(collectableAmount(collectAmountText(12345), 12345).value_or(-1), qint64(12345));
     }

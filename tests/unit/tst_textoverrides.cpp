@@ -12,7 +12,7 @@ using namespace pelvo::textoverrides;
 namespace {
 QJsonObject shippedTable()
 {
-    return QJsonDocument::fromJson(R"({"bill": {"close": "Hesabı kapat", "void_hint": "İptal"}, "title": "Pelvo"})").object();
+    return QJsonDocument::fromJson(R"({"bill": {"close": "Hesabı kapat", "lines": {"@count": "n", "one": "{n} kalem", "other": "{n} kalem"}, "void_hint": "İptal"}, "title": "Pelvo"})").object();
 }
 } // namespace
 
@@ -27,13 +27,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("replaces a text") << "bill.close" << "Kapat" << QByteArray(R"({"bill":{"close":"Kapat","void_hint":"İptal"},"title":"Pelvo"})");
-        QTest::newRow("top-level key") << "title" << "Pelvo POS" << QByteArray(R"({"bill":{"close":"Hesabı kapat","void_hint":"İptal"},"title":"Pelvo POS"})");
+        QTest::newRow("replaces a text") << "bill.close" << "Kapat" << QByteArray(R"({"bill":{"close":"Kapat","lines":{"@count":"n","one":"{n} kalem","other":"{n} kalem"},"void_hint":"İptal"},"title":"Pelvo"})");
+        QTest::newRow("top-level key") << "title" << "Pelvo POS" << QByteArray(R"({"bill":{"close":"Hesabı kapat","lines":{"@count":"n","one":"{n} kalem","other":"{n} kalem"},"void_hint":"İptal"},"title":"Pelvo POS"})");
         QTest::newRow("empty text keeps the shipped one") << "bill.close" << "" << QByteArray();
         QTest::newRow("key past a text") << "bill.close.more" << "x" << QByteArray();
         QTest::newRow("key naming an object") << "bill" << "x" << QByteArray();
         QTest::newRow("unknown key adds nothing") << "bill.open" << "x" << QByteArray();
         QTest::newRow("unknown area adds nothing") << "menu.title" << "x" << QByteArray();
+        QTest::newRow("one form of a count text") << "bill.lines.one" << "1 satır"
+            << QByteArray(R"({"bill":{"close":"Hesabı kapat","lines":{"@count":"n","one":"1 satır","other":"{n} kalem"},"void_hint":"İptal"},"title":"Pelvo"})");
+        QTest::newRow("a count text as a whole") << "bill.lines" << "Kalemler: {n}"
+            << QByteArray(R"({"bill":{"close":"Hesabı kapat","lines":"Kalemler: {n}","void_hint":"İptal"},"title":"Pelvo"})");
+        QTest::newRow("the count argument is no text") << "bill.lines.@count" << "m" << QByteArray();
     }
     void merge()
     {

@@ -1,3 +1,6 @@
+#include "i18n/numbers.h"
+#include "i18n/translator.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -7,23 +10,48 @@
 #include <QTest>
 
 // Every text key the code names literally must exist in all ten tables, with the same
-// placeholders everywhere; a table must never show a key as its own text.
+// placeholders everywhere; a table must never show a key as its own text. A count text has the
+// plural forms its language's rules name, no more and no fewer.
 class TestTranslationTables : public QObject
 {
     Q_OBJECT
 
     const QStringList m_codes{"tr", "en", "es", "ar", "pt", "ru", "fr", "de", "zh", "ja"};
-    QHash<QString, QHash<QString, QString>> m_tables; // code -> key -> text
+    QHash<QString, QHash<QString, QString>> m_tables; // code -> key -> text ("other" form of a count text)
+    QHash<QString, QHash<QString, QJsonObject>> m_plurals; // code -> key -> plural forms with "@count"
 
-    static void flatten(const QJsonObject &o, const QString &prefix, QHash<QString, QString> &out)
+    void flatten(const QString &code, const QJsonObject &o, const QString &prefix)
     {
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString key = prefix.isEmpty() ? it.key() : prefix + '.' + it.key();
-            if (it->isObject())
-                flatten(it->toObject(), key, out);
-            else
-                out.insert(key, it->toString());
+            if (it->isObject() && pelvo::Translator::isPluralText(it->toObject())) {
+                m_plurals[code].insert(key, it->toObject());
+                m_tables[code].insert(key, it->toObject().value("other").toString());
+            } else if (it->isObject()) {
+                flatten(code, it->toObject(), key);
+            } else {
+                m_tables[code].insert(key, it->toString());
+            }
         }
+    }
+
+    // Every text of a language, each plural form on its own.
+    QList<QPair<QString, QString>> allTexts(const QString &code) const
+    {
+        QList<QPair<QString, QString>> out;
+        const auto &table = m_tables[code];
+        const auto &plurals = m_plurals[code];
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            if (!plurals.contains(it.key())) {
+                out.append({it.key(), *it});
+                continue;
+            }
+            const QJsonObject forms = plurals.value(it.key());
+            for (auto f = forms.begin(); f != forms.end(); ++f)
+                if (f.key() != QLatin1String(pelvo::Translator::kCountMember))
+                    out.append({it.key() + '.' + f.key(), f->toString()});
+        }
+        return out;
     }
 
     static QSet<QString> placeholders(const QString &text)
@@ -65,7 +93,7 @@ private slots:
             QJsonParseError error;
             const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
             QVERIFY2(doc.isObject(), qPrintable(code + ": " + error.errorString()));
-            flatten(doc.object(), {}, m_tables[code]);
+            flatten(code, doc.object(), {});
         }
     }
 
@@ -106,6 +134,45 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
+    // A text is a count text in every language or in none; each language writes exactly the
+    // categories ICU gives it, all picked by the same argument and with the same placeholders.
+    void countTextsHaveTheLanguagesForms()
+    {
+        const auto &reference = m_tables["tr"];
+        QStringList faults;
+        QSet<QString> countKeys;
+        for (const auto &code : m_codes)
+            for (auto it = m_plurals[code].cbegin(); it != m_plurals[code].cend(); ++it)
+                countKeys.insert(it.key());
+        QVERIFY2(!countKeys.isEmpty(), "no count texts");
+        for (const auto &code : m_codes) {
+            QStringList categories = pelvo::pluralCategories(code);
+            categories.sort();
+            for (const QString &key : countKeys) {
+                if (!m_plurals[code].contains(key)) {
+                    faults << code + ": " + key + " is no count text";
+                    continue;
+                }
+                const QJsonObject forms = m_plurals[code].value(key);
+                const QString argument = forms.value(pelvo::Translator::kCountMember).toString();
+                if (argument != m_plurals["tr"].value(key).value(pelvo::Translator::kCountMember).toString())
+                    faults << code + ": " + key + " is counted by another argument";
+                if (!placeholders(reference.value(key)).contains(argument))
+                    faults << code + ": " + key + " is counted by " + argument + ", which it does not show";
+                QStringList written = forms.keys();
+                written.removeAll(pelvo::Translator::kCountMember);
+                written.sort();
+                if (written != categories)
+                    faults << code + ": " + key + " has " + written.join('/') + ", the language has " + categories.join('/');
+                for (const QString &form : written)
+                    if (placeholders(forms.value(form).toString()) != placeholders(reference.value(key)))
+                        faults << code + ": placeholders differ in " + key + '.' + form;
+            }
+        }
+        faults.sort();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
+
     // One register per language: German speaks formally throughout, Portuguese is European.
     void oneRegisterPerLanguage_data()
     {
@@ -123,10 +190,9 @@ private slots:
         const QRegularExpression re(foreign, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
         QVERIFY(re.isValid());
         QStringList faults;
-        const auto &table = m_tables[code];
-        for (auto it = table.cbegin(); it != table.cend(); ++it)
-            if (re.match(*it).hasMatch())
-                faults << it.key() + ": " + *it;
+        for (const auto &[key, text] : allTexts(code))
+            if (re.match(text).hasMatch())
+                faults << key + ": " + text;
         faults.sort();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }

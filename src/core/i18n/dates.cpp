@@ -1,5 +1,7 @@
 #include "i18n/dates.h"
 
+#include "i18n/numbers.h"
+
 #include <QLocale>
 
 namespace pelvo {
@@ -37,9 +39,8 @@ QString formatLongDate(const QDateTime &when, const QString &language)
 {
     if (!when.isValid())
         return {};
-    const QLocale locale(language);
-    const QString pattern = longDatePatternWithoutWeekday(locale.dateFormat(QLocale::LongFormat));
-    return locale.toString(when.toLocalTime().date(), pattern);
+    // ICU rather than QLocale: the words of the long date in the digits every other number uses.
+    return formatDateBySkeleton(when.toLocalTime().date(), QStringLiteral("yMMMMd"), language);
 }
 
 } // namespace pelvo

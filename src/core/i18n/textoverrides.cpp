@@ -41,7 +41,11 @@ bool applyOne(QJsonObject &node, const QStringList &parts, qsizetype at, const Q
     if (it == node.end())
         return false;
     if (at == parts.size() - 1) {
-        if (!it->isString())
+        // A count text is one text too: an override for it stands for every count.
+        if (!it->isString() && !(it->isObject() && Translator::isPluralText(it->toObject())))
+            return false;
+        // The member that names a count text's argument is no text.
+        if (name == QLatin1String(Translator::kCountMember))
             return false;
         *it = text;
         return true;

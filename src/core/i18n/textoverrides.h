@@ -25,7 +25,8 @@ using OverrideSet = QHash<QString, QString>;
 [[nodiscard]] QString canonicalLanguageCode(const QString &code);
 
 // An override replaces an existing, non-empty-replaceable text only: it never adds a key,
-// never replaces an object and never blanks a text.
+// never replaces a group of texts and never blanks a text. A count text takes an override of one
+// of its forms ("floor.seats.one") or of all of them ("floor.seats", the same text for every count).
 QJsonObject &applyTextOverrides(QJsonObject &table, const OverrideSet &overrides);
 
 // The override set as read from a JSON object: texts as they are, numbers as their text form;

@@ -15,6 +15,11 @@ QtObject {
         return translator.t(key, args === undefined ? {} : args)
     }
 
+    // A label that never wraps a number away from its word.
+    function keepTogether(text) {
+        return translator ? translator.keepNumbersTogether(text) : text
+    }
+
     // A date written out in the current language, without the weekday.
     function longDate(when) {
         if (!translator)

@@ -1,6 +1,8 @@
 #include "catalogue.h"
 #include "jsonreader.h"
 
+#include "i18n/numbers.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <cmath>
@@ -172,9 +174,9 @@ std::optional<qint64> parsePriceMinor(const QString &text)
     return qint64(scaled);
 }
 
-QString formatPriceMinor(qint64 minor)
+QString formatPriceMinor(qint64 minor, const QString &language)
 {
-    return QString::number(double(minor) / 100.0, 'f', 2).replace(u'.', u',');
+    return amountInputText(minor, language);
 }
 
 QStringList parseAllergens(const QString &text, const QStringList &list)

@@ -213,8 +213,9 @@ inline constexpr qint64 kMaxPriceMinor = 1'000'000'000'000;
 
 // A typed price ("12,5", " 7 ") in minor units; none when it does not read or is negative.
 [[nodiscard]] std::optional<qint64> parsePriceMinor(const QString &text);
-// Minor units as a price field shows them: 1250 → "12,50".
-[[nodiscard]] QString formatPriceMinor(qint64 minor);
+// Minor units as a price field shows them, with the decimal sign of the language: 1250 → "12,50"
+// in Turkish, "12.50" in English.
+[[nodiscard]] QString formatPriceMinor(qint64 minor, const QString &language = QString());
 // The list with the typed pieces (split at ",", ";" and line breaks) that it lacks, case ignored.
 [[nodiscard]] QStringList parseAllergens(const QString &text, const QStringList &list);
 [[nodiscard]] bool isBlankText(const LocalizedText &text);

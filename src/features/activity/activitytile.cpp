@@ -1,5 +1,7 @@
 #include "activitytile.h"
 
+#include "i18n/numbers.h"
+
 #include "i18n/translator.h"
 
 #include <QLocale>
@@ -47,15 +49,13 @@ bool isMoneyField(const QString &key)
     return fields.contains(key);
 }
 
-// Minor units as "12.50": whole numbers exactly, without going through a rounded double.
+// Minor units as "12.50" ("12,50" in Turkish): whole numbers exactly, without going through a
+// rounded double.
 QString moneyText(double minor)
 {
-    if (std::trunc(minor) == minor && std::abs(minor) < 9.0e15) {
-        const qint64 v = qint64(minor);
-        const qint64 a = v < 0 ? -v : v;
-        return QStringLiteral("%1%2.%3").arg(v < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
-    }
-    return QString::number(minor / 100.0, 'f', 2);
+    if (std::trunc(minor) == minor && std::abs(minor) < 9.0e15)
+        return amountInputText(qint64(minor));
+    return QString::number(minor / 100.0, 'f', 2).replace(QLatin1Char('.'), decimalSign());
 }
 
 // A value nested in a list or an object, as plain text.
@@ -259,7 +259,7 @@ QString subtitleOf(const ActivityEntry &entry, const Names &names, const QList<M
             parts.append(translator->t(key));
     }
     if (entry.createdAt().isValid())
-        parts.append(QLocale(language(translator)).toString(entry.createdAt().toLocalTime().time(), QStringLiteral("HH:mm")));
+        parts.append(formatTimeByPattern(entry.createdAt(), QStringLiteral("HH:mm"), language(translator)));
     if (entry.branchId())
         for (const ManagedBranch &b : branches)
             if (b.id() == *entry.branchId()) {
@@ -290,7 +290,7 @@ QString dayLabel(QDate day, QDate today, const Translator *translator)
     if (day == today.addDays(-1))
         return tr(translator, QStringLiteral("activity.yesterday"));
     // The locale's long date, weekday included.
-    return QLocale(language(translator)).toString(day, QLocale::LongFormat);
+    return formatDateBySkeleton(day, QStringLiteral("yMMMMEEEEd"), language(translator));
 }
 
 } // namespace pelvo::activity

@@ -1,5 +1,7 @@
 #include "billscreenmodel.h"
 
+#include "i18n/numbers.h"
+
 #include "config/remoteconfignotifier.h"
 #include "container/appcontainer.h"
 #include "format/money.h"
@@ -157,7 +159,7 @@ void BillScreenModel::rebuild()
         const bool live = m_open && bill == &*m_open;
         const bool mayCancel = live && can(Permission::itemsCancel);
         const bool adjust = live && (mayDiscount() || mayComp());
-        const QLocale locale(m_container ? m_container->translator()->language() : QString());
+        const QString language = m_container ? m_container->translator()->language() : QString();
         for (const BillItem &item : bill->items()) {
             BillLineRow row;
             row.id = item.id();
@@ -179,7 +181,7 @@ void BillScreenModel::rebuild()
             if (item.cancelled())
                 meta << tr(u"bill.cancelled_reason"_s, {{u"reason"_s, item.cancelReason().value_or(QString())}});
             else
-                meta << locale.toString(item.createdAt().toLocalTime().time(), u"HH:mm"_s);
+                meta << formatTimeByPattern(item.createdAt(), u"HH:mm"_s, language);
             row.meta = meta.join(u" · "_s);
             rows.append(row);
         }
@@ -251,9 +253,8 @@ QString BillScreenModel::metaLine() const
         return {};
     const QDateTime now = m_container->floorClock()->now().isValid() ? m_container->floorClock()->now()
                                                                    : QDateTime::currentDateTime();
-    const QLocale locale(m_container->translator()->language());
     const qint64 minutes = std::max<qint64>(0, bill->openedAt().secsTo(now) / 60);
-    QString line = tr(u"bill.opened"_s, {{u"time"_s, locale.toString(bill->openedAt().toLocalTime().time(), u"HH:mm"_s)},
+    QString line = tr(u"bill.opened"_s, {{u"time"_s, formatTimeByPattern(bill->openedAt(), u"HH:mm"_s, m_container->translator()->language())},
                                          {u"min"_s, minutes}});
     if (bill->guestCount() && *bill->guestCount() > 0)
         line += u" · "_s + tr(u"bill.guests"_s, {{u"n"_s, *bill->guestCount()}});

@@ -255,7 +255,7 @@ QVariant HistoryScreenModel::detail(const QString &billId) const
 
     QVariantList lines;
     const int cancelled = billrules::cancelledLines(bill);
-    const QString cancelledText = cancelled > 0 ? t(u"bill.cancelled_summary"_s, QVariantMap{{u"n"_s, QString::number(cancelled)},
+    const QString cancelledText = cancelled > 0 ? t(u"bill.cancelled_summary"_s, QVariantMap{{u"n"_s, cancelled},
                                                                                    {u"amount"_s, formatMoney(billrules::billItemsSubtotal(bill))}})
                                                 : QString();
     const std::pair<const char16_t *, std::pair<qint64, const char16_t *>> adjustments[] = {

@@ -86,9 +86,9 @@ QString durationText(qint64 minutes, const Translator *tr)
 {
     auto t = [tr](const QString &key, const QVariantMap &args) { return tr ? tr->t(key, args) : Translator::fill(key, args); };
     if (minutes < 60)
-        return t(u"history.minutes"_s, {{u"n"_s, QString::number(minutes)}});
+        return t(u"history.minutes"_s, {{u"n"_s, minutes}});
     return t(u"history.hours_minutes"_s,
-             {{u"h"_s, QString::number(minutes / 60)}, {u"m"_s, QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'))}});
+             {{u"h"_s, minutes / 60}, {u"m"_s, QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'))}});
 }
 
 QString methodLabel(const QString &method, const Translator *tr)

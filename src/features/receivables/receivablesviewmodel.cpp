@@ -1,5 +1,7 @@
 #include "receivablesviewmodel.h"
 
+#include "i18n/numbers.h"
+
 #include "container/appcontainer.h"
 #include "feedback/toastcontroller.h"
 #include "format/datetext.h"
@@ -49,11 +51,9 @@ ReceivableRow receivableRowOf(const Receivable &receivable, const QString &langu
     return row;
 }
 
-QString collectAmountText(qint64 outstanding)
+QString collectAmountText(qint64 outstanding, const QString &language)
 {
-    const qint64 magnitude = outstanding < 0 ? -outstanding : outstanding;
-    return (outstanding < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.')
-           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return amountInputText(outstanding, language);
 }
 
 std::optional<qint64> collectableAmount(const QString &text, qint64 outstanding)

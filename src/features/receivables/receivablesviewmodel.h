@@ -37,7 +37,7 @@ struct ReceivableRow {
 [[nodiscard]] ReceivableRow receivableRowOf(const Receivable &receivable, const QString &language, const QString &originalLabel,
                                             const QString &originalAmount);
 // The collect field's first text: the outstanding amount with two decimals and a point.
-[[nodiscard]] QString collectAmountText(qint64 outstanding);
+[[nodiscard]] QString collectAmountText(qint64 outstanding, const QString &language = QString());
 // The amount typed, in minor units, when it may be collected: 1 ≤ amount ≤ outstanding.
 [[nodiscard]] std::optional<qint64> collectableAmount(const QString &text, qint64 outstanding);
 

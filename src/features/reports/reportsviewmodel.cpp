@@ -622,7 +622,7 @@ bool ReportsViewModel::applyCustomRange(QDate first, QDate last)
     const DateRange range(first, last);
     if (const auto error = validateReportRange(range, m_services->clock()->now())) {
         if (*error == ReportRangeError::tooLong)
-            emit toast(t(u"reports.range_too_long"_s, {{u"days"_s, u"366"_s}}), true);
+            emit toast(t(u"reports.range_too_long"_s, {{u"days"_s, 366}}), true);
         else
             emit toast(t(u"reports.range_future"_s), true);
         return false;

@@ -1,5 +1,7 @@
 #include "reviewsviewmodel.h"
 
+#include "i18n/numbers.h"
+
 #include "config/remoteconfignotifier.h"
 #include "container/appcontainer.h"
 #include "feedback/toastcontroller.h"
@@ -42,11 +44,8 @@ QString reviewDate(const QDateTime &when, const QString &language)
 {
     if (!when.isValid())
         return {};
-    // The long pattern without its weekday, with the month's short name.
-    const QLocale locale(language);
-    QString pattern = longDatePatternWithoutWeekday(locale.dateFormat(QLocale::LongFormat));
-    pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(when.toLocalTime().date(), pattern);
+    // The long date without its weekday, with the month's short name.
+    return formatDateBySkeleton(when.toLocalTime().date(), QStringLiteral("yMMMd"), language);
 }
 
 ReviewRow reviewRowOf(const Review &review, const std::optional<Product> &product, bool isNew, const Translator *translator)
@@ -210,7 +209,7 @@ void ReviewsViewModel::rebuild()
         rebuildRows();
     const ReviewSummary s = m_controller && m_controller->data() ? m_controller->data()->summary() : ReviewSummary();
     const QString language = languageOf(m_container ? m_container->translator() : nullptr);
-    const QString average = QLocale(language).toString(s.average(), 'f', 1);
+    const QString average = formatFixed(s.average(), 1, language);
     const int rounded = int(std::round(s.average()));
     qint64 top = 0;
     for (int stars = 1; stars <= 5; ++stars)

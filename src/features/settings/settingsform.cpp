@@ -1,5 +1,6 @@
 #include "settingsform.h"
 
+#include "i18n/numbers.h"
 #include "rules/billrules.h"
 
 namespace pelvo::settingsform {
@@ -18,7 +19,7 @@ QString amountText(qint64 minor)
 {
     if (minor == 0)
         return {};
-    return QString::number(minor / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(minor % 100, 2, 10, QLatin1Char('0'));
+    return amountInputText(minor);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "staffcontext.h"
 
+#include "i18n/numbers.h"
 #include "api/apierror.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -79,13 +80,10 @@ QString StaffContext::dateTimeText(const QDateTime &when) const
 {
     if (!when.isValid())
         return {};
-    const QLocale locale(translator ? translator->language() : QStringLiteral("tr"));
-    const QDateTime local = when.toLocalTime();
-    QString pattern = locale.dateFormat(QLocale::LongFormat);
-    // The long pattern without its weekday, the month abbreviated.
-    pattern.remove(QRegularExpression(QStringLiteral("dddd[,،、]?\\s*|,?\\s*dddd")));
-    pattern.replace(QLatin1String("MMMM"), QLatin1String("MMM"));
-    return locale.toString(local.date(), pattern.trimmed()) + QLatin1Char(' ') + locale.toString(local.time(), QStringLiteral("HH:mm"));
+    const QString language = translator ? translator->language() : QStringLiteral("tr");
+    // The long date without its weekday, the month abbreviated, then the time.
+    return formatDateTimeBySkeleton(when, QStringLiteral("yMMMd"), language) + QLatin1Char(' ')
+        + formatTimeByPattern(when, QStringLiteral("HH:mm"), language);
 }
 
 namespace staff {

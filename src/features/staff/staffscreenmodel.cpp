@@ -158,7 +158,7 @@ void StaffScreenModel::rebuild()
                                                    : names->isEmpty() ? QStringLiteral("—") : *names;
                     const QString roleLabel = m_context.roleLabel(m);
                     const QString permCount = m.role() == Role::custom
-                        ? m_context.t(QStringLiteral("staff.perm_count"), {{QStringLiteral("n"), QString::number(m.permissions().size())}})
+                        ? m_context.t(QStringLiteral("staff.perm_count"), {{QStringLiteral("n"), int(m.permissions().size())}})
                         : QString();
                     QStringList spoken = {title, m.email(), roleLabel};
                     if (showStatus)

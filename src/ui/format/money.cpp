@@ -1,5 +1,7 @@
 #include "format/money.h"
 
+#include "i18n/numbers.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QJSEngine>
@@ -55,7 +57,8 @@ QString resolvedTag(const QString &localeName)
 icu::Locale icuLocale(const QString &tag)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icu::Locale::forLanguageTag(tag.toStdString(), status);
+    // The digits of every other number on screen, not the locale's own default system.
+    const icu::Locale locale = icu::Locale::forLanguageTag(numberLocaleTag(tag).toStdString(), status);
     // "C", "POSIX" and malformed tags are refused; root formats ("¤ 1.00") look wrong to anyone.
     if (U_FAILURE(status) || locale.isBogus() || locale.getLanguage()[0] == '\0')
         return icu::Locale::getEnglish();

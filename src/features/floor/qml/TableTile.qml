@@ -47,7 +47,7 @@ PressableSurface {
             KitText {
                 objectName: "tileName"
                 width: parent.width - 8 - 18
-                text: tile.name
+                text: Tr.keepTogether(tile.name)
                 step: 8
                 font.weight: Font.DemiBold
                 maximumLineCount: 2
@@ -111,7 +111,7 @@ PressableSurface {
                 objectName: "tileSmallLine"
                 width: parent.width
                 visible: !tile.hasBill
-                text: Tr.t("floor.take_order") + (tile.capacity >= 0 ? " · " + Tr.t("floor.seats", { n: tile.capacity }) : "")
+                text: Tr.keepTogether(Tr.t("floor.take_order") + (tile.capacity >= 0 ? " · " + Tr.t("floor.seats", { n: tile.capacity }) : ""))
                 step: 12
                 maximumLineCount: 2
                 Accessible.ignored: true
