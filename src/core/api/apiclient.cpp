@@ -30,6 +30,8 @@ class OneShotBody : public QIODevice
 public:
     explicit OneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
+    // Rewinding is how the manager would send the body again: it is refused, and quietly.
+    bool seek(qint64) override { return false; }
     qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
     bool atEnd() const override { return m_pos >= m_data.size() && QIODevice::bytesAvailable() == 0; }
 
