@@ -343,8 +343,9 @@ private slots:
         QVERIFY(!find(*app, "billCloseButton"));
     }
 
-    // The close's reply is lost after the service closed the bill: the page reloads, shows the
-    // closed bill and offers no second close.
+    // The close's reply is lost after the service closed the bill: the page reloads, finds the
+    // bill closed and answers as the reply would have (it used to show an error toast over the
+    // closed bill, inviting a second payment).
     void lostCloseReplyReloadsTheBill()
     {
         const QString sessionId = openBill("tb_7", {line("pr_2", 1)});
@@ -356,15 +357,16 @@ private slots:
                                         {{"method", "POST"}, {"path", "/v1/sessions/*/close"}, {"action", "drop"}, {"phase", "after_commit"}})
                      .status, 201);
         QVERIFY(tap(*app, "billCloseButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("content").toString(), QString("closed"), 10000);
-        QVERIFY(ToastController::instance()->isError());
+        QTRY_COMPARE_WITH_TIMEOUT(e2e::currentPage(*app)->objectName(), QString("homeShellPage"), 10000);
+        QCOMPARE(toastText(), app->container()->translator()->t("bill.closed"));
+        QVERIFY(!ToastController::instance()->isError());
         QCOMPARE(stored(sessionId).value("status").toString(), QString("closed"));
-        QVERIFY(!find(*app, "billCloseButton"));
         QCOMPARE(stored(sessionId).value("payments").toArray().size(), 1);
         QCOMPARE(m_host.http().send("GET", "/_sandbox/requests?path=/v1/sessions/" + sessionId + "/close").json.value("items").toArray().size(), 1);
     }
 
-    // A discount's reply is lost after it was applied: the page reloads and shows it once.
+    // A discount's reply is lost after it was applied: the page reloads, shows it once and
+    // says it was applied.
     void lostDiscountReplyReloadsTheBill()
     {
         const QString sessionId = openBill("tb_8", {line("pr_5", 1)});
@@ -381,7 +383,8 @@ private slots:
         QVERIFY(tap(*app, "adjustReason-2"));
         QVERIFY(tap(*app, "adjustSubmit"));
         QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("total").toDouble(), 40000.0, 10000);
-        QVERIFY(ToastController::instance()->isError());
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), app->container()->translator()->t("bill.discount_done"), 10000);
+        QVERIFY(!ToastController::instance()->isError());
         QCOMPARE(model(*app)->property("adjustmentChips").toList().size(), 1);
         // The reload's data lands before the page lets the cashier act again.
         QTRY_VERIFY(!model(*app)->property("busy").toBool());

@@ -234,6 +234,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pageName(*second), QStringLiteral("changePasswordScreen"), 15000);
     }
 
+    // Fault: a create whose reply was lost went out twice; the form said "e-mail already in
+    // use" and the one-time password of the account was gone. Now it goes out once, the list is
+    // read again, and the form names the created account and offers its password reset, which
+    // shows new credentials.
+    void lostCreateReplyOffersTheReset()
+    {
+        const QString email = QStringLiteral("lale@demo.pelvo.test");
+        auto app = m_host.launch();
+        QVERIFY(app);
+        signIn(*app, QStringLiteral("owner@demo.pelvo.test"), kPassword);
+        openStaff(*app);
+        QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults",
+                                        {{"method", "POST"}, {"path", "/v1/staff"}, {"action", "drop"}, {"phase", "after_commit"}})
+                     .status, 201);
+        QVERIFY(click(*app, QStringLiteral("staffNew")));
+        QTRY_VERIFY(find(*app, QStringLiteral("staffCreateForm")));
+        QTRY_VERIFY(find(*app, QStringLiteral("staffNewNameInput"))->hasActiveFocus());
+        QVERIFY(typeFocused(*app, QStringLiteral("Lale Su")));
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        QTRY_VERIFY(find(*app, QStringLiteral("staffNewEmailInput"))->hasActiveFocus());
+        QVERIFY(typeFocused(*app, email));
+        QTRY_VERIFY(find(*app, QStringLiteral("branchChip_br_1"))->property("selected").toBool());
+        QTest::keyClick(app->window(), Qt::Key_Return);
+
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("staffCreatedReset")), 10000);
+        const QString id = memberIdByEmail(email);
+        QVERIFY(!id.isEmpty());
+        Translator *tr = app->container()->translator();
+        QCOMPARE(text(*app, QStringLiteral("staffNewCreatedNote")), tr->t("staff.created_without_password", {{"name", "Lale Su"}}));
+        QVERIFY(text(*app, QStringLiteral("staffNewError")).isEmpty());
+        QCOMPARE(m_host.http().send("GET", "/_sandbox/requests?method=POST&path=/v1/staff").json.value("items").toArray().size(), 1);
+        // The account exists: a second create is not offered.
+        QObject *form = nullptr;
+        for (QObject *child : find(*app, QStringLiteral("staffCreateForm"))->children())
+            if (child->metaObject()->indexOfProperty("createdMemberId") >= 0)
+                form = child;
+        QVERIFY(form);
+        QCOMPARE(form->property("canSubmit").toBool(), false);
+        shots(*app, QStringLiteral("staff-created-without-reply"), {420, 1280});
+
+        QVERIFY(click(*app, QStringLiteral("staffCreatedReset")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("staffCredentials")), 10000);
+        QCOMPARE(text(*app, QStringLiteral("staffCredentialsName")), QStringLiteral("Lale Su"));
+        QCOMPARE(text(*app, QStringLiteral("copyRowSecret")).size(), 12);
+        QTRY_VERIFY(!find(*app, QStringLiteral("staffCreateForm")));
+        QCOMPARE(m_host.http().send("GET", "/_sandbox/requests?path=/v1/staff/" + id + "/reset-password").json.value("items").toArray().size(), 1);
+    }
+
     void resetShowsTheCredentialsAfterThePageWasLeft()
     {
         auto app = m_host.launch();

@@ -546,6 +546,53 @@ private slots:
             QVERIFY2(clock.elapsed() < 1100, "the reply outlived its deadline");
     }
 
+    // Fault: Qt's network layer sent a write a second time by itself when the connection closed
+    // before the reply (a category saved twice, a removal answered "not found"). Every write now
+    // reaches the service once and its caller as a network failure; a read may be repeated.
+    void writesGoOutOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<bool>("kept");
+        const QJsonValue none(QJsonValue::Undefined);
+        for (bool kept : {false, true}) {
+            const char *suffix = kept ? ", kept-alive connection" : ", new connection";
+            QTest::newRow(qPrintable(QString("POST with a body") + suffix))
+                << QByteArray("POST") << "/categories" << QJsonValue(QJsonObject{{"name", "Soups"}}) << kept;
+            QTest::newRow(qPrintable(QString("POST without a body") + suffix)) << QByteArray("POST") << "/realtime/ticket" << none << kept;
+            QTest::newRow(qPrintable(QString("PATCH") + suffix))
+                << QByteArray("PATCH") << "/categories/ca_1" << QJsonValue(QJsonObject{{"name", "Starters"}}) << kept;
+            QTest::newRow(qPrintable(QString("DELETE without a body") + suffix)) << QByteArray("DELETE") << "/products/pr_1" << none << kept;
+            QTest::newRow(qPrintable(QString("DELETE with a body") + suffix))
+                << QByteArray("DELETE") << "/products/pr_2" << QJsonValue(QJsonObject{{"reason", "x"}}) << kept;
+        }
+    }
+    void writesGoOutOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, body);
+        QFETCH(bool, kept);
+        f.signInOwner();
+        if (kept)
+            QVERIFY(get(f.api.get(), QStringLiteral("/health")).isOk());
+        f.fault({{"method", QString::fromLatin1(method)}, {"path", "/v1" + path}, {"action", "drop"}});
+        ApiClient::Request request;
+        request.method = method;
+        request.path = path;
+        request.body = body;
+        auto call = [api = f.api.get(), request] { return api->sendJson(request); };
+        auto task = runApiCall(std::move(call));
+        const auto r = settle(std::move(task));
+        QVERIFY(r.isErr());
+        QVERIFY2(r.error().isNetworkError(), qPrintable(r.error().toString()));
+        int sent = 0;
+        for (const auto &item : f.requests("/v1" + path))
+            sent += item.toObject().value("method").toString() == QString::fromLatin1(method);
+        QCOMPARE(sent, 1);
+    }
+
     void secretsNeverReachTheLog()
     {
         g_log.clear();

@@ -30,6 +30,8 @@ class OneShotBody : public QIODevice
 public:
     explicit OneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
+    // Rewinding is how the manager would send the body again: it is refused, and quietly.
+    bool seek(qint64) override { return false; }
     qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
     bool atEnd() const override { return m_pos >= m_data.size() && QIODevice::bytesAvailable() == 0; }
 
@@ -61,6 +63,14 @@ QString failureKindName(QNetworkReply::NetworkError error)
     case QNetworkReply::OperationCanceledError: return QStringLiteral("cancel");
     default: return QStringLiteral("connectionError");
     }
+}
+
+// Writes reach the service once: Qt would send them again by itself when a connection closes
+// before the reply, and a repeated create, payment or removal is a second change. A PUT sets a
+// whole value, so its repeat changes nothing.
+bool sentOnce(const ApiClient::Request &request)
+{
+    return request.method != "GET" && request.method != "HEAD" && request.method != "PUT";
 }
 
 bool isRefreshCode(const std::optional<QString> &code)
@@ -143,16 +153,6 @@ QCoro::Task<QJsonObject> ApiClient::postJson(QString path, QJsonValue data, bool
     r.body = std::move(data);
     r.channel = authenticated ? Channel::Main : Channel::Plain;
     r.bearerToken = std::move(bearerToken);
-    co_return co_await sendJson(std::move(r));
-}
-
-QCoro::Task<QJsonObject> ApiClient::postJsonOnce(QString path, QJsonObject body)
-{
-    Request r;
-    r.method = "POST";
-    r.path = std::move(path);
-    r.body = std::move(body);
-    r.sendOnce = true;
     co_return co_await sendJson(std::move(r));
 }
 
@@ -350,13 +350,20 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
         reply = m_nam->post(networkRequest, request.multipart);
     else if (request.method == "GET")
         reply = m_nam->get(networkRequest);
-    else if (request.method == "DELETE" && payload.isEmpty())
+    else if (payload.isEmpty() && sentOnce(request)) {
+        // The manager repeats a request without an upload device freely; one that cannot be
+        // rewound it fails instead. Said outright: some front ends refuse a POST that names no length.
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        auto *body = new OneShotBody(QByteArray());
+        reply = m_nam->sendCustomRequest(networkRequest, request.method, body);
+        body->setParent(reply);
+    } else if (request.method == "DELETE" && payload.isEmpty())
         reply = m_nam->deleteResource(networkRequest);
     else if (payload.isEmpty()) {
-        // Said outright: some front ends refuse a POST that names no length.
         networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
         reply = m_nam->sendCustomRequest(networkRequest, request.method, static_cast<QIODevice *>(nullptr));
-    } else if (request.sendOnce) {
+    } else if (sentOnce(request)) {
         // Unbuffered and unable to rewind: where the manager would quietly send the body again,
         // it fails the reply instead.
         networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
@@ -460,7 +467,14 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
                 abortWith(QStringLiteral("replyTooLarge"));
         });
     }
-    arm(m_timeouts.connect);
+    // A write without a body goes out with an empty upload device, which the manager never
+    // reports as sent: its connect and its wait for the reply share one limit.
+    if (!request.multipart && request.method != "GET" && payload.isEmpty() && sentOnce(request)) {
+        phase = Phase::Receive;
+        arm(m_timeouts.connect + receiveLimit);
+    } else {
+        arm(m_timeouts.connect);
+    }
 
     co_await ReplyEnd(reply);
     timer.stop();

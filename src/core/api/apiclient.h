@@ -66,8 +66,6 @@ public:
         Channel channel = Channel::Main;
         bool retried = false;
         bool exportTiming = false;
-        // Never sent twice by the network layer: a change that has no key to tell a repeat.
-        bool sendOnce = false;
         QHttpMultiPart *multipart = nullptr;
     };
 
@@ -88,13 +86,11 @@ public:
     void setLanguage(const QString &code);
     QString language() const { return m_language; }
 
-    // Request verbs.
+    // Request verbs. POST, PATCH and DELETE go out once: where a connection closes before the
+    // reply, the network layer does not send them again and the caller sees a network failure.
     QCoro::Task<QJsonObject> getJson(QString path, QUrlQuery query = {});
     QCoro::Task<QJsonObject> postJson(QString path, QJsonValue data = QJsonValue(QJsonValue::Undefined),
                                       bool authenticated = true, QString bearerToken = {});
-    // A POST the network layer must not repeat on its own when a kept-alive connection drops
-    // before the reply: the drop then reaches the caller as a network failure.
-    QCoro::Task<QJsonObject> postJsonOnce(QString path, QJsonObject body);
     QCoro::Task<QJsonObject> deleteJson(QString path, QJsonValue data = QJsonValue(QJsonValue::Undefined));
     QCoro::Task<QJsonObject> patchJson(QString path, QJsonObject body);
     QCoro::Task<QJsonObject> putJson(QString path, QJsonObject body);

@@ -1,5 +1,8 @@
 #include "providers/billnotifier.h"
 
+#include <QSet>
+
+#include "forms/formbase.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 #include "repositories/bills/billrepository.h"
@@ -119,7 +122,7 @@ void BillNotifier::setKitchenRepository(KitchenRepository *repository) { m_kitch
 
 bool BillNotifier::outcomeUnknown(const ApiError &error)
 {
-    return error.isNetworkError() || error.isUnknownError() || (error.isServerError() && error.statusCode() >= 500);
+    return FormBase::outcomeUnknown(error);
 }
 
 void BillNotifier::setSettling(bool settling)
@@ -130,26 +133,49 @@ void BillNotifier::setSettling(bool settling)
     emit settlingChanged();
 }
 
-QCoro::Task<void> BillNotifier::settle()
+QCoro::Task<std::optional<std::optional<Bill>>> BillNotifier::settle()
 {
     QPointer<BillNotifier> self(this);
     QPointer<BillRepository> repository = m_repository;
     if (!repository)
-        co_return;
+        co_return std::nullopt;
     const std::optional<Bill> remembered = m_bill;
     setSettling(true);
     auto task = repository->fetchOpenBill(m_tableId);
     ApiResult<std::optional<Bill>> result = co_await std::move(task);
     if (!self)
-        co_return;
+        co_return std::nullopt;
     setSettling(false);
     // A failed reload keeps what is shown; the next change then meets the service's refusal.
     if (result.isErr())
-        co_return;
+        co_return std::nullopt;
     setBill(result.value());
     if (remembered && !m_bill)
         billVanished(remembered->id());
+    co_return std::optional<std::optional<Bill>>(result.value());
 }
+
+namespace {
+QSet<QString> adjustmentIds(const Bill &bill)
+{
+    QSet<QString> out;
+    for (const Adjustment &a : bill.adjustments())
+        out.insert(a.id());
+    return out;
+}
+
+// A new adjustment on the bill (on the item, when one is named).
+bool gainedAdjustment(const Bill &before, const std::optional<Bill> &after, const std::optional<QString> &itemId)
+{
+    if (!after || after->id() != before.id())
+        return false;
+    const QSet<QString> known = adjustmentIds(before);
+    for (const Adjustment &a : after->adjustments())
+        if (!known.contains(a.id()) && (!itemId || a.itemId() == itemId))
+            return true;
+    return false;
+}
+} // namespace
 
 QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> payments, std::optional<AdjustReason> acceptShort,
                                                                  std::optional<QString> overpay)
@@ -164,11 +190,20 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> 
     auto task = repository->closeBill(held.id(), std::move(payments), std::move(acceptShort), std::move(overpay));
     ApiResult<std::optional<Bill>> result = co_await std::move(task);
     if (result.isErr()) {
-        if (self && outcomeUnknown(result.error())) {
-            auto settling = settle();
-            co_await std::move(settling);
-        }
-        co_return result.error();
+        if (!self || !outcomeUnknown(result.error()))
+            co_return result.error();
+        auto settling = settle();
+        const std::optional<std::optional<Bill>> reloaded = co_await std::move(settling);
+        if (!self || !reloaded || (reloaded->has_value() && (*reloaded)->id() == held.id()))
+            co_return result.error();
+        // The table's bill is no longer the one sent: read it by id, so only a bill the
+        // service closed reads as closed (a close the reply of which was lost).
+        if (!repository)
+            co_return result.error();
+        auto fetch = repository->fetchSession(held.id());
+        const ApiResult<Bill> again = co_await std::move(fetch);
+        if (!again.isOk() || again.value().status() == BillStatus::open)
+            co_return result.error();
     }
     if (self) {
         // The table's bill is closed; the closed bill the reply carries is not kept here.
@@ -179,17 +214,20 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> 
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::runBillMutation(Mutation mutation)
+QCoro::Task<std::optional<ApiError>> BillNotifier::runBillMutation(Mutation mutation, Applied applied)
 {
     if (!m_bill || !m_repository)
         co_return ApiError::unknownError(u"no bill"_s);
     QPointer<BillNotifier> self(this);
-    auto task = mutation(m_repository.data(), *m_bill);
+    const Bill held = *m_bill;
+    auto task = mutation(m_repository.data(), held);
     ApiResult<Bill> result = co_await std::move(task);
     if (result.isErr()) {
         if (self && outcomeUnknown(result.error())) {
             auto settling = settle();
-            co_await std::move(settling);
+            const std::optional<std::optional<Bill>> reloaded = co_await std::move(settling);
+            if (reloaded && applied && applied(held, *reloaded))
+                co_return std::nullopt;
         }
         co_return result.error();
     }
@@ -201,27 +239,41 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::runBillMutation(Mutation muta
 QCoro::Task<std::optional<ApiError>> BillNotifier::applyDiscount(AdjustReason reason, QString kind, qint64 value,
                                                                  std::optional<QString> itemId)
 {
-    auto task = runBillMutation([reason, kind, value, itemId](BillRepository *r, const Bill &held) {
+    auto send = [reason, kind, value, itemId](BillRepository *r, const Bill &held) {
         return r->addDiscount(held.id(), reason, kind, value, itemId);
-    });
+    };
+    auto applied = [itemId](const Bill &before, const std::optional<Bill> &after) { return gainedAdjustment(before, after, itemId); };
+    auto task = runBillMutation(std::move(send), std::move(applied));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<ApiError>> BillNotifier::applyComp(QString itemId, AdjustReason reason)
 {
-    auto task = runBillMutation([itemId, reason](BillRepository *r, const Bill &) { return r->compItem(itemId, reason); });
+    auto send = [itemId, reason](BillRepository *r, const Bill &) { return r->compItem(itemId, reason); };
+    auto applied = [itemId](const Bill &before, const std::optional<Bill> &after) {
+        return gainedAdjustment(before, after, std::optional<QString>(itemId));
+    };
+    auto task = runBillMutation(std::move(send), std::move(applied));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<ApiError>> BillNotifier::removeAdjustment(QString adjustmentId)
 {
-    auto task = runBillMutation([adjustmentId](BillRepository *r, const Bill &) { return r->removeAdjustment(adjustmentId); });
+    auto send = [adjustmentId](BillRepository *r, const Bill &) { return r->removeAdjustment(adjustmentId); };
+    auto applied = [adjustmentId](const Bill &before, const std::optional<Bill> &after) {
+        return after && after->id() == before.id() && !adjustmentIds(*after).contains(adjustmentId);
+    };
+    auto task = runBillMutation(std::move(send), std::move(applied));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<ApiError>> BillNotifier::setServiceWaived(bool waived)
 {
-    auto task = runBillMutation([waived](BillRepository *r, const Bill &held) { return r->setServiceCharge(held.id(), waived); });
+    auto send = [waived](BillRepository *r, const Bill &held) { return r->setServiceCharge(held.id(), waived); };
+    auto applied = [waived](const Bill &before, const std::optional<Bill> &after) {
+        return after && after->id() == before.id() && after->serviceWaived() == waived;
+    };
+    auto task = runBillMutation(std::move(send), std::move(applied));
     co_return co_await std::move(task);
 }
 
@@ -231,12 +283,27 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::applyCancel(QString itemId, Q
     QPointer<BillRepository> repository = m_repository;
     if (!repository)
         co_return ApiError::unknownError(u"no bill"_s);
+    auto quantityOf = [itemId](const std::optional<Bill> &bill) -> std::optional<qint64> {
+        if (bill)
+            for (const BillItem &item : bill->items())
+                if (item.id() == itemId)
+                    return item.cancelled() ? 0 : item.quantity();
+        return std::nullopt;
+    };
+    const std::optional<qint64> before = quantityOf(m_bill);
     auto task = repository->cancelItem(itemId, reason, quantity);
     ApiResult<Bill> result = co_await std::move(task);
     if (result.isErr()) {
         if (self && outcomeUnknown(result.error())) {
             auto settling = settle();
-            co_await std::move(settling);
+            const std::optional<std::optional<Bill>> reloaded = co_await std::move(settling);
+            // Applied when the item lost the quantity sent (all of it without one).
+            if (reloaded && before) {
+                const std::optional<qint64> after = quantityOf(*reloaded);
+                const qint64 expected = quantity ? std::max<qint64>(0, *before - *quantity) : 0;
+                if (after && *after == expected && *after < *before)
+                    co_return std::nullopt;
+            }
         }
         co_return result.error();
     }

@@ -84,8 +84,11 @@ public:
                                                                      std::optional<AdjustReason> acceptShort = std::nullopt,
                                                                      std::optional<QString> overpay = std::nullopt);
     using Mutation = std::function<QCoro::Task<ApiResult<Bill>>(BillRepository *repository, const Bill &held)>;
-    // One repository call for the held bill; its returned bill becomes the value.
-    [[nodiscard]] QCoro::Task<std::optional<ApiError>> runBillMutation(Mutation mutation);
+    // Whether the bill read again after a change of unknown outcome shows the change applied.
+    using Applied = std::function<bool(const Bill &before, const std::optional<Bill> &after)>;
+    // One repository call for the held bill; its returned bill becomes the value. A reply lost
+    // after the service applied the change reads as success once the reload shows it (`applied`).
+    [[nodiscard]] QCoro::Task<std::optional<ApiError>> runBillMutation(Mutation mutation, Applied applied = {});
 
     [[nodiscard]] QCoro::Task<std::optional<ApiError>> applyDiscount(AdjustReason reason, QString kind, qint64 value,
                                                                       std::optional<QString> itemId);
@@ -120,8 +123,9 @@ private:
     QCoro::Task<void> run(quint64 generation, bool quiet, std::optional<Bill> remembered);
     QCoro::Task<void> billVanished(QString billId);
     // Loads the open bill again and takes it; used before a failed change of unknown outcome
-    // reports back, so the next attempt starts from what the service holds.
-    QCoro::Task<void> settle();
+    // reports back, so the next attempt starts from what the service holds. Gives what it read
+    // (none when the reload failed too).
+    QCoro::Task<std::optional<std::optional<Bill>>> settle();
     void setSettling(bool settling);
     LastClosedBillNotifier *lastClosed() const;
 

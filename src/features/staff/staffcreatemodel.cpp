@@ -12,25 +12,24 @@
 namespace pelvo {
 
 StaffCreateModel::StaffCreateModel(QObject *parent)
-    : QObject(parent)
+    : FormBase(parent)
 {
 }
 
-void StaffCreateModel::classBegin()
+void StaffCreateModel::attached(AppContainer *container)
 {
-    if (AppContainer *container = AppContainer::of(qmlEngine(this)))
-        setContext(StaffContext::of(container));
+    FormBase::attached(container);
+    setContext(StaffContext::of(container));
 }
 
 void StaffCreateModel::setContext(StaffContext context)
 {
     m_context = std::move(context);
-    if (m_context.translator)
-        connect(m_context.translator, &Translator::revisionChanged, this, &StaffCreateModel::changed);
-    start();
+    setTranslator(m_context.translator);
+    startForm();
 }
 
-void StaffCreateModel::start()
+void StaffCreateModel::startForm()
 {
     const std::optional<AppUser> user = m_context.user ? m_context.user() : std::nullopt;
     m_roles = staff::assignableRoles(user);
@@ -85,7 +84,7 @@ QVariantList StaffCreateModel::roleOptions() const
 void StaffCreateModel::setRole(int role)
 {
     // Picked permissions stay while another role is chosen, but only custom sends them.
-    if (m_busy || !m_roles.contains(Role(role)) || Role(role) == m_role)
+    if (busy() || !m_roles.contains(Role(role)) || Role(role) == m_role)
         return;
     m_role = Role(role);
     emit changed();
@@ -93,7 +92,7 @@ void StaffCreateModel::setRole(int role)
 
 QVariantList StaffCreateModel::permissionGroups() const
 {
-    return showPermissions() ? staff::permissionGroupsView(m_context, m_permissions, !m_busy) : QVariantList();
+    return showPermissions() ? staff::permissionGroupsView(m_context, m_permissions, !busy()) : QVariantList();
 }
 
 bool StaffCreateModel::valid() const
@@ -104,7 +103,7 @@ bool StaffCreateModel::valid() const
 
 void StaffCreateModel::toggleBranch(const QString &id)
 {
-    if (m_busy)
+    if (busy())
         return;
     if (m_branchIds.contains(id))
         m_branchIds.removeAll(id);
@@ -115,7 +114,7 @@ void StaffCreateModel::toggleBranch(const QString &id)
 
 void StaffCreateModel::togglePermission(int permission)
 {
-    if (m_busy)
+    if (busy())
         return;
     m_permissions = staff::togglePermission(m_permissions, Permission(permission));
     emit changed();
@@ -128,6 +127,36 @@ void StaffCreateModel::submit()
     run();
 }
 
+QString StaffCreateModel::createdNote() const
+{
+    return m_createdId.isEmpty() ? QString() : m_context.t(QStringLiteral("staff.created_without_password"), {{QStringLiteral("name"), m_createdName}});
+}
+
+QCoro::Task<Settled> StaffCreateModel::findCreated(QString email)
+{
+    QPointer<StaffCreateModel> self(this);
+    QPointer<StaffRepository> repo = m_context.repository;
+    QPointer<StaffListHolder> list = m_context.staffList;
+    if (!repo)
+        co_return Settled::Unclear;
+    auto task = repo->listStaff();
+    const ApiResult<QList<StaffMember>> members = co_await std::move(task);
+    if (list)
+        list->reload();
+    if (members.isErr())
+        co_return Settled::Unclear;
+    for (const StaffMember &m : members.value()) {
+        if (m.email().compare(email, Qt::CaseInsensitive) == 0) {
+            if (self) {
+                m_createdId = m.id();
+                m_createdName = m.name();
+            }
+            co_return Settled::Done;
+        }
+    }
+    co_return Settled::NotDone;
+}
+
 QCoro::Task<void> StaffCreateModel::run()
 {
     QPointer<StaffCreateModel> self(this);
@@ -137,31 +166,60 @@ QCoro::Task<void> StaffCreateModel::run()
     const StaffContext context = m_context;
     if (!repo)
         co_return;
-    m_busy = true;
-    m_errorText.clear();
-    emit changed();
+    const QString email = staff::trimmedText(m_email);
     const PermissionSet permissions = m_role == Role::custom ? staff::withImpliedPermissions(m_permissions) : PermissionSet();
-    auto task = repo->createStaff(staff::trimmedText(m_email), staff::trimmedText(m_name), m_role, m_branchIds, permissions);
-    const ApiResult<StaffCredentials> result = co_await std::move(task);
+    auto write = repo->createStaff(email, staff::trimmedText(m_name), m_role, m_branchIds, permissions);
+    auto submitted = FormBase::submit(std::move(write), QString(), [self, email]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto find = self->findCreated(email);
+        co_return co_await std::move(find);
+    });
+    const Result<StaffCredentials> result = co_await std::move(submitted);
     // The account exists now and its password is in this reply only: it is shown at once,
     // whatever became of the form, and the list reloads beside it.
-    if (result.isOk()) {
+    if (result.value) {
         if (presenter)
-            presenter->present(result.value(), context.t(QStringLiteral("staff.created"),
-                                                          {{QStringLiteral("name"), result.value().staff().name()}}));
+            presenter->present(*result.value, context.t(QStringLiteral("staff.created"),
+                                                         {{QStringLiteral("name"), result.value->staff().name()}}));
         if (list)
             list->reload();
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (result.isErr()) {
-        m_errorText = m_context.errorText(result.error());
-        emit changed();
+        if (self)
+            emit self->closeRequested();
         co_return;
     }
-    emit changed();
-    emit closeRequested();
+    // Created without its reply: the form stays with the note and the reset of that member.
+    if (self && result.done())
+        emit self->changed();
+}
+
+void StaffCreateModel::resetCreatedPassword()
+{
+    if (m_createdId.isEmpty() || busy())
+        return;
+    runReset();
+}
+
+QCoro::Task<void> StaffCreateModel::runReset()
+{
+    QPointer<StaffCreateModel> self(this);
+    QPointer<StaffRepository> repo = m_context.repository;
+    QPointer<StaffListHolder> list = m_context.staffList;
+    QPointer<StaffCredentialsPresenter> presenter = m_context.presenter;
+    if (!repo)
+        co_return;
+    auto write = repo->resetStaffPassword(m_createdId);
+    auto submitted = FormBase::submit(std::move(write), QString());
+    const Result<StaffCredentials> result = co_await std::move(submitted);
+    // The new password exists only in this reply: it is shown whatever became of the form.
+    if (result.value) {
+        if (presenter)
+            presenter->present(*result.value);
+        if (list)
+            list->reload();
+        if (self)
+            emit self->closeRequested();
+    }
 }
 
 } // namespace pelvo

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "forms/formbase.h"
 #include "staffcontext.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace pelvo {
 
 // The new-member form. The one-time credentials of a created member go straight to the window's
 // presenter; while the request runs the form is disabled and its sheet cannot be dismissed.
-class StaffCreateModel : public QObject, public QQmlParserStatus
+// When the reply is lost and the reloaded list shows the account, its password is lost with it:
+// the form says so and offers the password reset of that member, which gives new credentials.
+class StaffCreateModel : public FormBase
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
     Q_PROPERTY(bool showNameRule READ showNameRule NOTIFY changed)
@@ -31,14 +32,13 @@ class StaffCreateModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool showBranchesRule READ showBranchesRule NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The member whose account was created without its reply: the reset is offered for it.
+    Q_PROPERTY(QString createdMemberId READ createdMemberId NOTIFY changed)
+    Q_PROPERTY(QString createdNote READ createdNote NOTIFY changed)
 
 public:
     explicit StaffCreateModel(QObject *parent = nullptr);
     void setContext(StaffContext context);
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -59,9 +59,9 @@ public:
     bool noBranches() const { return m_offered.isEmpty(); }
     bool showBranchesRule() const { return !m_offered.isEmpty() && m_branchIds.isEmpty(); }
     bool valid() const;
-    bool canSubmit() const { return !m_busy && valid(); }
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
+    bool canSubmit() const { return !busy() && m_createdId.isEmpty() && valid(); }
+    QString createdMemberId() const { return m_createdId; }
+    QString createdNote() const;
     const QList<Role> &roles() const { return m_roles; }
     const QStringList &selectedBranchIds() const { return m_branchIds; }
 
@@ -69,14 +69,22 @@ public slots:
     void toggleBranch(const QString &id);
     void togglePermission(int permission);
     void submit();
+    // New one-time credentials for the member created without its reply.
+    void resetCreatedPassword();
 
 signals:
-    void changed();
     void closeRequested();
 
+protected:
+    void attached(AppContainer *container) override;
+    QString describeError(const ApiError &error) const override { return m_context.errorText(error); }
+
 private:
-    void start();
+    void startForm();
     QCoro::Task<void> run();
+    QCoro::Task<void> runReset();
+    // After a lost reply: the member with the typed address, if the reloaded list has one.
+    QCoro::Task<Settled> findCreated(QString email);
 
     StaffContext m_context;
     QList<Role> m_roles;
@@ -86,8 +94,8 @@ private:
     Role m_role = Role::waiter;
     PermissionSet m_permissions;
     QStringList m_branchIds;
-    bool m_busy = false;
-    QString m_errorText;
+    QString m_createdId;
+    QString m_createdName;
 };
 
 } // namespace pelvo

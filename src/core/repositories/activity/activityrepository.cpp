@@ -1,6 +1,6 @@
 #include "repositories/activity/activityrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 #include "repositories/querytime.h"
 
 namespace pelvo {
@@ -47,34 +47,21 @@ ReadResult<QList<ActivityEntry>> ActivityRepository::readAuditLogs(QByteArrayVie
     return out;
 }
 
-QCoro::Task<QList<ActivityEntry>> ActivityRepository::fetchAuditLogs(std::optional<QString> actorId,
-                                                                     std::optional<PreciseTime> before, int limit)
-{
-    QPointer<ApiClient> api = m_api;
-    if (!api)
-        throw ApiError::networkError(QStringLiteral("cancel"));
-    const QUrlQuery query = auditLogsQuery(actorId, before, limit);
-    const QString path = QStringLiteral("/audit-logs");
-    // The bytes, not a QJsonObject: the entries' "before" and "after" keep their key order.
-    const QByteArray body = co_await api->getJsonBytes(path, query);
-    auto read = readAuditLogs(body);
-    if (!read.ok())
-        throw ApiError::unknownError(QStringLiteral("audit logs: ") + read.error());
-    co_return std::move(read).value();
-}
-
 QCoro::Task<ApiResult<QList<ActivityEntry>>> ActivityRepository::requestAuditLogs(std::optional<QString> actorId,
                                                                                   std::optional<PreciseTime> before,
                                                                                   int limit)
 {
-    QPointer<ActivityRepository> self(this);
-    auto call = [self, actorId, before, limit]() -> QCoro::Task<QList<ActivityEntry>> {
-        if (!self)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        auto fetch = self->fetchAuditLogs(actorId, before, limit);
-        co_return co_await std::move(fetch);
+    const QUrlQuery query = auditLogsQuery(actorId, before, limit);
+    // The bytes, not a QJsonObject: the entries' "before" and "after" keep their key order.
+    auto send = [query](ApiClient &api) -> QCoro::Task<QList<ActivityEntry>> {
+        auto request = api.getJsonBytes(QStringLiteral("/audit-logs"), query);
+        const QByteArray body = co_await std::move(request);
+        auto read = readAuditLogs(body);
+        if (!read.ok())
+            throw ApiError::unknownError(QStringLiteral("audit logs: ") + read.error());
+        co_return std::move(read).value();
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::call(m_api, std::move(send));
     co_return co_await std::move(task);
 }
 

@@ -32,10 +32,7 @@ public:
     // The entries of a reply body; one that fails to read fails the whole page.
     [[nodiscard]] static ReadResult<QList<ActivityEntry>> readAuditLogs(QByteArrayView body);
 
-    // GET "/audit-logs"; throws its failure as an ApiError. Callers go through requestAuditLogs.
-    [[nodiscard]] QCoro::Task<QList<ActivityEntry>> fetchAuditLogs(std::optional<QString> actorId,
-                                                                  std::optional<PreciseTime> before, int limit);
-    // fetchAuditLogs inside runApiCall: the failure comes back as a value.
+    // GET "/audit-logs".
     [[nodiscard]] QCoro::Task<ApiResult<QList<ActivityEntry>>> requestAuditLogs(std::optional<QString> actorId,
                                                                                std::optional<PreciseTime> before, int limit);
 

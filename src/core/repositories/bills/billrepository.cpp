@@ -1,6 +1,6 @@
 #include "repositories/bills/billrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 
 #include <QJsonArray>
 
@@ -10,41 +10,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Bill billOf(const QJsonObject &reply, const QString &what)
+// The bill routes answer with the whole bill.
+QCoro::Task<ApiResult<Bill>> billGet(QPointer<ApiClient> client, QString path)
 {
-    auto read = Bill::fromJson(reply);
-    if (!read.ok())
-        throw ApiError::unknownError(what + u": "_s + read.error());
-    return std::move(read).value();
+    auto task = api::getRecord<Bill>(std::move(client), path, &Bill::fromJson);
+    co_return co_await std::move(task);
 }
 
-// The verbs a bill call uses, so each call below is one line of what it sends.
-// Every POST here changes a bill and has no key to tell a repeat, so it is sent once.
-enum class Verb { Get, Post, Put, Delete };
-
-QCoro::Task<ApiResult<Bill>> billCall(QPointer<ApiClient> api, Verb verb, QString path, QJsonObject body)
+QCoro::Task<ApiResult<Bill>> billPost(QPointer<ApiClient> client, QString path, QJsonObject body)
 {
-    auto call = [api, verb, path, body]() -> QCoro::Task<Bill> {
-        if (!api)
-            throw ApiError::networkError(u"cancel"_s);
-        QJsonObject reply;
-        switch (verb) {
-        case Verb::Get:
-            reply = co_await api->getJson(path);
-            break;
-        case Verb::Post:
-            reply = co_await api->postJsonOnce(path, body);
-            break;
-        case Verb::Put:
-            reply = co_await api->putJson(path, body);
-            break;
-        case Verb::Delete:
-            reply = co_await api->deleteJson(path);
-            break;
-        }
-        co_return billOf(reply, path);
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [path, body](ApiClient &api) { return api.postJson(path, body); };
+    auto task = api::record<Bill>(std::move(client), path, std::move(send), &Bill::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -103,45 +79,50 @@ QJsonObject BillRepository::orderBody(const QString &idempotencyKey, const QList
 
 QCoro::Task<ApiResult<std::optional<Bill>>> BillRepository::fetchOpenBill(QString tableId)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, tableId]() -> QCoro::Task<std::optional<Bill>> {
-        if (!api)
-            throw ApiError::networkError(u"cancel"_s);
-        const QJsonObject reply = co_await api->getJson(u"/tables/"_s + tableId + u"/session"_s);
+    auto send = [tableId](ApiClient &api) { return api.getJson(u"/tables/"_s + tableId + u"/session"_s); };
+    auto read = [](const QJsonObject &reply) -> ReadResult<std::optional<Bill>> {
         const QJsonValue session = reply.value("session"_L1);
         if (session.isUndefined() || session.isNull())
-            co_return std::nullopt;
+            return std::optional<Bill>();
         if (!session.isObject())
-            throw ApiError::unknownError(u"open bill: \"session\" must be an object"_s);
-        co_return billOf(session.toObject(), u"open bill"_s);
+            return ReadResult<std::optional<Bill>>::failure(u"\"session\" must be an object"_s);
+        auto bill = Bill::fromJson(session.toObject());
+        if (!bill.ok())
+            return ReadResult<std::optional<Bill>>::failure(bill.error());
+        return std::optional<Bill>(std::move(bill).value());
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::record<std::optional<Bill>>(m_api, u"open bill"_s, std::move(send), std::move(read));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Bill>> BillRepository::fetchSession(QString billId)
 {
-    auto task = billCall(m_api, Verb::Get, u"/sessions/"_s + billId, {});
+    auto task = billGet(m_api, u"/sessions/"_s + billId);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Bill>> BillRepository::addDiscount(QString billId, AdjustReason reason, QString type, qint64 value,
                                                          std::optional<QString> itemId)
 {
-    auto task = billCall(m_api, Verb::Post, u"/sessions/"_s + billId + u"/discounts"_s,
+    auto task = billPost(m_api, u"/sessions/"_s + billId + u"/discounts"_s,
                          discountBody(reason, type, value, itemId));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Bill>> BillRepository::removeAdjustment(QString adjustmentId)
 {
-    auto task = billCall(m_api, Verb::Delete, u"/adjustments/"_s + adjustmentId, {});
+    const QString path = u"/adjustments/"_s + adjustmentId;
+    auto send = [path](ApiClient &api) { return api.deleteJson(path); };
+    auto task = api::record<Bill>(m_api, path, std::move(send), &Bill::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Bill>> BillRepository::setServiceCharge(QString billId, bool waived)
 {
-    auto task = billCall(m_api, Verb::Put, u"/sessions/"_s + billId + u"/service-charge"_s, {{u"waived"_s, waived}});
+    const QString path = u"/sessions/"_s + billId + u"/service-charge"_s;
+    const QJsonObject body{{u"waived"_s, waived}};
+    auto send = [path, body](ApiClient &api) { return api.putJson(path, body); };
+    auto task = api::record<Bill>(m_api, path, std::move(send), &Bill::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -149,33 +130,30 @@ QCoro::Task<ApiResult<std::optional<Bill>>> BillRepository::closeBill(QString bi
                                                                       std::optional<AdjustReason> acceptShort,
                                                                       std::optional<QString> overpay)
 {
-    QPointer<ApiClient> api = m_api;
     const QString path = u"/sessions/"_s + billId + u"/close"_s;
     const QJsonObject body = closeBody(payments, acceptShort, overpay);
-    auto call = [api, path, body]() -> QCoro::Task<std::optional<Bill>> {
-        if (!api)
-            throw ApiError::networkError(u"cancel"_s);
-        const QJsonObject reply = co_await api->postJsonOnce(path, body);
-        // The service said yes; a body that does not read changes nothing about that, and
-        // reporting a failure would invite a second close of a bill already paid.
-        auto read = Bill::fromJson(reply);
-        if (!read.ok())
-            co_return std::nullopt;
-        co_return std::optional<Bill>(std::move(read).value());
+    auto send = [path, body](ApiClient &api) { return api.postJson(path, body); };
+    // The service said yes; a body that does not read changes nothing about that, and
+    // reporting a failure would invite a second close of a bill already paid.
+    auto read = [](const QJsonObject &reply) -> ReadResult<std::optional<Bill>> {
+        auto bill = Bill::fromJson(reply);
+        if (!bill.ok())
+            return std::optional<Bill>();
+        return std::optional<Bill>(std::move(bill).value());
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::record<std::optional<Bill>>(m_api, path, std::move(send), std::move(read));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Bill>> BillRepository::requestReopenBill(QString billId, QString reason)
 {
-    auto task = billCall(m_api, Verb::Post, u"/sessions/"_s + billId + u"/reopen"_s, {{u"reason"_s, reason}});
+    auto task = billPost(m_api, u"/sessions/"_s + billId + u"/reopen"_s, {{u"reason"_s, reason}});
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Bill>> BillRepository::compItem(QString itemId, AdjustReason reason)
 {
-    auto task = billCall(m_api, Verb::Post, u"/order-items/"_s + itemId + u"/comp"_s,
+    auto task = billPost(m_api, u"/order-items/"_s + itemId + u"/comp"_s,
                          {{u"reason"_s, reason.reason()}, {u"note"_s, reason.note()}});
     co_return co_await std::move(task);
 }
@@ -185,24 +163,15 @@ QCoro::Task<ApiResult<Bill>> BillRepository::cancelItem(QString itemId, QString 
     QJsonObject body{{u"reason"_s, reason}};
     if (quantity)
         body.insert("quantity"_L1, *quantity);
-    auto task = billCall(m_api, Verb::Post, u"/order-items/"_s + itemId + u"/cancel"_s, body);
+    auto task = billPost(m_api, u"/order-items/"_s + itemId + u"/cancel"_s, body);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<PlacedOrder>> BillRepository::placeOrder(QString tableId, QString idempotencyKey, QList<CartLine> lines)
 {
-    QPointer<ApiClient> api = m_api;
     const QJsonObject body = orderBody(idempotencyKey, lines);
-    auto call = [api, tableId, body]() -> QCoro::Task<PlacedOrder> {
-        if (!api)
-            throw ApiError::networkError(u"cancel"_s);
-        const QJsonObject reply = co_await api->postJson(u"/tables/"_s + tableId + u"/orders"_s, body);
-        auto read = PlacedOrder::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(u"order reply: "_s + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [tableId, body](ApiClient &api) { return api.postJson(u"/tables/"_s + tableId + u"/orders"_s, body); };
+    auto task = api::record<PlacedOrder>(m_api, u"order reply"_s, std::move(send), &PlacedOrder::fromJson);
     co_return co_await std::move(task);
 }
 

@@ -1,6 +1,6 @@
 #include "repositories/branches/branchrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 
 #include <QUrl>
 
@@ -19,20 +19,7 @@ BranchRepository::BranchRepository(ApiClient *api, QObject *parent)
 
 QCoro::Task<ApiResult<QList<ManagedBranch>>> BranchRepository::list()
 {
-    QPointer<ApiClient> api = m_api;
-    // Named first: g++ 12 frees a capturing lambda's captures twice when it is a temporary
-    // inside a co_await expression.
-    auto call = [api]() -> QCoro::Task<QList<ManagedBranch>> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QString path = QStringLiteral("/branches");
-        const QJsonObject reply = co_await api->getJson(path);
-        auto read = readItems<ManagedBranch>(reply, &ManagedBranch::fromJson);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("branches: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::getList<ManagedBranch>(m_api, QStringLiteral("/branches"), {}, &ManagedBranch::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -58,21 +45,10 @@ QString branchPath(const QString &id)
 
 QCoro::Task<ApiResult<ManagedBranch>> BranchRepository::sendBranch(QString method, QString path, QJsonObject body)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, method, path, body]() -> QCoro::Task<ManagedBranch> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        QJsonObject reply;
-        if (method == QLatin1String("POST"))
-            reply = co_await api->postJson(path, body);
-        else
-            reply = co_await api->patchJson(path, body);
-        auto read = ManagedBranch::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("branch: ") + read.error());
-        co_return std::move(read).value();
+    auto send = [method, path, body](ApiClient &api) {
+        return method == QLatin1String("POST") ? api.postJson(path, body) : api.patchJson(path, body);
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::record<ManagedBranch>(m_api, QStringLiteral("branch"), std::move(send), &ManagedBranch::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -92,13 +68,7 @@ QCoro::Task<ApiResult<ManagedBranch>> BranchRepository::updateBranch(QString id,
 
 QCoro::Task<ApiResult<void>> BranchRepository::deleteBranch(QString id)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, id]() -> QCoro::Task<void> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await api->deleteJson(branchPath(id));
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::write(m_api, [id](ApiClient &api) { return api.deleteJson(branchPath(id)); });
     co_return co_await std::move(task);
 }
 

@@ -1,6 +1,6 @@
 #include "repositories/catalog/catalogrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 
 #include <QJsonArray>
 #include <QUrlQuery>
@@ -8,58 +8,6 @@
 namespace pelvo {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// One GET of a list reply, each item read with `read`; one unreadable item fails the list.
-template <typename T, typename Read>
-QCoro::Task<ApiResult<QList<T>>> listCall(QPointer<ApiClient> api, QString path, QUrlQuery query, Read read)
-{
-    auto call = [api, path, query, read]() -> QCoro::Task<QList<T>> {
-        if (!api)
-            throw ApiError::networkError(u"cancel"_s);
-        const QJsonObject reply = co_await api->getJson(path, query);
-        auto items = readItems<T>(reply, read);
-        if (!items.ok())
-            throw ApiError::unknownError(path + u": "_s + items.error());
-        co_return std::move(items).value();
-    };
-    auto task = runApiCall(std::move(call));
-    co_return co_await std::move(task);
-}
-
-// One write whose reply is a record read with `read`.
-template <typename T, typename Send, typename Read>
-QCoro::Task<ApiResult<T>> recordCall(QPointer<ApiClient> api, QString what, Send send, Read read)
-{
-    auto call = [api, what, send, read]() -> QCoro::Task<T> {
-        if (!api)
-            throw ApiError::networkError(u"cancel"_s);
-        auto request = send(api.data());
-        const QJsonObject reply = co_await std::move(request);
-        auto record = read(reply);
-        if (!record.ok())
-            throw ApiError::unknownError(what + u": "_s + record.error());
-        co_return std::move(record).value();
-    };
-    auto task = runApiCall(std::move(call));
-    co_return co_await std::move(task);
-}
-
-template <typename Send>
-QCoro::Task<ApiResult<void>> voidCall(QPointer<ApiClient> api, Send send)
-{
-    auto call = [api, send]() -> QCoro::Task<void> {
-        if (!api)
-            throw ApiError::networkError(u"cancel"_s);
-        auto request = send(api.data());
-        co_await std::move(request);
-    };
-    auto task = runApiCall(std::move(call));
-    co_return co_await std::move(task);
-}
-
-} // namespace
 
 QJsonObject productBody(const QString &categoryId, const QString &name, qint64 price, const QString &description,
                         const QStringList &allergens, bool active, const std::optional<QMap<QString, LocalizedText>> &translations)
@@ -101,7 +49,7 @@ CatalogRepository::CatalogRepository(ApiClient *api, QObject *parent)
 
 QCoro::Task<ApiResult<QList<Category>>> CatalogRepository::fetchCategories()
 {
-    auto task = listCall<Category>(m_api, u"/categories"_s, {}, &Category::fromJson);
+    auto task = api::getList<Category>(m_api, u"/categories"_s, {}, &Category::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -109,7 +57,7 @@ QCoro::Task<ApiResult<QList<Product>>> CatalogRepository::fetchBranchProducts(QS
 {
     QUrlQuery query;
     query.addQueryItem(u"branch_id"_s, branchId);
-    auto task = listCall<Product>(m_api, u"/products"_s, query, &Product::fromJson);
+    auto task = api::getList<Product>(m_api, u"/products"_s, query, &Product::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -121,85 +69,85 @@ MenuRepository::MenuRepository(ApiClient *api, QObject *parent)
 
 QCoro::Task<ApiResult<QList<CategoryEntry>>> MenuRepository::fetchAdminCategories()
 {
-    auto task = listCall<CategoryEntry>(m_api, u"/categories"_s, {}, &readCategoryEntry);
+    auto task = api::getList<CategoryEntry>(m_api, u"/categories"_s, {}, &readCategoryEntry);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<QList<ProductEntry>>> MenuRepository::fetchAdminProducts()
 {
-    auto task = listCall<ProductEntry>(m_api, u"/products"_s, {}, &readProductEntry);
+    auto task = api::getList<ProductEntry>(m_api, u"/products"_s, {}, &readProductEntry);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Product>> MenuRepository::saveProduct(std::optional<QString> id, QJsonObject body)
 {
-    auto send = [id, body](ApiClient *api) {
-        return id ? api->patchJson(u"/products/"_s + *id, body) : api->postJson(u"/products"_s, body);
+    auto send = [id, body](ApiClient &api) {
+        return id ? api.patchJson(u"/products/"_s + *id, body) : api.postJson(u"/products"_s, body);
     };
-    auto task = recordCall<Product>(m_api, u"/products"_s, send, &Product::fromJson);
+    auto task = api::record<Product>(m_api, u"/products"_s, send, &Product::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> MenuRepository::deleteProduct(QString id)
 {
-    auto task = voidCall(m_api, [id](ApiClient *api) { return api->deleteJson(u"/products/"_s + id); });
+    auto task = api::write(m_api, [id](ApiClient &api) { return api.deleteJson(u"/products/"_s + id); });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Product>> MenuRepository::setProductPhoto(QString productId, std::optional<PickedPhoto> photo)
 {
-    auto send = [productId, photo](ApiClient *api) { return uploadEntityPhoto(api, u"/products/"_s + productId, photo); };
-    auto task = recordCall<Product>(m_api, u"/products/image"_s, send, &Product::fromJson);
+    auto send = [productId, photo](ApiClient &api) { return uploadEntityPhoto(&api, u"/products/"_s + productId, photo); };
+    auto task = api::record<Product>(m_api, u"/products/image"_s, send, &Product::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Category>> MenuRepository::saveCategory(std::optional<QString> id, QJsonObject body)
 {
-    auto send = [id, body](ApiClient *api) {
-        return id ? api->patchJson(u"/categories/"_s + *id, body) : api->postJson(u"/categories"_s, body);
+    auto send = [id, body](ApiClient &api) {
+        return id ? api.patchJson(u"/categories/"_s + *id, body) : api.postJson(u"/categories"_s, body);
     };
-    auto task = recordCall<Category>(m_api, u"/categories"_s, send, &Category::fromJson);
+    auto task = api::record<Category>(m_api, u"/categories"_s, send, &Category::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> MenuRepository::deleteCategory(QString id)
 {
-    auto task = voidCall(m_api, [id](ApiClient *api) { return api->deleteJson(u"/categories/"_s + id); });
+    auto task = api::write(m_api, [id](ApiClient &api) { return api.deleteJson(u"/categories/"_s + id); });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Category>> MenuRepository::setCategoryPhoto(QString categoryId, std::optional<PickedPhoto> photo)
 {
-    auto send = [categoryId, photo](ApiClient *api) { return uploadEntityPhoto(api, u"/categories/"_s + categoryId, photo); };
-    auto task = recordCall<Category>(m_api, u"/categories/image"_s, send, &Category::fromJson);
+    auto send = [categoryId, photo](ApiClient &api) { return uploadEntityPhoto(&api, u"/categories/"_s + categoryId, photo); };
+    auto task = api::record<Category>(m_api, u"/categories/image"_s, send, &Category::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Product>> MenuRepository::setBranchPrice(QString branchId, QString productId, std::optional<qint64> price)
 {
     const QJsonObject body = branchPriceBody(price);
-    auto send = [branchId, productId, body](ApiClient *api) {
-        return api->putJson(u"/branches/"_s + branchId + u"/products/"_s + productId, body);
+    auto send = [branchId, productId, body](ApiClient &api) {
+        return api.putJson(u"/branches/"_s + branchId + u"/products/"_s + productId, body);
     };
-    auto task = recordCall<Product>(m_api, u"/branches/products"_s, send, &Product::fromJson);
+    auto task = api::record<Product>(m_api, u"/branches/products"_s, send, &Product::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Product>> MenuRepository::setAvailability(QString branchId, QString productId, bool available)
 {
     const QJsonObject body{{u"is_available"_s, available}};
-    auto send = [branchId, productId, body](ApiClient *api) {
-        return api->putJson(u"/branches/"_s + branchId + u"/products/"_s + productId, body);
+    auto send = [branchId, productId, body](ApiClient &api) {
+        return api.putJson(u"/branches/"_s + branchId + u"/products/"_s + productId, body);
     };
-    auto task = recordCall<Product>(m_api, u"/branches/products"_s, send, &Product::fromJson);
+    auto task = api::record<Product>(m_api, u"/branches/products"_s, send, &Product::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> MenuRepository::reorderProducts(QString categoryId, QStringList ids)
 {
     const QJsonObject body{{u"ids"_s, QJsonArray::fromStringList(ids)}};
-    auto task = voidCall(m_api, [categoryId, body](ApiClient *api) {
-        return api->putJson(u"/categories/"_s + categoryId + u"/products/order"_s, body);
+    auto task = api::write(m_api, [categoryId, body](ApiClient &api) {
+        return api.putJson(u"/categories/"_s + categoryId + u"/products/order"_s, body);
     });
     co_return co_await std::move(task);
 }
@@ -207,7 +155,7 @@ QCoro::Task<ApiResult<void>> MenuRepository::reorderProducts(QString categoryId,
 QCoro::Task<ApiResult<void>> MenuRepository::reorderCategories(QStringList ids)
 {
     const QJsonObject body{{u"ids"_s, QJsonArray::fromStringList(ids)}};
-    auto task = voidCall(m_api, [body](ApiClient *api) { return api->putJson(u"/categories/order"_s, body); });
+    auto task = api::write(m_api, [body](ApiClient &api) { return api.putJson(u"/categories/order"_s, body); });
     co_return co_await std::move(task);
 }
 

@@ -1,6 +1,6 @@
 #include "repositories/reports/reportsrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -123,33 +123,27 @@ ReportsRepository::ReportsRepository(ApiClient *api, QObject *parent)
 
 QCoro::Task<ApiResult<DailyReport>> ReportsRepository::loadFloorSummary(QString branchId)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, branchId]() -> QCoro::Task<DailyReport> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
+    auto call = [branchId](ApiClient &api) -> QCoro::Task<DailyReport> {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("branch_id"), branchId);
-        const QJsonObject reply = co_await api->getJson(QStringLiteral("/reports/daily"), query);
+        const QJsonObject reply = co_await api.getJson(QStringLiteral("/reports/daily"), query);
         auto read = DailyReport::fromJson(reply);
         if (!read.ok())
             throw ApiError::unknownError(QStringLiteral("daily report: ") + read.error());
         co_return std::move(read).value();
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::call(m_api, std::move(call));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<ReportResult>> ReportsRepository::fetchReportSummary(std::optional<QString> branchId, QDate first,
                                                                            std::optional<QString> presetWire, QDate last)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, branchId, first, presetWire, last]() -> QCoro::Task<ReportResult> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
+    auto call = [branchId, first, presetWire, last](ApiClient &api) -> QCoro::Task<ReportResult> {
         QJsonObject reply;
         bool fallback = false;
         try {
-            reply = co_await api->getJson(QStringLiteral("/reports/summary"), reportRangeQuery(branchId, first, presetWire, last));
+            reply = co_await api.getJson(QStringLiteral("/reports/summary"), reportRangeQuery(branchId, first, presetWire, last));
         } catch (const ApiError &error) {
             // An older service knows only the daily report; that serves a one-day range.
             if (!(error.isServerError() && error.statusCode() == 404 && formatReportDate(first) == formatReportDate(last)))
@@ -161,7 +155,7 @@ QCoro::Task<ApiResult<ReportResult>> ReportsRepository::fetchReportSummary(std::
             query.addQueryItem(QStringLiteral("date"), formatReportDate(first));
             if (branchId)
                 query.addQueryItem(QStringLiteral("branch_id"), *branchId);
-            reply = co_await api->getJson(QStringLiteral("/reports/daily"), query);
+            reply = co_await api.getJson(QStringLiteral("/reports/daily"), query);
             reply.insert(QStringLiteral("days"),
                          QJsonArray{QJsonObject{{QStringLiteral("date"), formatReportDate(first)},
                                                 {QStringLiteral("revenue"), reply.value(QStringLiteral("revenue"))},
@@ -172,7 +166,7 @@ QCoro::Task<ApiResult<ReportResult>> ReportsRepository::fetchReportSummary(std::
             throw ApiError::unknownError(QStringLiteral("report: ") + read.error());
         co_return std::move(read).value();
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::call(m_api, std::move(call));
     co_return co_await std::move(task);
 }
 
@@ -180,12 +174,9 @@ QCoro::Task<ApiResult<ReportFile>> ReportsRepository::exportReport(ReportExport 
                                                                    QDate first, QString language,
                                                                    std::optional<QString> presetWire, QDate last)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, kind, branchId, first, language, presetWire, last]() -> QCoro::Task<ReportFile> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
+    auto call = [kind, branchId, first, language, presetWire, last](ApiClient &api) -> QCoro::Task<ReportFile> {
         const ApiBytesReply reply =
-            co_await api->getBytes(QStringLiteral("/reports/export"), reportExportQuery(kind, branchId, first, language, presetWire, last));
+            co_await api.getBytes(QStringLiteral("/reports/export"), reportExportQuery(kind, branchId, first, language, presetWire, last));
         QStringList dispositions;
         for (const auto &[name, value] : reply.headers)
             if (name.compare("content-disposition", Qt::CaseInsensitive) == 0)
@@ -200,7 +191,7 @@ QCoro::Task<ApiResult<ReportFile>> ReportsRepository::exportReport(ReportExport 
             throw ApiError::unknownError(QStringLiteral("export: the file name has a broken escape"));
         co_return ReportFile(reply.body, *name);
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::call(m_api, std::move(call));
     co_return co_await std::move(task);
 }
 

@@ -1,6 +1,6 @@
 #include "repositories/reviews/reviewsrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 #include "repositories/querytime.h"
 
 #include <QUrl>
@@ -15,14 +15,6 @@ QString reviewPath(const QString &id)
 }
 
 // One review object of a write's answer; an unreadable one is the unknown error.
-Review readReview(const QJsonObject &reply, const char *what)
-{
-    auto read = Review::fromJson(reply);
-    if (!read.ok())
-        throw ApiError::unknownError(QLatin1String(what) + QStringLiteral(": ") + read.error());
-    return std::move(read).value();
-}
-
 } // namespace
 
 ReviewsRepository::ReviewsRepository(ApiClient *api, QObject *parent)
@@ -59,50 +51,28 @@ QCoro::Task<ApiResult<ReviewsPage>> ReviewsRepository::fetchReviews(QString bran
                                                                    std::optional<int> rating,
                                                                    std::optional<ReviewStatus> status)
 {
-    QPointer<ApiClient> api = m_api;
     const QUrlQuery query = reviewsQuery(before, cafeOnly, limit, productId, rating, status);
     const QString path = QStringLiteral("/branches/") + QString::fromLatin1(QUrl::toPercentEncoding(branchId))
                          + QStringLiteral("/reviews");
-    auto call = [api, path, query]() -> QCoro::Task<ReviewsPage> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->getJson(path, query);
-        auto read = ReviewsPage::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("reviews: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::getRecord<ReviewsPage>(m_api, path, &ReviewsPage::fromJson, query);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Review>> ReviewsRepository::putReviewReply(QString reviewId, QString text)
 {
-    QPointer<ApiClient> api = m_api;
     const QString path = reviewPath(reviewId) + QStringLiteral("/reply");
     const QJsonObject body = replyBody(text);
-    auto call = [api, path, body]() -> QCoro::Task<Review> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->putJson(path, body);
-        co_return readReview(reply, "review reply");
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [path, body](ApiClient &api) { return api.putJson(path, body); };
+    auto task = api::record<Review>(m_api, QStringLiteral("review reply"), std::move(send), &Review::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Review>> ReviewsRepository::setReviewHidden(QString reviewId, bool hidden)
 {
-    QPointer<ApiClient> api = m_api;
     const QString path = reviewPath(reviewId);
     const QJsonObject body{{QStringLiteral("hidden"), hidden}};
-    auto call = [api, path, body]() -> QCoro::Task<Review> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->patchJson(path, body);
-        co_return readReview(reply, "review visibility");
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [path, body](ApiClient &api) { return api.patchJson(path, body); };
+    auto task = api::record<Review>(m_api, QStringLiteral("review visibility"), std::move(send), &Review::fromJson);
     co_return co_await std::move(task);
 }
 

@@ -1,5 +1,7 @@
 #include "repositories/security/securityrepository.h"
 
+#include "api/apicall.h"
+
 #include <QJsonValue>
 
 namespace pelvo {
@@ -11,65 +13,38 @@ TotpSetup TotpSetup::fromJson(const QJsonObject &json)
 
 SecurityRepository::SecurityRepository(ApiClient *api, QObject *parent) : QObject(parent), m_api(api) {}
 
-namespace {
-void needApi(const QPointer<ApiClient> &api)
-{
-    if (!api)
-        throw ApiError::networkError(QStringLiteral("cancel"));
-}
-} // namespace
-
 QCoro::Task<ApiResult<bool>> SecurityRepository::totpEnabled()
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api]() -> QCoro::Task<bool> {
-        needApi(api);
-        auto get = api->getJson(QStringLiteral("/me"));
-        const QJsonObject me = co_await std::move(get);
+    auto read = [](const QJsonObject &me) -> ReadResult<bool> {
         const QJsonValue flag = me.value(QStringLiteral("totp_enabled"));
-        co_return flag.isBool() && flag.toBool();
+        return flag.isBool() && flag.toBool();
     };
-    auto task = runApiCall(std::move(call));
+    auto task = api::getRecord<bool>(m_api, QStringLiteral("/me"), std::move(read));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<TotpSetup>> SecurityRepository::setup(QString password)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, password]() -> QCoro::Task<TotpSetup> {
-        needApi(api);
-        const QJsonObject body{{QStringLiteral("current_password"), password}};
-        auto post = api->postJson(QStringLiteral("/me/totp/setup"), body);
-        const QJsonObject reply = co_await std::move(post);
-        co_return TotpSetup::fromJson(reply);
-    };
-    auto task = runApiCall(std::move(call));
+    const QJsonObject body{{QStringLiteral("current_password"), password}};
+    auto send = [body](ApiClient &api) { return api.postJson(QStringLiteral("/me/totp/setup"), body); };
+    auto read = [](const QJsonObject &reply) -> ReadResult<TotpSetup> { return TotpSetup::fromJson(reply); };
+    auto task = api::record<TotpSetup>(m_api, QStringLiteral("totp setup"), std::move(send), std::move(read));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> SecurityRepository::enable(QString code)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, code = code.trimmed()]() -> QCoro::Task<void> {
-        needApi(api);
-        const QJsonObject body{{QStringLiteral("code"), code}};
-        auto post = api->postJson(QStringLiteral("/me/totp/enable"), body);
-        co_await std::move(post);
-    };
-    auto task = runApiCall(std::move(call));
+    const QJsonObject body{{QStringLiteral("code"), code.trimmed()}};
+    auto send = [body](ApiClient &api) { return api.postJson(QStringLiteral("/me/totp/enable"), body); };
+    auto task = api::write(m_api, std::move(send));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> SecurityRepository::disable(QString password, QString code)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, password, code = code.trimmed()]() -> QCoro::Task<void> {
-        needApi(api);
-        const QJsonObject body{{QStringLiteral("current_password"), password}, {QStringLiteral("code"), code}};
-        auto post = api->postJson(QStringLiteral("/me/totp/disable"), body);
-        co_await std::move(post);
-    };
-    auto task = runApiCall(std::move(call));
+    const QJsonObject body{{QStringLiteral("current_password"), password}, {QStringLiteral("code"), code.trimmed()}};
+    auto send = [body](ApiClient &api) { return api.postJson(QStringLiteral("/me/totp/disable"), body); };
+    auto task = api::write(m_api, std::move(send));
     co_return co_await std::move(task);
 }
 

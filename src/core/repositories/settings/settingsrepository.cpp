@@ -1,6 +1,6 @@
 #include "repositories/settings/settingsrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -16,34 +16,14 @@ SettingsRepository::SettingsRepository(ApiClient *api, QObject *parent)
 
 QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::fetchBillSettings()
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api]() -> QCoro::Task<BusinessSettings> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QString path = QStringLiteral("/settings/business");
-        const QJsonObject reply = co_await api->getJson(path);
-        auto read = BusinessSettings::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("business settings: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::getRecord<BusinessSettings>(m_api, QStringLiteral("/settings/business"), &BusinessSettings::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::put(QString path, QJsonObject body)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, path, body]() -> QCoro::Task<BusinessSettings> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->putJson(path, body);
-        auto read = BusinessSettings::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("business settings: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [path, body](ApiClient &api) { return api.putJson(path, body); };
+    auto task = api::record<BusinessSettings>(m_api, QStringLiteral("business settings"), std::move(send), &BusinessSettings::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -69,37 +49,19 @@ QCoro::Task<ApiResult<BusinessSettings>> SettingsRepository::updateDelegation(QS
 
 QCoro::Task<ApiResult<QList<Receivable>>> SettingsRepository::fetchReceivables(QString branchId, QString status)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, branchId, status]() -> QCoro::Task<QList<Receivable>> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("status"), status);
-        const QJsonObject reply = co_await api->getJson(QStringLiteral("/branches/") + QString::fromLatin1(QUrl::toPercentEncoding(branchId)) + QStringLiteral("/receivables"), query);
-        auto read = readReceivableList(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("receivables: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("status"), status);
+    const QString path = QStringLiteral("/branches/") + QString::fromLatin1(QUrl::toPercentEncoding(branchId)) + QStringLiteral("/receivables");
+    auto task = api::getRecord<QList<Receivable>>(m_api, path, &readReceivableList, query);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<Receivable>> SettingsRepository::collectReceivable(QString receivableId, qint64 amount, QString method)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, receivableId, amount, method]() -> QCoro::Task<Receivable> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject body{{QStringLiteral("method"), method}, {QStringLiteral("amount"), amount}};
-        const QJsonObject reply =
-            co_await api->postJsonOnce(QStringLiteral("/receivables/") + QString::fromLatin1(QUrl::toPercentEncoding(receivableId)) + QStringLiteral("/collect"), body);
-        auto read = Receivable::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("receivable: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    const QJsonObject body{{QStringLiteral("method"), method}, {QStringLiteral("amount"), amount}};
+    const QString path = QStringLiteral("/receivables/") + QString::fromLatin1(QUrl::toPercentEncoding(receivableId)) + QStringLiteral("/collect");
+    auto send = [path, body](ApiClient &api) { return api.postJson(path, body); };
+    auto task = api::record<Receivable>(m_api, QStringLiteral("receivable"), std::move(send), &Receivable::fromJson);
     co_return co_await std::move(task);
 }
 

@@ -1,6 +1,6 @@
 #include "repositories/staff/staffrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 #include "container/appcontainer.h"
 #include "records/floor.h"
 
@@ -24,10 +24,6 @@ QJsonArray textArray(const QStringList &texts)
     return out;
 }
 
-[[noreturn]] void badReply(const QString &what)
-{
-    throw ApiError::unknownError(QStringLiteral("staff: ") + what);
-}
 } // namespace
 
 QJsonObject staffCreateBody(const QString &email, const QString &name, Role role, const QStringList &branchIds,
@@ -92,99 +88,46 @@ StaffRepository *StaffRepository::of(AppContainer *container)
 
 QCoro::Task<ApiResult<QList<StaffMember>>> StaffRepository::listStaff()
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api]() -> QCoro::Task<QList<StaffMember>> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->getJson(QStringLiteral("/staff"));
-        auto read = readItems<StaffMember>(reply, &StaffMember::fromJson);
-        if (!read.ok())
-            badReply(read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::getList<StaffMember>(m_api, QStringLiteral("/staff"), {}, &StaffMember::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<StaffCredentials>> StaffRepository::createStaff(QString email, QString name, Role role, QStringList branchIds,
                                                                       PermissionSet permissions)
 {
-    QPointer<ApiClient> api = m_api;
     const QJsonObject body = staffCreateBody(email, name, role, branchIds, permissions);
-    auto call = [api, body]() -> QCoro::Task<StaffCredentials> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->postJson(QStringLiteral("/staff"), body);
-        auto read = StaffCredentials::fromJson(reply);
-        if (!read.ok())
-            badReply(read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [body](ApiClient &api) { return api.postJson(QStringLiteral("/staff"), body); };
+    auto task = api::record<StaffCredentials>(m_api, QStringLiteral("staff"), std::move(send), &StaffCredentials::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<StaffMember>> StaffRepository::updateStaff(QString id, StaffUpdate update)
 {
-    QPointer<ApiClient> api = m_api;
     const QJsonObject body = staffUpdateBody(update);
     const QString path = memberPath(id);
-    auto call = [api, body, path]() -> QCoro::Task<StaffMember> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->patchJson(path, body);
-        auto read = StaffMember::fromJson(reply);
-        if (!read.ok())
-            badReply(read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [body, path](ApiClient &api) { return api.patchJson(path, body); };
+    auto task = api::record<StaffMember>(m_api, QStringLiteral("staff"), std::move(send), &StaffMember::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> StaffRepository::removeStaff(QString id)
 {
-    QPointer<ApiClient> api = m_api;
     const QString path = memberPath(id);
-    auto call = [api, path]() -> QCoro::Task<void> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await api->deleteJson(path);
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::write(m_api, [path](ApiClient &api) { return api.deleteJson(path); });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<StaffCredentials>> StaffRepository::resetStaffPassword(QString id)
 {
-    QPointer<ApiClient> api = m_api;
     const QString path = memberPath(id) + QStringLiteral("/reset-password");
-    auto call = [api, path]() -> QCoro::Task<StaffCredentials> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->postJson(path);
-        auto read = StaffCredentials::fromJson(reply);
-        if (!read.ok())
-            badReply(read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [path](ApiClient &api) { return api.postJson(path); };
+    auto task = api::record<StaffCredentials>(m_api, QStringLiteral("staff"), std::move(send), &StaffCredentials::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<QHash<QString, QString>>> StaffRepository::fetchStaffNames()
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api]() -> QCoro::Task<QHash<QString, QString>> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->getJson(QStringLiteral("/staff"));
-        auto read = readStaffNames(reply);
-        if (!read.ok())
-            badReply(read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::getRecord<QHash<QString, QString>>(m_api, QStringLiteral("/staff"), &readStaffNames);
     co_return co_await std::move(task);
 }
 

@@ -1,6 +1,6 @@
 #include "repositories/tables/tablesrepository.h"
 
-#include "api/apiclient.h"
+#include "api/apicall.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -40,35 +40,16 @@ QJsonObject TablesRepository::createBody(const std::optional<QString> &area, con
 
 QCoro::Task<ApiResult<QList<TableInfo>>> TablesRepository::listTables(QString branchId)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, branchId]() -> QCoro::Task<QList<TableInfo>> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->getJson(tablesPath(branchId));
-        auto read = readItems<TableInfo>(reply, &TableInfo::fromJson);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("tables: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::getList<TableInfo>(m_api, tablesPath(branchId), {}, &TableInfo::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<TableInfo>> TablesRepository::createTable(QString branchId, std::optional<QString> area, QString name,
                                                                 std::optional<qint64> capacity, std::optional<bool> isActive)
 {
-    QPointer<ApiClient> api = m_api;
     const QJsonObject body = createBody(area, name, capacity, isActive);
-    auto call = [api, branchId, body]() -> QCoro::Task<TableInfo> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->postJson(tablesPath(branchId), body);
-        auto read = TableInfo::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("table: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [branchId, body](ApiClient &api) { return api.postJson(tablesPath(branchId), body); };
+    auto task = api::record<TableInfo>(m_api, QStringLiteral("table"), std::move(send), &TableInfo::fromJson);
     co_return co_await std::move(task);
 }
 
@@ -84,59 +65,30 @@ QJsonObject TablesRepository::updateBody(const QString &name, const QString &are
 QCoro::Task<ApiResult<TableInfo>> TablesRepository::updateTable(QString id, QString name, QString area,
                                                                 std::optional<qint64> capacity, bool isActive)
 {
-    QPointer<ApiClient> api = m_api;
     const QJsonObject body = updateBody(name, area, capacity, isActive);
-    auto call = [api, id, body]() -> QCoro::Task<TableInfo> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->patchJson(tablePath(id), body);
-        auto read = TableInfo::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("table: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [id, body](ApiClient &api) { return api.patchJson(tablePath(id), body); };
+    auto task = api::record<TableInfo>(m_api, QStringLiteral("table"), std::move(send), &TableInfo::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> TablesRepository::deleteTable(QString id)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, id]() -> QCoro::Task<void> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await api->deleteJson(tablePath(id));
-    };
-    auto task = runApiCall(std::move(call));
+    auto task = api::write(m_api, [id](ApiClient &api) { return api.deleteJson(tablePath(id)); });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<TableInfo>> TablesRepository::rotateTableQr(QString id)
 {
-    QPointer<ApiClient> api = m_api;
-    auto call = [api, id]() -> QCoro::Task<TableInfo> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        const QJsonObject reply = co_await api->postJson(tablePath(id) + QStringLiteral("/qr"));
-        auto read = TableInfo::fromJson(reply);
-        if (!read.ok())
-            throw ApiError::unknownError(QStringLiteral("table: ") + read.error());
-        co_return std::move(read).value();
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [id](ApiClient &api) { return api.postJson(tablePath(id) + QStringLiteral("/qr")); };
+    auto task = api::record<TableInfo>(m_api, QStringLiteral("table"), std::move(send), &TableInfo::fromJson);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ApiResult<void>> TablesRepository::reorderTables(QString branchId, QStringList ids)
 {
-    QPointer<ApiClient> api = m_api;
     const QJsonObject body{{QStringLiteral("ids"), QJsonArray::fromStringList(ids)}};
-    auto call = [api, branchId, body]() -> QCoro::Task<void> {
-        if (!api)
-            throw ApiError::networkError(QStringLiteral("cancel"));
-        co_await api->putJson(tablesPath(branchId) + QStringLiteral("/order"), body);
-    };
-    auto task = runApiCall(std::move(call));
+    auto send = [branchId, body](ApiClient &api) { return api.putJson(tablesPath(branchId) + QStringLiteral("/order"), body); };
+    auto task = api::write(m_api, std::move(send));
     co_return co_await std::move(task);
 }
 

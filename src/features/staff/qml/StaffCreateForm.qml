@@ -95,6 +95,16 @@ Column {
     NoteText { objectName: "staffNewBranchesRule"; text: vm.showBranchesRule ? Tr.t("staff.branches_rule") : "" }
 
     NoteText { objectName: "staffNewError"; error: true; text: vm.errorText }
+    NoteText { objectName: "staffNewCreatedNote"; text: vm.createdNote }
+    GlassButton {
+        objectName: "staffCreatedReset"
+        visible: vm.createdMemberId !== ""
+        width: parent.width
+        expand: true
+        icon: "lock_reset"
+        text: Tr.t("staff.reset")
+        action: vm.busy ? null : () => vm.resetCreatedPassword()
+    }
     Item { width: 1; height: 8 }
     GlassButton {
         objectName: "staffCreate"

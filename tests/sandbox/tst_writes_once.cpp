@@ -1,0 +1,197 @@
+#include "netfixture.h"
+
+#include "forms/formbase.h"
+#include "repositories/branches/branchrepository.h"
+#include "repositories/catalog/catalogrepository.h"
+#include "repositories/staff/staffrepository.h"
+#include "repositories/tables/tablesrepository.h"
+
+#include <QJsonArray>
+
+using namespace pelvo;
+
+// Every write the client makes goes out once, and a form settles a write whose reply was lost
+// by what the service holds: done when the reload shows the effect, not done when it does not.
+class TestWritesOnce : public QObject
+{
+    Q_OBJECT
+    NetFixture f;
+
+    // The write of a row, through the repository the program uses.
+    QCoro::Task<ApiResult<void>> write(QString route)
+    {
+        ApiClient *api = f.api.get();
+        auto done = [](auto task) -> QCoro::Task<ApiResult<void>> {
+            const auto r = co_await std::move(task);
+            co_return r.isOk() ? ApiResult<void>::ok() : ApiResult<void>::err(r.error());
+        };
+        MenuRepository menu(api);
+        TablesRepository tables(api);
+        BranchRepository branches(api);
+        StaffRepository staff(api);
+        if (route == "POST /categories") {
+            auto call = menu.saveCategory(std::nullopt, categoryBody("Soups", "soup", std::nullopt, true, {}));
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "PATCH /categories/ca_1") {
+            auto call = menu.saveCategory(QStringLiteral("ca_1"), categoryBody("Renamed", "soup", std::nullopt, true, {}));
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "POST /products") {
+            auto call = menu.saveProduct(std::nullopt, productBody("ca_1", "Lentil soup", 12000, "", {}, true, std::nullopt));
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "DELETE /products/pr_1") {
+            auto call = menu.deleteProduct(QStringLiteral("pr_1"));
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "POST /branches/br_1/tables") {
+            auto call = tables.createTable("br_1", std::nullopt, "T-99", std::nullopt, std::nullopt);
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "DELETE /tables/tb_9") {
+            auto call = tables.deleteTable(QStringLiteral("tb_9"));
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "POST /branches") {
+            auto call = branches.createBranch("harbour", "Harbour", "Quay 1");
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "POST /staff") {
+            auto call = staff.createStaff("lale@demo.pelvo.test", "Lale Su", Role::waiter, {"br_1"}, {});
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        if (route == "DELETE /staff/us_3") {
+            auto call = staff.removeStaff(QStringLiteral("us_3"));
+            auto task = done(std::move(call));
+            co_return co_await std::move(task);
+        }
+        co_return ApiResult<void>::err(ApiError::unknownError(route));
+    }
+
+    // How often the row's effect is in the service now (a removal counts as one once gone).
+    int effects(const QString &route)
+    {
+        auto items = [this](const QString &path) {
+            const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+            return f.http->send("GET", path, {}, {{"Authorization", bearer}}).json.value("items").toArray();
+        };
+        auto count = [&](const QString &path, const char *key, const QString &value) {
+            int n = 0;
+            for (const auto &item : items(path))
+                n += item.toObject().value(QLatin1String(key)).toString() == value;
+            return n;
+        };
+        if (route == "POST /categories")
+            return count("/v1/categories", "name", "Soups");
+        if (route == "PATCH /categories/ca_1")
+            return count("/v1/categories", "name", "Renamed");
+        if (route == "POST /products")
+            return count("/v1/products", "name", "Lentil soup");
+        if (route == "DELETE /products/pr_1")
+            return count("/v1/products", "id", "pr_1") == 0;
+        if (route == "POST /branches/br_1/tables")
+            return count("/v1/branches/br_1/tables", "name", "T-99");
+        if (route == "DELETE /tables/tb_9")
+            return count("/v1/branches/br_1/tables", "id", "tb_9") == 0 && count("/v1/branches/br_2/tables", "id", "tb_9") == 0;
+        if (route == "POST /branches")
+            return count("/v1/branches", "slug", "harbour");
+        if (route == "POST /staff")
+            return count("/v1/staff", "email", "lale@demo.pelvo.test");
+        if (route == "DELETE /staff/us_3")
+            return count("/v1/staff", "id", "us_3") == 0;
+        return -1;
+    }
+
+private slots:
+    void init() { f.start(); }
+    void cleanup() { f.stop(); }
+
+    // Fault: Qt sent a write a second time when the connection closed after the service had
+    // stored it: a category or product stored twice, a table answered "name_taken", a removal
+    // answered "not found", an account created twice with its password lost.
+    void lostReplyIsSettledByTheReload_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("phase");
+        const QStringList routes{"POST /categories", "PATCH /categories/ca_1", "POST /products", "DELETE /products/pr_1",
+                                 "POST /branches/br_1/tables", "DELETE /tables/tb_9", "POST /branches", "POST /staff",
+                                 "DELETE /staff/us_3"};
+        for (const QString &phase : {QStringLiteral("after_commit"), QStringLiteral("before")})
+            for (const QString &route : routes)
+                QTest::newRow(qPrintable(phase + ": " + route)) << route << phase;
+    }
+    void lostReplyIsSettledByTheReload()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, phase);
+        f.signInOwner();
+        const QString method = route.section(' ', 0, 0);
+        const QString path = "/v1" + route.section(' ', 1);
+        const int before = effects(route);
+        QCOMPARE(before, 0);
+        f.fault({{"method", method}, {"path", path}, {"action", "drop"}, {"phase", phase}});
+        f.http->send("DELETE", "/_sandbox/requests");
+
+        FormBase form;
+        auto reload = [this, route]() -> QCoro::Task<Settled> { co_return effects(route) == 1 ? Settled::Done : Settled::NotDone; };
+        auto sent0 = write(route);
+        auto submitted = form.submit(std::move(sent0), QStringLiteral("common.saved"), reload);
+        const FormBase::Result<void> r = settle(std::move(submitted));
+
+        int sent = 0;
+        for (const auto &item : f.requests(path))
+            sent += item.toObject().value("method").toString() == method;
+        QCOMPARE(sent, 1);
+        QVERIFY(!form.busy());
+        if (phase == "after_commit") {
+            QCOMPARE(effects(route), 1);
+            QCOMPARE(r.outcome, FormBase::Outcome::Done);
+            QCOMPARE(form.outcome(), FormBase::Outcome::Done);
+            QVERIFY(form.errorText().isEmpty());
+            QCOMPARE(r.message, QStringLiteral("common.saved"));
+        } else {
+            QCOMPARE(effects(route), 0);
+            QCOMPARE(r.outcome, FormBase::Outcome::NotDone);
+            QVERIFY(r.error && r.error->isNetworkError());
+            QVERIFY(!form.errorText().isEmpty());
+        }
+    }
+
+    // A reload that fails too cannot tell: the form asks to check before trying again.
+    void reloadThatFailsAsksToCheck()
+    {
+        f.signInOwner();
+        f.fault({{"method", "POST"}, {"path", "/v1/categories"}, {"action", "drop"}, {"phase", "after_commit"}});
+        FormBase form;
+        auto unclear = []() -> QCoro::Task<Settled> { co_return Settled::Unclear; };
+        auto first = write("POST /categories");
+        auto submitted = form.submit(std::move(first), QStringLiteral("common.saved"), unclear);
+        const FormBase::Result<void> r = settle(std::move(submitted));
+        QCOMPARE(r.outcome, FormBase::Outcome::Unclear);
+        QCOMPARE(form.errorText(), QString::fromLatin1(FormBase::kUnclearKey));
+        // A refusal with a reply is no unknown outcome: nothing is reloaded.
+        bool reloaded = false;
+        f.fault({{"method", "POST"}, {"path", "/v1/categories"}, {"action", "error"}, {"status", 409}, {"code", "name_taken"}});
+        auto probe = [&reloaded]() -> QCoro::Task<Settled> {
+            reloaded = true;
+            co_return Settled::Done;
+        };
+        auto second = write("POST /categories");
+        auto refused = form.submit(std::move(second), QStringLiteral("common.saved"), probe);
+        const FormBase::Result<void> r2 = settle(std::move(refused));
+        QCOMPARE(r2.outcome, FormBase::Outcome::NotDone);
+        QVERIFY(!reloaded);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWritesOnce)
+#include "tst_writes_once.moc"
