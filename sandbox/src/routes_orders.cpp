@@ -3,6 +3,7 @@
 #include "audittrail.h"
 
 #include "bills.h"
+#include "listpaging.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -54,8 +55,11 @@ OrderRoutes::OrderRoutes(SandboxServer &server)
     on("GET", QStringLiteral("/v1/tables/:id/session"), needs::member, [this](const Request &r, const Caller &caller) {
         if (!holds(caller, QStringLiteral("floor")))
             return Reply::error(403, QStringLiteral("forbidden"));
-        if (!state().collection(QStringLiteral("tables")).contains(r.param(QStringLiteral("id"))))
+        const QJsonObject table = state().collection(QStringLiteral("tables")).value(r.param(QStringLiteral("id")));
+        if (table.isEmpty())
             return Reply::error(404, QStringLiteral("not_found"));
+        if (!inBranchScope(caller.user, text(table, "branch_id")))
+            return Reply::error(403, QStringLiteral("forbidden"));
         const auto open = openSessionOf(state(), r.param(QStringLiteral("id")));
         return Reply::json({{QStringLiteral("session"), open ? QJsonValue(billJson(state(), *open)) : QJsonValue(QJsonValue::Null)}});
     });
@@ -66,6 +70,9 @@ OrderRoutes::OrderRoutes(SandboxServer &server)
         const QJsonObject session = state().collection(QStringLiteral("sessions")).value(r.param(QStringLiteral("id")));
         if (session.isEmpty())
             return Reply::error(404, QStringLiteral("not_found"));
+        // Bill ids are sequential: without this check every bill of every branch could be read.
+        if (!inBranchScope(caller.user, text(session, "branch_id")))
+            return Reply::error(403, QStringLiteral("forbidden"));
         return Reply::json(billJson(state(), session));
     });
 

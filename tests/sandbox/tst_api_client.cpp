@@ -84,7 +84,13 @@ class TestApiClient : public QObject
 
 private slots:
     void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("pelvo.*=true")); }
-    void init() { f.start(); }
+    void init()
+    {
+        f.start();
+        // The client sends nothing but the open routes without a session; the transport cases
+        // below talk to routes of the sandbox that do not read it.
+        f.api->setAccessToken(QStringLiteral("stand-in"));
+    }
     void cleanup() { f.stop(); }
 
     void commonHeaders()
@@ -359,6 +365,85 @@ private slots:
         QVERIFY2(clock.elapsed() < 1400, "the request waited for the server instead of timing out");
     }
 
+    // Fault: after a sign-out the holders' reloads still went out, without an Authorization header.
+    void onlyOpenRoutesGoOutWithoutASession_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("a record") << QByteArray("GET") << "/me" << false << false;
+        QTest::newRow("a list") << QByteArray("GET") << "/branches/br_1/tables" << false << false;
+        QTest::newRow("a write") << QByteArray("POST") << "/categories" << false << false;
+        QTest::newRow("the socket's ticket") << QByteArray("POST") << "/realtime/ticket" << false << false;
+        QTest::newRow("configuration") << QByteArray("GET") << "/app/config" << false << true;
+        QTest::newRow("remote texts") << QByteArray("GET") << "/app/translations/en" << false << true;
+        QTest::newRow("sign-in") << QByteArray("POST") << "/auth/login" << true << true;
+    }
+    void onlyOpenRoutesGoOutWithoutASession()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, plain);
+        QFETCH(bool, sent);
+        f.api->endSession();
+        bool expired = false;
+        f.api->setOnSessionExpired([&] { expired = true; });
+        ApiClient::Request request;
+        request.method = method;
+        request.path = path;
+        request.channel = plain ? ApiClient::Channel::Plain : ApiClient::Channel::Main;
+        if (method != "GET")
+            request.body = QJsonObject{{"tenant", "demo"}};
+        auto call = [api = f.api.get(), request] { return api->sendJson(request); };
+        auto task = runApiCall(std::move(call));
+        const auto r = settle(std::move(task));
+        QCOMPARE(f.requests("/v1" + path).size(), sent ? 1 : 0);
+        if (!sent) {
+            QVERIFY(r.isErr());
+            QVERIFY(r.error().isSessionExpired());
+            // Refused at home: no refresh is tried and nobody is signed out for it.
+            QCOMPARE(f.requests("/v1/auth/refresh").size(), 0);
+            QVERIFY(!expired);
+        }
+    }
+
+    // Fault: a reload that was on the way at sign-out still answered into the next session.
+    void endingTheSessionCancelsItsRequestsInFlight()
+    {
+        f.signInOwner();
+        f.fault({{"path", "/v1/me"}, {"action", "delay"}, {"delay_ms", 4000}});
+        QElapsedTimer clock;
+        clock.start();
+        auto call = [api = f.api.get()] { return api->getJson(QStringLiteral("/me")); };
+        auto slow = runApiCall(std::move(call));
+        QTRY_COMPARE(f.requests("/v1/me").size(), 1);
+        f.api->endSession();
+        const auto r = settle(std::move(slow));
+        QVERIFY(r.isErr());
+        QCOMPARE(r.error(), ApiError::networkError(QStringLiteral("cancel")));
+        QVERIFY2(clock.elapsed() < 3000, "the request waited for its reply after the session ended");
+        QVERIFY(!f.api->accessToken());
+    }
+
+    // Fault: a refresh that answered after the sign-out stored its new tokens and the session lived on.
+    void refreshAnsweringAfterTheSessionEndedStoresNothing()
+    {
+        f.signInOwner();
+        const QString key = QString::fromLatin1(SecureStore::kRefreshToken);
+        const QString before = *f.store->peek(key);
+        f.fault({{"path", "/v1/auth/refresh"}, {"action", "delay"}, {"delay_ms", 500}});
+        auto refresh = f.api->refreshAccessToken();
+        QTRY_COMPARE(f.requests("/v1/auth/refresh").size(), 1);
+        f.api->endSession();
+        QVERIFY(!settle(std::move(refresh)));
+        QTRY_COMPARE(f.requests("/v1/auth/refresh").first().toObject().value("status").toInt(), 200);
+        QVERIFY(!f.api->accessToken());
+        QCOMPARE(f.store->peek(key), std::optional<QString>(before));
+        QVERIFY(get(f.api.get(), QStringLiteral("/me")).error().isSessionExpired());
+        QCOMPARE(f.requests("/v1/me").size(), 0);
+    }
+
     // Fault: a request still waiting for its reply when the client was deleted never ended, so
     // its caller stayed suspended for good.
     void deletedClientEndsItsRequests()
@@ -518,6 +603,7 @@ private slots:
         server.dripBytes = dripBytes;
         server.dripMs = 30; // 40 bytes take 1.2 s; the receive limit is never reached between two
         ApiClient api(server.baseUrl(), f.store.get(), QString());
+        api.setAccessToken(QStringLiteral("stand-in"));
         // Short limits for the dripping replies; room for a machine under load for the others.
         const std::chrono::milliseconds limit(dripBytes > 0 ? 500 : 5000);
         ApiClient::Timeouts t;

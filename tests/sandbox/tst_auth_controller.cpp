@@ -545,10 +545,12 @@ private slots:
         run(auth->signOut(QStringLiteral("session_expired")));
         if (nextUserSignsIn)
             signIn(QStringLiteral("waiter@demo.pelvo.test"));
-        QVERIFY(!pending.isReady());
+        // The sign-out cancelled the reload on the way: it ends as cancelled, and the owner's
+        // reply never reaches the state, whatever session holds it now.
         const AuthState before = auth->state();
-        QVERIFY(!settle(std::move(pending)));
-        QCOMPARE(f.requests("/v1/me").first().toObject().value("status").toInt(), 200);
+        const std::optional<ApiError> outcome = settle(std::move(pending));
+        QCOMPARE(outcome, std::optional<ApiError>(ApiError::networkError(QStringLiteral("cancel"))));
+        QCOMPARE(f.requests("/v1/me").size(), 1);
         QCOMPARE(auth->state(), before);
         QCOMPARE(auth->currentUser().has_value(), nextUserSignsIn);
         if (nextUserSignsIn)

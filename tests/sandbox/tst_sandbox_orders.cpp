@@ -188,6 +188,39 @@ private slots:
         const HttpAnswer placed = order("tb_1", newKey(), {line("pr_2", 1)});
         QCOMPARE(placed.json.value("session").toObject().value("total").toInteger(), 25000);
     }
+    // Reads of a bill, of a table's bill and of the history meet the same branch scope as writes.
+    // se_1 is a closed bill of br_1, se_3 one of br_2, se_25 the open bill on tb_2 (br_1); tb_31
+    // is in br_2. The waiter works in br_1 only, the cashier in br_2 only.
+    void billReadsKeepToTheCallersBranches_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("closed bill of another branch") << "waiter" << "/v1/sessions/se_3" << 403;
+        QTest::newRow("open bill of another branch") << "cashier" << "/v1/sessions/se_25" << 403;
+        QTest::newRow("bill of the own branch") << "waiter" << "/v1/sessions/se_1" << 200;
+        QTest::newRow("unknown bill") << "waiter" << "/v1/sessions/se_999" << 404;
+        QTest::newRow("table's bill in another branch") << "cashier" << "/v1/tables/tb_2/session" << 403;
+        QTest::newRow("table's bill in the own branch") << "cashier" << "/v1/tables/tb_31/session" << 200;
+        QTest::newRow("history of another branch") << "cashier" << "/v1/branches/br_1/sessions" << 403;
+        QTest::newRow("history of the own branch") << "cashier" << "/v1/branches/br_2/sessions" << 200;
+        QTest::newRow("owner reads every branch") << "owner" << "/v1/sessions/se_3" << 200;
+    }
+
+    void billReadsKeepToTheCallersBranches()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const HttpAnswer a = as(who, "GET", path);
+        QCOMPARE(a.status, status);
+        if (status == 403) {
+            QCOMPARE(errorCode(a), QString("forbidden"));
+            // Nothing of the bill comes with the refusal.
+            QVERIFY(!a.json.contains("items"));
+            QVERIFY(!a.json.contains("session"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSandboxOrders)

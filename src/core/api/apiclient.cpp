@@ -238,19 +238,59 @@ QCoro::Task<ApiClient::Outcome> ApiClient::perform(Request request)
     co_return out;
 }
 
+bool ApiClient::isOpenPath(const QString &path)
+{
+    return path == QLatin1String("/app/config") || path.startsWith(QLatin1String("/app/translations/"))
+           || path.startsWith(QLatin1String("/auth/"));
+}
+
+void ApiClient::endSession()
+{
+    m_accessToken.reset();
+    ++m_sessionEpoch;
+    // Taken first: an abort may finish a reply, and its request then leaves the list.
+    const QList<QPointer<QNetworkReply>> replies = std::exchange(m_sessionReplies, {});
+    for (const QPointer<QNetworkReply> &reply : replies)
+        if (reply && !reply->isFinished())
+            reply->abort();
+}
+
 QCoro::Task<ApiClient::Outcome> ApiClient::performWithReplay(Request request)
 {
     QPointer<ApiClient> self(this);
+    const quint64 epoch = m_sessionEpoch;
     for (;;) {
         QNetworkRequest networkRequest = co_await prepare(request);
         if (!self)
             throw ApiError::networkError(QStringLiteral("cancel"));
+        // Checked after prepare, which waits for a refresh under way: a request of a session that
+        // ended meanwhile, or one that needs a session while there is none, never leaves.
+        if (request.channel == Channel::Main && !isOpenPath(request.path)) {
+            if (epoch != m_sessionEpoch) {
+                Outcome cancelled;
+                cancelled.failure.kind = QStringLiteral("cancel");
+                co_return cancelled;
+            }
+            if (!m_accessToken || m_accessToken->isEmpty()) {
+                Outcome refused;
+                refused.failure.kind = QStringLiteral("cancel");
+                refused.failure.attached = ApiError::sessionExpired();
+                co_return refused;
+            }
+        }
         // The access token this attempt carries: a 401 for a token that has since been replaced
         // needs no refresh of its own.
         const std::optional<QString> sentToken = m_accessToken;
         Outcome out = co_await transmit(std::move(networkRequest), request);
         if (!self)
             throw ApiError::networkError(QStringLiteral("cancel"));
+        // What answers after its session ended is nobody's: no refresh, no sign-out of whoever
+        // signed in since.
+        if (request.channel == Channel::Main && epoch != m_sessionEpoch && !isOpenPath(request.path)) {
+            Outcome cancelled;
+            cancelled.failure.kind = QStringLiteral("cancel");
+            co_return cancelled;
+        }
         if (out.ok || request.channel == Channel::Upload || !out.failure.hasReply)
             co_return out;
 
@@ -270,6 +310,11 @@ QCoro::Task<ApiClient::Outcome> ApiClient::performWithReplay(Request request)
             const bool refreshed = co_await refreshAccessToken();
             if (!self)
                 throw ApiError::networkError(QStringLiteral("cancel"));
+            if (epoch != m_sessionEpoch) {
+                Outcome cancelled;
+                cancelled.failure.kind = QStringLiteral("cancel");
+                co_return cancelled;
+            }
             if (refreshed) {
                 // Replayed once; its request hook sets the new bearer token.
                 request.retried = true;
@@ -376,6 +421,10 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     }
     if (request.multipart)
         request.multipart->setParent(reply);
+    if (request.channel == Channel::Main) {
+        m_sessionReplies.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull() || r->isFinished(); });
+        m_sessionReplies.append(reply);
+    }
     // The manager deletes its replies when the client goes away, so the reply may be gone when
     // the wait below ends.
     struct ReplyOwner {
@@ -544,6 +593,8 @@ QCoro::Task<bool> ApiClient::refreshAccessToken()
 
 QCoro::Task<bool> ApiClient::runRefresh()
 {
+    const quint64 epoch = m_sessionEpoch;
+    QPointer<ApiClient> self(this);
     std::optional<QString> token;
     try {
         token = co_await readRefreshToken();
@@ -564,6 +615,9 @@ QCoro::Task<bool> ApiClient::runRefresh()
     } catch (const SecureStoreError &) {
         co_return false; // the device id could not be read
     }
+    // The session was ended while the refresh was on the way: its new tokens must not bring it back.
+    if (!self || epoch != m_sessionEpoch)
+        co_return false;
     if (out.ok) {
         const QJsonObject reply = replyObject(out.body);
         if (!reply.value(QLatin1String("session")).isObject())

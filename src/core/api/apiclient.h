@@ -7,7 +7,9 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QUrl>
 #include <QUrlQuery>
@@ -18,6 +20,7 @@
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 namespace pelvo {
@@ -107,6 +110,12 @@ public:
     // Session.
     std::optional<QString> accessToken() const { return m_accessToken; }
     void setAccessToken(std::optional<QString> token) { m_accessToken = std::move(token); }
+    // Every sign-out comes through here: the access token goes, the session's requests in
+    // flight are cancelled, and a refresh still under way stores nothing when it answers.
+    void endSession();
+    // Paths that go out without a session: the configuration, the remote texts, the sign-in
+    // steps. Any other request of the main client is refused here while there is no token.
+    [[nodiscard]] static bool isOpenPath(const QString &path);
     bool refreshInFlight() const { return m_refresh != nullptr; }
     // Stores the pair of a reply's "session"; a missing "refresh_token" keeps the stored one.
     QCoro::Task<void> storeSessionTokens(QJsonObject reply);
@@ -164,6 +173,10 @@ private:
     QString m_language;
     QNetworkAccessManager *m_nam;
     std::optional<QString> m_accessToken;
+    // Raised by endSession(); a request or refresh begun under an older value belongs to a
+    // session that is over.
+    quint64 m_sessionEpoch = 0;
+    QList<QPointer<QNetworkReply>> m_sessionReplies;
     bool m_sessionInMemory = false;
     std::optional<QString> m_heldRefreshToken;
     std::optional<QString> m_deviceId;

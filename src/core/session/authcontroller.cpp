@@ -216,6 +216,14 @@ QCoro::Task<> AuthController::backToLogin()
         setState(AuthState::signedOut(slug));
 }
 
+void AuthController::endClientSession()
+{
+    // At once, before the steps that wait: nothing of this session may go out while the socket
+    // closes and the stored tokens go. The log-out request needs only the stored refresh token.
+    if (m_api)
+        m_api->endSession();
+}
+
 QCoro::Task<> AuthController::endRealtimeAndTokens()
 {
     QPointer<AuthController> self(this);
@@ -240,6 +248,7 @@ QCoro::Task<> AuthController::signOut(QString notice)
     QPointer<AuthController> self(this);
     ++m_endingSessions;
     const quint64 generation = ++m_generation;
+    endClientSession();
     const std::optional<QString> slug = co_await m_repository.readTenantSlug();
     if (self)
         co_await endRealtimeAndTokens();
@@ -255,6 +264,7 @@ QCoro::Task<> AuthController::logOut()
     QPointer<AuthController> self(this);
     ++m_endingSessions;
     ++m_generation;
+    endClientSession();
     if (m_realtime)
         co_await m_realtime->disconnectRealtime();
     if (!self)
@@ -278,6 +288,7 @@ QCoro::Task<> AuthController::signOutAfterAccountDeletion()
     QPointer<AuthController> self(this);
     ++m_endingSessions;
     ++m_generation;
+    endClientSession();
     co_await endRealtimeAndTokens();
     if (!self)
         co_return;

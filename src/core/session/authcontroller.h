@@ -84,6 +84,7 @@ private:
     QCoro::Task<bool> stillAtStep(StepMark mark, QPointer<AuthController> self);
     void setState(AuthState next);
     void applyOutcome(const LoginOutcome &outcome, bool fromTotpStep);
+    void endClientSession();
     QCoro::Task<> endRealtimeAndTokens();
 
     QPointer<ApiClient> m_api;

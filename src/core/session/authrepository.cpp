@@ -214,7 +214,7 @@ QCoro::Task<void> AuthRepository::forgetRefreshToken()
     QPointer<ApiClient> api = m_api;
     if (!api)
         co_return;
-    api->setAccessToken(std::nullopt);
+    api->endSession();
     co_await api->deleteRefreshToken();
 }
 
