@@ -246,7 +246,7 @@ bool ChangePasswordViewModel::lengthRule() const
 
 bool ChangePasswordViewModel::emailRule() const
 {
-    return PasswordPolicy(m_next, userEmail()).emailRuleOk();
+    return PasswordPolicy(m_next, userEmail()).emailRuleMet();
 }
 
 QString ChangePasswordViewModel::errorKeyFor(const ApiError &error) const

@@ -303,6 +303,11 @@ FocusScope {
             }
         }
 
+        ToastAvoidArea {
+            objectName: "orderCartBarAvoid"
+            anchors.fill: cartBar
+            visible: cartBar.visible
+        }
         CartBar {
             id: cartBar
             visible: order.compact && order.itemCount > 0
@@ -315,7 +320,13 @@ FocusScope {
         }
     }
 
+    ToastAvoidArea {
+        objectName: "orderColumnAvoid"
+        anchors.fill: orderColumn
+        visible: orderColumn.visible
+    }
     OrderColumn {
+        id: orderColumn
         objectName: "orderColumn"
         visible: !order.compact
         anchors.right: parent.right
