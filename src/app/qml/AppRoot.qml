@@ -88,6 +88,11 @@ Item {
                     objectName: "pageStack"
                     anchors.fill: parent
                     focus: true
+                    // Escape on a pushed page goes back as its back button does, unless the page
+                    // answers it itself (an order with a filled cart asks first).
+                    Keys.onEscapePressed: event => {
+                        event.accepted = pages.depth > 1 && Navigator.pop()
+                    }
                     pushEnter: PageIn {}
                     pushExit: PageOut {}
                     popEnter: PageBackIn {}

@@ -20,7 +20,8 @@ FocusScope {
     Accessible.name: screen.routeArgs.tableName === undefined ? Tr.t("order.title") : screen.routeArgs.tableName
 
     focus: true
-    Component.onCompleted: screen.forceActiveFocus()
+    // The search field holds the keyboard from the start: typing searches, Ctrl+Enter sends.
+    Component.onCompleted: search.input.forceActiveFocus()
 
     OrderViewModel {
         id: order
