@@ -183,6 +183,30 @@ private slots:
         QCOMPARE(tableSession("tb_1").value("items").toArray().size(), 1);
     }
 
+    // The page opens with the search field focused; Ctrl+Enter sends from wherever the keyboard
+    // is, a focused product card included (its own Enter adds one, its Ctrl+Enter does not).
+    void ctrlEnterSendsFromAFocusedCard()
+    {
+        auto app = launchAs(demo::waiter());
+        QVERIFY(app);
+        app->window()->resize(1280, 820);
+        QVERIFY(openOrder(*app, "tb_1", "Masa 1"));
+        QQuickItem *search = shown(*app, "orderSearch")->property("input").value<QQuickItem *>();
+        QTRY_VERIFY(search->hasActiveFocus());
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = shown(*app, "productCardSurface-pr_3")));
+        card->forceActiveFocus();
+        QTRY_VERIFY(card->hasActiveFocus());
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        QTRY_COMPARE(viewModel(*app)->property("itemCount").toInt(), 1);
+        QTest::keyClick(app->window(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(viewModel(*app)->property("itemCount").toInt(), 0, 5000);
+        QCOMPARE(orderRequests().size(), 1);
+        const QJsonArray items = tableSession("tb_1").value("items").toArray();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.at(0).toObject().value("quantity").toInt(), 1);
+    }
+
     // A long press opens the line sheet of that product, adding one first.
     void longPressOpensTheLineSheet()
     {

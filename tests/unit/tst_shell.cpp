@@ -142,17 +142,25 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("toast");
+        QTest::addColumn<QString>("text");
         const QByteArray ready = R"({"status":"ready","items":[{"id":"it_1","quantity":2,"product_name":"Çay"}],"table_names":["S1"]})";
-        QTest::newRow("waiter gets it") << "waiter" << ready << true;
-        QTest::newRow("kitchen-only does not") << "kitchen" << ready << false;
-        QTest::newRow("not ready") << "waiter" << QByteArray(R"({"status":"preparing","items":[{"quantity":1,"product_name":"x"}]})") << false;
-        QTest::newRow("no items") << "waiter" << QByteArray(R"({"status":"ready","items":[]})") << false;
+        const QString shown = QStringLiteral("Ready: 2× Çay · S1");
+        QTest::newRow("waiter gets it") << "waiter" << ready << true << shown;
+        // A takeaway has no table: no separator left hanging at the end.
+        QTest::newRow("no table") << "waiter" << QByteArray(R"({"status":"ready","items":[{"quantity":1,"product_name":"Tea"}],"table_names":[]})")
+                                  << true << QStringLiteral("Ready: 1× Tea");
+        QTest::newRow("table without name") << "waiter" << QByteArray(R"({"status":"ready","items":[{"quantity":1,"product_name":"Tea"}],"table_names":[""]})")
+                                            << true << QStringLiteral("Ready: 1× Tea");
+        QTest::newRow("kitchen-only does not") << "kitchen" << ready << false << shown;
+        QTest::newRow("not ready") << "waiter" << QByteArray(R"({"status":"preparing","items":[{"quantity":1,"product_name":"x"}]})") << false << shown;
+        QTest::newRow("no items") << "waiter" << QByteArray(R"({"status":"ready","items":[]})") << false << shown;
     }
     void readyToastOnlyForFloorStaff()
     {
         QFETCH(QString, role);
         QFETCH(QByteArray, data);
         QFETCH(bool, toast);
+        QFETCH(QString, text);
         Translator translator;
         translator.start(nullptr, QStringLiteral("en_US"));
         MuteFlagNotifier mute(nullptr, QString::fromLatin1(MuteFlagNotifier::kReadyKey));
@@ -165,7 +173,7 @@ private slots:
         QCOMPARE(spy.size(), toast ? 1 : 0);
         if (!toast)
             return;
-        QCOMPARE(spy.first().at(0).toString(), QStringLiteral("Ready: 2× Çay · S1"));
+        QCOMPARE(spy.first().at(0).toString(), text);
         QCOMPARE(spy.first().at(1).toBool(), true);
         mute.setMuted(true);
         model.onRealtimeEvent({QStringLiteral("order_item.prep_changed"), {}, QJsonDocument::fromJson(data).object()});

@@ -68,6 +68,25 @@ private slots:
         QCOMPARE(policy.passes(), lengthOk && withinMaximum && emailRuleOk);
     }
 
+    // The checklist ticks the e-mail rule only once something is typed that keeps it.
+    void emailRuleShown_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("met");
+        QTest::newRow("empty") << QString() << "anna@demo.test" << false;
+        QTest::newRow("empty, short name") << QString() << "ann@demo.test" << false;
+        QTest::newRow("one letter") << "k" << "anna@demo.test" << true;
+        QTest::newRow("name inside") << "xxannaxx" << "anna@demo.test" << false;
+    }
+    void emailRuleShown()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, email);
+        QFETCH(bool, met);
+        QCOMPARE(PasswordPolicy(password, email).emailRuleMet(), met);
+    }
+
     void navigation_data()
     {
         QTest::addColumn<std::optional<AuthState>>("previous");

@@ -3,3 +3,4 @@ pelvo_add_test(tst_ui_glass SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_glass.cpp L
 pelvo_add_test(tst_ui_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_layout.cpp LIBS pelvo_ui)
 pelvo_add_test(tst_money SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_money.cpp LIBS pelvo_ui)
 pelvo_add_test(tst_file_saver SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_file_saver.cpp LIBS pelvo_ui)
+pelvo_add_test(tst_toast_placement SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_toast_placement.cpp LIBS pelvo_ui)

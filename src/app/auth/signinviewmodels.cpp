@@ -264,7 +264,7 @@ bool ChangePasswordViewModel::lengthRule() const
 
 bool ChangePasswordViewModel::emailRule() const
 {
-    return PasswordPolicy(m_next, userEmail()).emailRuleOk();
+    return PasswordPolicy(m_next, userEmail()).emailRuleMet();
 }
 
 QString ChangePasswordViewModel::errorKeyFor(const ApiError &error) const

@@ -20,6 +20,17 @@ Item {
     Binding { target: Money; property: "currency"; value: root.remoteConfig ? root.remoteConfig.currency : "TRY" }
     Binding { target: Money; property: "localeName"; value: Tr.translator ? Tr.translator.language : "" }
 
+    // The toolkit's own controls (switches, tooltips, spinners) read the window's palette: it
+    // follows the theme, so a switch that is on shows the accent and a tip stays legible.
+    readonly property var windowPalette: root.Window.window ? root.Window.window.palette : null
+    Binding { target: root.windowPalette; property: "dark"; value: Theme.palette.accentFilled }
+    Binding { target: root.windowPalette; property: "midlight"; value: Theme.alpha(Theme.palette.text, Theme.dark ? 0.28 : 0.18) }
+    Binding { target: root.windowPalette; property: "mid"; value: Theme.alpha(Theme.palette.text, 0.35) }
+    Binding { target: root.windowPalette; property: "window"; value: "#ffffff" }
+    Binding { target: root.windowPalette; property: "light"; value: Theme.mix("#ffffff", Theme.palette.accent, 0.15) }
+    Binding { target: root.windowPalette; property: "toolTipBase"; value: Theme.surfaceColor }
+    Binding { target: root.windowPalette; property: "toolTipText"; value: Theme.palette.text }
+
     function propsOf(entry) { return { routeArgs: entry.args, titleKey: entry.title } }
 
     // Pages come and go with a zoom and fade over the palette's background; none when the
@@ -77,6 +88,11 @@ Item {
                     objectName: "pageStack"
                     anchors.fill: parent
                     focus: true
+                    // Escape on a pushed page goes back as its back button does, unless the page
+                    // answers it itself (an order with a filled cart asks first).
+                    Keys.onEscapePressed: event => {
+                        event.accepted = pages.depth > 1 && Navigator.pop()
+                    }
                     pushEnter: PageIn {}
                     pushExit: PageOut {}
                     popEnter: PageBackIn {}

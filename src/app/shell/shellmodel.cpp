@@ -61,6 +61,11 @@ std::optional<QString> readyToastText(const RealtimeEvent &event, const Translat
     QStringList tables;
     for (const auto &v : event.data.value(QLatin1String("table_names")).toArray())
         tables << v.toString();
+    tables.removeAll(QString());
+    // Without a table (a takeaway) the text has no place for one, rather than an empty one.
+    if (tables.isEmpty())
+        return translator.t(QStringLiteral("kitchen.ready_toast_no_table"),
+                            {{QStringLiteral("items"), parts.join(QStringLiteral(", "))}});
     return translator.t(QStringLiteral("kitchen.ready_toast"),
             {{QStringLiteral("items"), parts.join(QStringLiteral(", "))}, {QStringLiteral("table"), tables.join(QStringLiteral(", "))}})
         .trimmed();

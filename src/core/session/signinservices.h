@@ -28,6 +28,8 @@ public:
     [[nodiscard]] bool withinMaximum() const { return m_length <= kMaxLength; }
     // The lower-cased password does not contain the lower-cased part of the e-mail before "@".
     [[nodiscard]] bool emailRuleOk() const;
+    // As the checklist shows it: nothing typed meets no rule yet, this one included.
+    [[nodiscard]] bool emailRuleMet() const { return !m_password.isEmpty() && emailRuleOk(); }
     [[nodiscard]] bool passes() const { return lengthOk() && withinMaximum() && emailRuleOk(); }
 
 private:

@@ -1,6 +1,10 @@
 #include "feedback/toastcontroller.h"
 
+#include "feedback/toastavoidarea.h"
+#include "feedback/toastplacement.h"
 #include "layout/kitscope.h"
+
+#include <QQuickWindow>
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -24,6 +28,11 @@ ToastController *ToastController::instance()
         s_instance = new ToastController(QCoreApplication::instance());
         QObject::connect(s_instance, &QObject::destroyed, [] { s_instance = nullptr; });
     }
+    return s_instance;
+}
+
+ToastController *ToastController::existing()
+{
     return s_instance;
 }
 
@@ -81,6 +90,42 @@ void ToastController::advance(int ms)
     m_remaining -= ms;
     if (m_remaining <= 0)
         dismiss();
+}
+
+QRectF ToastController::placement(QQuickItem *host, qreal preferredWidth, qreal height, qreal bottomMargin) const
+{
+    if (!host)
+        return {};
+    QList<QRectF> avoid;
+    for (const QPointer<QQuickItem> &item : m_avoid) {
+        auto *area = qobject_cast<ToastAvoidArea *>(item.data());
+        if (area && area->window() == host->window()) {
+            const QRectF r = area->sceneRect();
+            if (!r.isEmpty())
+                avoid << host->mapRectFromScene(r);
+        }
+    }
+    return placeToast(QSizeF(host->width(), host->height()), preferredWidth, height, bottomMargin, avoid);
+}
+
+void ToastController::addAvoidArea(QQuickItem *area)
+{
+    m_avoid.removeAll(nullptr);
+    m_avoid.append(area);
+    avoidAreasMoved();
+}
+
+void ToastController::removeAvoidArea(QQuickItem *area)
+{
+    m_avoid.removeAll(area);
+    m_avoid.removeAll(nullptr);
+    avoidAreasMoved();
+}
+
+void ToastController::avoidAreasMoved()
+{
+    ++m_avoidRevision;
+    emit avoidAreasChanged();
 }
 
 void showToast(QQuickItem *view, const QString &message, bool isError)

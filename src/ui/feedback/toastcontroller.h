@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QRectF>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,12 +26,16 @@ class ToastController : public QObject
     Q_PROPERTY(qreal bottomBarHeight READ bottomBarHeight NOTIFY toastChanged)
     Q_PROPERTY(int serial READ serial NOTIFY toastChanged)
     Q_PROPERTY(bool manualClock READ manualClock WRITE setManualClock NOTIFY manualClockChanged)
+    // Changes whenever an area toasts keep clear of appears, goes or moves.
+    Q_PROPERTY(int avoidRevision READ avoidRevision NOTIFY avoidAreasChanged)
 
 public:
     static constexpr int kDisplayMs = 4000;
 
     explicit ToastController(QObject *parent);
     static ToastController *instance();
+    // The instance when one was made, without making one.
+    static ToastController *existing();
     static ToastController *create(QQmlEngine *, QJSEngine *);
 
     QString message() const { return m_message; }
@@ -45,9 +52,18 @@ public:
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void advance(int ms);
 
+    // The toast's rectangle in `host` (the window's content item) for the given preferred width
+    // and height, clear of the visible avoid areas of that window.
+    Q_INVOKABLE QRectF placement(QQuickItem *host, qreal preferredWidth, qreal height, qreal bottomMargin) const;
+    int avoidRevision() const { return m_avoidRevision; }
+    void addAvoidArea(QQuickItem *area);
+    void removeAvoidArea(QQuickItem *area);
+    void avoidAreasMoved();
+
 signals:
     void toastChanged();
     void manualClockChanged();
+    void avoidAreasChanged();
 
 private:
     QString m_message;
@@ -58,6 +74,8 @@ private:
     bool m_manual = false;
     int m_remaining = 0;
     QTimer m_timer;
+    QList<QPointer<QQuickItem>> m_avoid;
+    int m_avoidRevision = 0;
 };
 
 // From C++: `showToast(view, text)`.

@@ -79,7 +79,12 @@ Popup {
         }
     }
 
+    // The keyboard goes back where it was (a language picked, a form closed), not nowhere.
+    property Item returnFocus: null
+    onAboutToShow: returnFocus = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
     onClosed: {
+        if (returnFocus && returnFocus.visible && returnFocus.enabled)
+            returnFocus.forceActiveFocus()
         const value = typeof mapResult === "function" ? mapResult(result) : result
         finished(value)
         for (const callback of callbacks)

@@ -21,6 +21,11 @@ GlassPanel {
     property Item suffix: null
     signal edited(string text)
     signal submitted(string text)
+    readonly property string spokenName: label !== "" ? label : hint
+    // A password field is announced inside a group named after it.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: spokenName
+    Accessible.ignored: !obscure
     radius: 18
     blurRadius: 12
     implicitHeight: 52
@@ -121,9 +126,15 @@ GlassPanel {
         inputMethodHints: field.inputMethodHints | (field.obscure ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
         validator: field.validator
         Accessible.role: Accessible.EditableText
-        Accessible.name: field.label !== "" ? field.label : field.hint
-        // Qt keeps the name of a password field empty; the description carries what it is.
-        Accessible.description: field.obscure ? (field.label !== "" ? field.label : field.hint) : ""
+        Accessible.name: field.spokenName
+        // Qt never gives a password field a name of its own and sets its description to the
+        // (empty) placeholder when an assistive tool connects: the description is put back, and
+        // the field's panel carries the name (see above).
+        Accessible.description: field.obscure ? field.spokenName : ""
+        Accessible.onDescriptionChanged: {
+            if (Accessible.description !== (field.obscure ? field.spokenName : ""))
+                Accessible.description = Qt.binding(() => field.obscure ? field.spokenName : "")
+        }
         Accessible.editable: !readOnly
         Accessible.readOnly: readOnly
         Accessible.passwordEdit: field.obscure

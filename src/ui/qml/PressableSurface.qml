@@ -17,8 +17,10 @@ Item {
     readonly property bool hovered: mouse.containsMouse && interactive
     signal activated()
 
+    // Without an action the surface is disabled as an item too, so assistive tools hear it.
+    enabled: typeof action === "function"
     activeFocusOnTab: interactive
-    opacity: typeof action === "function" ? 1 : 0.45
+    opacity: interactive ? 1 : 0.45
     Behavior on opacity { NumberAnimation { duration: 220 } }
 
     scale: !interactive || !Theme.animationsEnabled ? 1
@@ -46,9 +48,18 @@ Item {
     Accessible.focusable: interactive
     Accessible.onPressAction: trigger()
 
-    Keys.onReturnPressed: event => { trigger(); event.accepted = true }
-    Keys.onEnterPressed: event => { trigger(); event.accepted = true }
-    Keys.onSpacePressed: event => { trigger(); event.accepted = true }
+    // Only the bare key activates: Ctrl+Enter and the like belong to the page's shortcuts.
+    function activateKey(event) {
+        if (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier | Qt.AltModifier)) {
+            event.accepted = false
+            return
+        }
+        trigger()
+        event.accepted = true
+    }
+    Keys.onReturnPressed: event => activateKey(event)
+    Keys.onEnterPressed: event => activateKey(event)
+    Keys.onSpacePressed: event => activateKey(event)
 
     MouseArea {
         id: mouse

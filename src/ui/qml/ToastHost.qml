@@ -15,9 +15,20 @@ Item {
         opacity: Toasts.shown ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.fadeDuration } }
         readonly property bool lifted: Toasts.bottomBarHeight > 0
-        width: lifted ? host.width - 32 : Math.min(560, host.width - 32)
-        x: (host.width - width) / 2
-        y: host.height - height - (lifted ? Toasts.bottomBarHeight + 12 : 24)
+        readonly property real preferredWidth: lifted ? host.width - 32 : Math.min(560, host.width - 32)
+        readonly property real bottomMargin: lifted ? Toasts.bottomBarHeight + 12 : 24
+        // Clear of what the page keeps free (pinned actions, a payment column): placed again when
+        // a toast shows, the window resizes or such an area moves, on the next turn so that the
+        // text's new wrapping never feeds back into the same pass.
+        property rect place: Qt.rect((host.width - preferredWidth) / 2, host.height - bottomMargin - height, preferredWidth, height)
+        function relayout() {
+            place = Toasts.placement(host, preferredWidth, height, bottomMargin)
+        }
+        readonly property var relayoutKey: [Toasts.serial, Toasts.avoidRevision, host.width, host.height, preferredWidth, bottomMargin, row.implicitHeight]
+        onRelayoutKeyChanged: Qt.callLater(relayout)
+        width: place.width
+        x: place.x
+        y: place.y
         height: row.implicitHeight + 24
         radius: 18
         padding: 0

@@ -40,6 +40,17 @@ Item {
         source: "qrc:/assets/sounds/kitchen_chime.wav"
     }
 
+    // The section list is one Tab stop (the open section); arrows move to the next one.
+    function stepSection(event, forward, backward) {
+        const delta = event.key === forward ? 1 : event.key === backward ? -1 : 0
+        if (delta === 0)
+            return
+        const next = shell.selectedIndex + delta
+        if (next >= 0 && next < shell.sections.length)
+            shell.select(next)
+        event.accepted = true
+    }
+
     function markVisited() {
         const next = Object.assign({}, visited)
         next[shell.selectedRoute] = true
@@ -108,8 +119,11 @@ Item {
 
     Component {
         id: bottomBar
-        Item {
+        FocusScope {
             objectName: "shellBottomBar"
+            activeFocusOnTab: true
+            Keys.onPressed: event => page.stepSection(event, Tr.rightToLeft ? Qt.Key_Left : Qt.Key_Right,
+                                                      Tr.rightToLeft ? Qt.Key_Right : Qt.Key_Left)
             GlassPanel {
                 id: bar
                 objectName: "bottomBarPanel"
@@ -140,6 +154,13 @@ Item {
                             label: Tr.t(modelData.labelKey)
                             Accessible.role: Accessible.PageTab
                             Accessible.name: label
+                            Accessible.selectable: true
+                            Accessible.selected: selected
+                            // Reached through the list's one Tab stop: a tab of its own would
+                            // put "SetFocus" before "Press" among its actions.
+                            activeFocusOnTab: false
+                            Accessible.focusable: false
+                            focus: selected
                             radius: 999
                             pressedScale: 0.96
                             action: () => shell.select(index)
@@ -179,8 +200,10 @@ Item {
 
     Component {
         id: rail
-        Item {
+        FocusScope {
             objectName: "shellRail"
+            activeFocusOnTab: true
+            Keys.onPressed: event => page.stepSection(event, Qt.Key_Down, Qt.Key_Up)
             implicitWidth: 84 + 24
             GlassPanel {
                 anchors.fill: parent
@@ -211,6 +234,11 @@ Item {
                                 label: Tr.t(modelData.labelKey)
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: label
+                                Accessible.selectable: true
+                                Accessible.selected: selected
+                                activeFocusOnTab: false
+                                Accessible.focusable: false
+                                focus: selected
                                 radius: 18
                                 pressedScale: 0.96
                                 action: () => shell.select(index)
@@ -262,8 +290,10 @@ Item {
 
     Component {
         id: sidebar
-        Item {
+        FocusScope {
             objectName: "shellSidebar"
+            activeFocusOnTab: true
+            Keys.onPressed: event => page.stepSection(event, Qt.Key_Down, Qt.Key_Up)
             implicitWidth: 232 + 24
             GlassPanel {
                 anchors.fill: parent
@@ -295,6 +325,13 @@ Item {
                             label: Tr.t(modelData.labelKey)
                             Accessible.role: Accessible.PageTab
                             Accessible.name: label
+                            Accessible.selectable: true
+                            Accessible.selected: selected
+                            // Reached through the list's one Tab stop: a tab of its own would
+                            // put "SetFocus" before "Press" among its actions.
+                            activeFocusOnTab: false
+                            Accessible.focusable: false
+                            focus: selected
                             radius: 18
                             pressedScale: 0.98
                             action: () => shell.select(index)

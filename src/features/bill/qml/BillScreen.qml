@@ -212,6 +212,7 @@ FocusScope {
 
         // The open bill, wide: the items beside the panel, each scrolling by itself.
         Row {
+            id: wideRow
             visible: bill.content === "open" && bill.expanded
             anchors.fill: parent
             spacing: 16
@@ -233,6 +234,7 @@ FocusScope {
                 }
             }
             Flickable {
+                id: widePanelScroll
                 objectName: "billPanelScroll"
                 width: 380
                 height: parent.height
@@ -250,6 +252,15 @@ FocusScope {
                     acceptShort: () => screen.acceptShort()
                 }
             }
+        }
+
+        ToastAvoidArea {
+            objectName: "billPanelAvoid"
+            x: wideRow.x + widePanelScroll.x
+            y: wideRow.y
+            width: widePanelScroll.width
+            height: wideRow.height
+            visible: wideRow.visible
         }
 
         // The open bill, compact and medium: one list, the close button pinned below it.
@@ -286,6 +297,11 @@ FocusScope {
                     acceptShort: () => screen.acceptShort()
                 }
             }
+        }
+        ToastAvoidArea {
+            objectName: "billPinnedCloseAvoid"
+            anchors.fill: pinnedClose
+            visible: pinnedClose.visible
         }
         CloseBillButton {
             id: pinnedClose

@@ -9,6 +9,7 @@ import Pelvo.Floor
 // header with the branch picker, the day's figures, the filter and the attention banner.
 Item {
     id: screen
+    property bool firstTileFocused: false
     objectName: "floorScreen"
     property var routeArgs: ({})
     property string titleKey: ""
@@ -218,6 +219,13 @@ Item {
                         }
                     }
                     Repeater {
+                        // The keyboard starts on the first table, not some twenty Tabs before it.
+                        onItemAdded: (index, item) => {
+                            if (index === 0 && !screen.firstTileFocused && screen.visible) {
+                                screen.firstTileFocused = true
+                                Qt.callLater(() => { if (item) item.forceActiveFocus() })
+                            }
+                        }
                         model: floor.tiles
                         delegate: TableTile {
                             required property var model

@@ -12,6 +12,18 @@ GlassPanel {
     radius: 28
     height: 64
     raised: true
+    strong: true
+    blur: true
+    blurRadius: 24
+    backdrop: Backdrops.content
+
+    // It floats over the menu's cards: a veil of the surface keeps its text clear of theirs.
+    Rectangle {
+        objectName: "orderCartBarBacking"
+        anchors.fill: parent
+        radius: bar.radius
+        color: Theme.alpha(Theme.surfaceColor, 0.6)
+    }
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("order.cart")
 

@@ -20,7 +20,8 @@ FocusScope {
     Accessible.name: screen.routeArgs.tableName === undefined ? Tr.t("order.title") : screen.routeArgs.tableName
 
     focus: true
-    Component.onCompleted: screen.forceActiveFocus()
+    // The search field holds the keyboard from the start: typing searches, Ctrl+Enter sends.
+    Component.onCompleted: search.input.forceActiveFocus()
 
     OrderViewModel {
         id: order
@@ -303,6 +304,11 @@ FocusScope {
             }
         }
 
+        ToastAvoidArea {
+            objectName: "orderCartBarAvoid"
+            anchors.fill: cartBar
+            visible: cartBar.visible
+        }
         CartBar {
             id: cartBar
             visible: order.compact && order.itemCount > 0
@@ -315,7 +321,13 @@ FocusScope {
         }
     }
 
+    ToastAvoidArea {
+        objectName: "orderColumnAvoid"
+        anchors.fill: orderColumn
+        visible: orderColumn.visible
+    }
     OrderColumn {
+        id: orderColumn
         objectName: "orderColumn"
         visible: !order.compact
         anchors.right: parent.right
