@@ -1,9 +1,11 @@
 // bench_floor: how much longer it takes to read a floor of 300 tables in 12 areas, build the
 // tiles' model and lay out the grid than to parse the same reply with QJsonDocument alone (the
-// ratio), and the frame times of a page of those 300 tiles scrolling from top to bottom
-// (render thread, sync to swap; aim: no frame above 16 ms).
+// ratio); then the real floor screen of those 300 tables (the program on the in-process sandbox)
+// scrolled down and up, in turns with a bare GridView of the same cards: frame intervals, their
+// ratio and the frames over 16 ms (aim: median at most 1.3x bare, no more frames over 16 ms).
 // Run under a display: xvfb-run -a build/bench/floor/bench_floor
 #include "container/appcontainer.h"
+#include "e2ehost.h"
 #include "floorviewmodel.h"
 #include "i18n/translator.h"
 #include "records/records.h"
@@ -12,13 +14,13 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 
@@ -28,43 +30,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char *kPage = R"(
+// The baseline: a bare grid of the same 300 names and totals in cards of the same size.
+const char *kBare = R"(
 import QtQuick
-import Pelvo.Ui
-import Pelvo.Floor
-Item {
-    id: root
-    property var vm: null
-    property bool scrolling: false
+GridView {
+    property real tileWidth: 210
+    property real tileHeight: 194
     width: 1280; height: 820
-    AmbientBackground { id: ambient; anchors.fill: parent }
-    Component.onCompleted: Backdrops.ambient = ambient
-    Flickable {
-        id: flick
-        x: 24; width: parent.width - 48; height: parent.height
-        contentHeight: root.vm ? root.vm.contentHeight : 0
-        NumberAnimation on contentY {
-            running: root.scrolling
-            from: 0; to: Math.max(0, flick.contentHeight - flick.height)
-            duration: 4000; loops: Animation.Infinite
-        }
-        Item {
-            width: flick.width
-            height: flick.contentHeight
-            Repeater {
-                model: root.vm ? root.vm.tiles : null
-                delegate: TableTile {
-                    required property var model
-                    name: model.name; status: model.status; hasBill: model.hasBill; total: model.total
-                    itemCount: model.itemCount; minutes: model.minutes; capacity: model.capacity
-                    x: model.tileX; y: model.tileY
-                    // As the floor screen culls: only tiles near the view are drawn.
-                    visible: model.tileY + height >= flick.contentY - height && model.tileY <= flick.contentY + flick.height + height
-                    width: root.vm.tileWidth; height: root.vm.tileHeight
-                    action: () => {}
-                }
-            }
-        }
+    cellWidth: tileWidth + 12; cellHeight: tileHeight + 12
+    model: 300
+    delegate: Rectangle {
+        required property int index
+        width: GridView.view.tileWidth; height: GridView.view.tileHeight
+        radius: 24
+        color: index % 3 === 0 ? "#33D9733B" : "#22FFFFFF"
+        Text { x: 16; y: 16; text: "Masa " + (index + 1); font.pixelSize: 17 }
+        Text { x: 16; y: parent.height - 40; text: index % 3 === 0 ? "₺" + (12.5 * (index % 17 + 1)).toFixed(2) : "Free"; font.pixelSize: 24 }
     }
 }
 )";
@@ -102,36 +83,56 @@ template<class F> double medianMs(int runs, F f)
 
 volatile qsizetype sink = 0;
 
-struct Frames {
-    QList<double> render;
-    QList<double> interval;
-};
-
-Frames measure(QQuickView &view, int frames)
+// Frame intervals while `step` moves a view on by a fixed distance each frame until it says done.
+template <typename Step>
+QList<double> scrollFrames(QQuickWindow *window, Step step)
 {
-    QMutex mutex;
-    QElapsedTimer render, wall;
-    Frames out;
-    auto c1 = QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { QMutexLocker l(&mutex); render.start(); }, Qt::DirectConnection);
-    auto c2 = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        QMutexLocker l(&mutex);
-        if (render.isValid())
-            out.render.append(render.nsecsElapsed() / 1e6);
+    QList<double> intervals;
+    QElapsedTimer wall;
+    bool done = false;
+    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (wall.isValid())
-            out.interval.append(wall.nsecsElapsed() / 1e6);
+            intervals.append(wall.nsecsElapsed() / 1e6);
         wall.start();
-    }, Qt::DirectConnection);
+        done = step();
+        window->update();
+    });
+    window->update();
     QElapsedTimer guard;
     guard.start();
-    while (guard.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QMutexLocker l(&mutex);
-        if (out.interval.size() >= frames)
-            break;
-    }
-    QObject::disconnect(c1);
-    QObject::disconnect(c2);
-    return out;
+    while (!done && guard.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    QObject::disconnect(c);
+    return intervals;
+}
+
+// Down to the end and back to the top, 40 px a frame.
+auto scroller(QQuickItem *flick)
+{
+    return [flick, down = true]() mutable {
+        const qreal end = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+        const qreal y = flick->property("contentY").toReal() + (down ? 40 : -40);
+        flick->setProperty("contentY", std::clamp<qreal>(y, 0, end));
+        if (down && y >= end)
+            down = false;
+        return !down && y <= 0;
+    };
+}
+
+// The demo data with the first branch grown to `tables` tables in 12 areas.
+QJsonObject floorSeed(int tables)
+{
+    QJsonObject seed = sandbox::SandboxServer::demoSeed();
+    QJsonArray all = seed.value(u"tables"_s).toArray();
+    int inBranch = 0;
+    for (const auto &t : all)
+        inBranch += t.toObject().value(u"branch_id"_s).toString() == u"br_1";
+    for (int i = inBranch; i < tables; ++i)
+        all.append(QJsonObject{{u"id"_s, u"tb_b%1"_s.arg(i)}, {u"branch_id"_s, u"br_1"_s}, {u"name"_s, u"Masa %1"_s.arg(i + 1)},
+                               {u"area"_s, u"Bölüm %1"_s.arg(i % 12 + 1)}, {u"capacity"_s, 2 + i % 6}, {u"is_active"_s, true},
+                               {u"qr_code"_s, u"qrb%1demo"_s.arg(i)}, {u"sort"_s, i + 1}});
+    seed.insert(u"tables"_s, all);
+    return seed;
 }
 
 double percentile(QList<double> v, double p)
@@ -146,7 +147,8 @@ double percentile(QList<double> v, double p)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QGuiApplication application(argc, argv);
+    {
     QTemporaryDir dir;
     Translator translator;
     auto prefs = std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
@@ -187,32 +189,63 @@ int main(int argc, char **argv)
     std::printf("  QJsonDocument parse only: median of %d runs %.3f ms = 1.00\n", runs, base);
     std::printf("  parse + read + tiles' model + grid layout: %.3f ms, ratio %.2f\n", full, base > 0 ? full / base : 0.0);
     std::printf("  the same list again (model and layout, no change): %.3f ms\n", again);
-
-    // Scrolling.
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(view.engine());
-    component.setData(kPage, QUrl(QStringLiteral("qrc:/bench/FloorPage.qml")));
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
     }
-    view.setContent(QUrl(), &component, root);
-    view.resize(1280, 820);
-    model.setAvailableWidth(1280 - 48);
-    root->setProperty("vm", QVariant::fromValue(static_cast<QObject *>(&model)));
-    view.show();
-    (void)measure(view, 30); // the first frames build textures
-    root->setProperty("scrolling", true);
-    const int frames = qEnvironmentVariableIntValue("FRAMES") > 0 ? qEnvironmentVariableIntValue("FRAMES") : 240;
-    const Frames f = measure(view, frames);
-    const auto over = std::count_if(f.render.begin(), f.render.end(), [](double ms) { return ms > 16.0; });
-    std::printf("scrolling 300 tiles (graphics api: %s), %lld frames:\n",
-                view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware",
-                qlonglong(f.render.size()));
-    std::printf("  render median %.2f ms, 95th %.2f ms, max %.2f ms; frames over 16 ms: %lld\n", percentile(f.render, 0.5),
-                percentile(f.render, 0.95), percentile(f.render, 1.0), qlonglong(over));
-    std::printf("  frame interval median %.2f ms, 95th %.2f ms\n", percentile(f.interval, 0.5), percentile(f.interval, 0.95));
+
+    // Scrolling the real floor screen of 300 tables against a bare grid, in turns.
+    E2EHost host;
+    if (!host.startSandbox(floorSeed(300)))
+        return 1;
+    for (int i = 0; i < 300; i += 3) // a bill on every third table
+        (void)host.http().sendJson("POST", u"/_sandbox/bills"_s,
+                                   {{u"table_id"_s, i < 10 ? u"tb_%1"_s.arg(i + 1) : u"tb_b%1"_s.arg(i)},
+                                    {u"items"_s, QJsonArray{QJsonObject{{u"product_id"_s, u"pr_5"_s}, {u"quantity"_s, 1 + i % 3}}}}});
+    auto app = host.launchSignedIn(demo::waiter(), u"bench-floor"_s);
+    if (!app)
+        return 2;
+    QQuickWindow *window = app->window();
+    window->resize(1280, 820);
+    QQuickItem *floor = nullptr;
+    QTest::qWaitFor([&] {
+        floor = e2e::shown(window->contentItem(), u"floorScreen"_s);
+        return floor && e2e::allNamed(floor, u"tableTile"_s).size() > 20;
+    }, 20000);
+    QQuickItem *flick = floor ? e2e::shown(floor, u"pageFlickable"_s) : nullptr;
+    if (!flick)
+        return 3;
+    QObject *vm = floor->findChild<QObject *>(u"floorViewModel"_s);
+
+    QQuickView bare;
+    QQmlComponent component(bare.engine());
+    component.setData(kBare, QUrl(QStringLiteral("qrc:/bench/BareGrid.qml")));
+    auto *grid = qobject_cast<QQuickItem *>(component.create());
+    if (!grid)
+        return 4;
+    bare.setContent(QUrl(), &component, grid);
+    if (vm) {
+        grid->setProperty("tileWidth", vm->property("tileWidth"));
+        grid->setProperty("tileHeight", vm->property("tileHeight"));
+    }
+    bare.resize(1280, 820);
+    bare.show();
+    QTest::qWaitForWindowExposed(&bare);
+
+    (void)scrollFrames(window, scroller(flick)); // the first pass builds every tile's glyphs and textures
+    (void)scrollFrames(&bare, scroller(grid));
+    QList<double> ours, theirs;
+    const int rounds = qEnvironmentVariableIntValue("ROUNDS") > 0 ? qEnvironmentVariableIntValue("ROUNDS") : 3;
+    for (int r = 0; r < rounds; ++r) {
+        ours += scrollFrames(window, scroller(flick));
+        theirs += scrollFrames(&bare, scroller(grid));
+    }
+    auto over = [](const QList<double> &v) { return qlonglong(std::count_if(v.begin(), v.end(), [](double d) { return d > 16.0; })); };
+    const double oursMedian = percentile(ours, 0.5), bareMedian = percentile(theirs, 0.5);
+    std::printf("scrolling the floor screen of 300 tables (%d tiles made) against a bare grid, %d rounds in turns (graphics api: %s):\n",
+                int(e2e::allNamed(floor, u"tableTile"_s).size()), rounds,
+                window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware");
+    std::printf("  frame median: floor %.2f ms, bare %.2f ms, ratio %.2f\n", oursMedian, bareMedian,
+                bareMedian > 0 ? oursMedian / bareMedian : 0.0);
+    std::printf("  frame 95th: floor %.2f ms, bare %.2f ms\n", percentile(ours, 0.95), percentile(theirs, 0.95));
+    std::printf("  frames over 16 ms: floor %lld of %lld, bare %lld of %lld\n", over(ours), qlonglong(ours.size()), over(theirs),
+                qlonglong(theirs.size()));
     return 0;
 }

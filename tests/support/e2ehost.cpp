@@ -20,9 +20,9 @@ E2EHost::E2EHost()
 
 E2EHost::~E2EHost() = default;
 
-bool E2EHost::startSandbox()
+bool E2EHost::startSandbox(const QJsonObject &seed)
 {
-    m_server = std::make_unique<sandbox::SandboxServer>();
+    m_server = std::make_unique<sandbox::SandboxServer>(seed);
     if (!m_server->start(0))
         return false;
     m_http = std::make_unique<SandboxControl>(m_server->baseUrl().adjusted(QUrl::RemovePath));

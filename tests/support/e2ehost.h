@@ -7,6 +7,7 @@
 #include "store/securestore.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -32,7 +33,8 @@ public:
     E2EHost();
     ~E2EHost();
 
-    [[nodiscard]] bool startSandbox();
+    // The demo data unless `seed` gives other data.
+    [[nodiscard]] bool startSandbox(const QJsonObject &seed = {});
     // The sandbox back to its demo data, faults and logs cleared.
     [[nodiscard]] bool resetSandbox();
     sandbox::SandboxServer &server() { return *m_server; }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Pelvo.Core
@@ -97,24 +98,29 @@ PressableSurface {
                 text: row.item.cancelReason
             }
         }
-        IconSquareButton {
-            objectName: "itemUndo"
-            visible: row.item.canUndo
-            size: 36
-            icon: "undo"
-            tooltip: Tr.t("kitchen.undo", {name: row.item.name})
-            Accessible.role: Accessible.Button
-            Accessible.name: tooltip
-            action: () => row.board.undo(row.item.id)
+        // The undo and dismiss buttons are made only for the items that offer them.
+        Repeater {
+            model: row.item.canUndo ? 1 : 0
+            IconSquareButton {
+                objectName: "itemUndo"
+                size: 36
+                icon: "undo"
+                tooltip: Tr.t("kitchen.undo", {name: row.item.name})
+                Accessible.role: Accessible.Button
+                Accessible.name: tooltip
+                action: () => row.board.undo(row.item.id)
+            }
         }
-        GlassButton {
-            objectName: "itemDismiss"
-            visible: row.item.cancelled
-            variant: GlassButton.Ghost
-            text: Tr.t("kitchen.dismiss")
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            action: () => row.board.advance(row.item.id)
+        Repeater {
+            model: row.item.cancelled ? 1 : 0
+            GlassButton {
+                objectName: "itemDismiss"
+                variant: GlassButton.Ghost
+                text: Tr.t("kitchen.dismiss")
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                action: () => row.board.advance(row.item.id)
+            }
         }
         Row {
             objectName: "itemStatus"

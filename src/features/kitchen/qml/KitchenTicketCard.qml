@@ -137,44 +137,53 @@ GlassPanel {
             // The primary action at the trailing end.
             layoutDirection: Qt.RightToLeft
 
-            GlassButton {
-                objectName: "ticketServed"
-                visible: card.allReady
-                variant: GlassButton.Primary
-                icon: "room_service"
-                text: Tr.t("kitchen.served")
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                action: () => card.board.serveTicket(card.orderId)
+            // Only the actions the ticket offers are made: a board holds many cards.
+            Repeater {
+                model: card.allReady ? 1 : 0
+                GlassButton {
+                    objectName: "ticketServed"
+                    variant: GlassButton.Primary
+                    icon: "room_service"
+                    text: Tr.t("kitchen.served")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    action: () => card.board.serveTicket(card.orderId)
+                }
             }
-            GlassButton {
-                objectName: "ticketAllReady"
-                visible: !card.allReady
-                variant: GlassButton.Primary
-                icon: "check"
-                text: Tr.t("kitchen.all_ready")
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                action: card.canFinish ? () => card.board.finishTicket(card.orderId) : null
+            Repeater {
+                model: !card.allReady ? 1 : 0
+                GlassButton {
+                    objectName: "ticketAllReady"
+                    variant: GlassButton.Primary
+                    icon: "check"
+                    text: Tr.t("kitchen.all_ready")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    action: card.canFinish ? () => card.board.finishTicket(card.orderId) : null
+                }
             }
-            GlassButton {
-                objectName: "ticketStart"
-                visible: !card.allReady && card.canStart && card.width >= 380
-                variant: GlassButton.Glass
-                icon: "local_fire_department"
-                text: Tr.t("kitchen.start")
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                action: () => card.board.startTicket(card.orderId)
+            Repeater {
+                model: !card.allReady && card.canStart && card.width >= 380 ? 1 : 0
+                GlassButton {
+                    objectName: "ticketStart"
+                    variant: GlassButton.Glass
+                    icon: "local_fire_department"
+                    text: Tr.t("kitchen.start")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    action: () => card.board.startTicket(card.orderId)
+                }
             }
-            IconSquareButton {
-                objectName: "ticketStartIcon"
-                visible: !card.allReady && card.canStart && card.width < 380
-                icon: "local_fire_department"
-                tooltip: Tr.t("kitchen.start")
-                Accessible.role: Accessible.Button
-                Accessible.name: tooltip
-                action: () => card.board.startTicket(card.orderId)
+            Repeater {
+                model: !card.allReady && card.canStart && card.width < 380 ? 1 : 0
+                IconSquareButton {
+                    objectName: "ticketStartIcon"
+                    icon: "local_fire_department"
+                    tooltip: Tr.t("kitchen.start")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: tooltip
+                    action: () => card.board.startTicket(card.orderId)
+                }
             }
         }
     }

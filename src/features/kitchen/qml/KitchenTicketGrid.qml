@@ -3,38 +3,55 @@ import QtQuick
 import Pelvo.Core
 import Pelvo.Kitchen
 
-// The tickets in columns: ticket i goes to column i modulo the count, each column a stack.
+// The tickets in columns: ticket i goes to column i modulo the count, each column a stack. Each
+// ticket's card is made once and placed in its column (a card per column and ticket, hidden in
+// all but one, cost the board several cards for every ticket).
 Item {
     id: grid
     required property KitchenBoard board
     readonly property int columns: board.columnsFor(width)
     readonly property real columnWidth: (width - 12 * (columns - 1)) / columns
-    implicitHeight: row.implicitHeight
+    property real stackHeight: 0
+    implicitHeight: stackHeight
     Accessible.role: Accessible.List
     Accessible.name: Tr.t("kitchen.title")
 
-    Row {
-        id: row
-        spacing: 12
-        Repeater {
-            model: grid.columns
-            delegate: Column {
-                id: column
-                required property int index
-                objectName: "kitchenColumn_" + column.index
-                width: grid.columnWidth
-                spacing: 12
-                Repeater {
-                    model: grid.board.tickets
-                    delegate: KitchenTicketCard {
-                        id: ticketCard
-                        required property int index
-                        visible: ticketCard.index % grid.columns === column.index
-                        width: column.width
-                        board: grid.board
-                    }
-                }
-            }
+    function place() {
+        const tops = []
+        for (let c = 0; c < grid.columns; ++c)
+            tops.push(0)
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i)
+            if (!card)
+                continue
+            const c = i % grid.columns
+            card.x = c * (grid.columnWidth + 12)
+            card.y = tops[c]
+            tops[c] += card.height + 12
+        }
+        grid.stackHeight = Math.max(0, Math.max(...tops) - 12)
+    }
+    onColumnsChanged: placer.restart()
+    onColumnWidthChanged: placer.restart()
+
+    // Once per event-loop turn, after the cards have taken their sizes.
+    Timer {
+        id: placer
+        interval: 0
+        onTriggered: grid.place()
+    }
+    Repeater {
+        id: cards
+        model: grid.board.tickets
+        onItemAdded: placer.restart()
+        onItemRemoved: placer.restart()
+        delegate: KitchenTicketCard {
+            id: ticketCard
+            required property int index
+            width: grid.columnWidth
+            board: grid.board
+            onHeightChanged: placer.restart()
+            onIndexChanged: placer.restart()
         }
     }
 }
