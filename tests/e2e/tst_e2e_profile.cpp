@@ -141,6 +141,50 @@ private slots:
         m_host.freshSettings();
     }
 
+    // A bottom sheet whose content fits is still dragged down to close: past 72 it goes
+    // without a choice, a short pull leaves it open.
+    void dragDownClosesAFittingSheet_data()
+    {
+        QTest::addColumn<int>("pull");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("short pull") << 40 << false;
+        QTest::newRow("long pull") << 200 << true;
+    }
+    void dragDownClosesAFittingSheet()
+    {
+        QFETCH(int, pull);
+        QFETCH(bool, closes);
+        auto app = m_host.launch();
+        QVERIFY(app);
+        signIn(*app, demo::owner());
+        openProfile(*app);
+        resize(*app, 420);
+        const QString language = app->container()->translator()->language();
+        click(*app, QStringLiteral("profileLanguage"));
+        QQuickItem *body = nullptr;
+        QTRY_VERIFY((body = anywhere(*app, QStringLiteral("sheetBody"))));
+        QVERIFY(anywhere(*app, QStringLiteral("sheetHandle")));
+        QVERIFY(e2e::waitSettled(body));
+        QVERIFY2(body->property("contentHeight").toReal() <= body->height(), "the language list fits its sheet");
+        const QPoint from = body->mapToScene(QPointF(body->width() / 2, 40)).toPoint();
+        QTest::mousePress(app->window(), Qt::LeftButton, {}, from);
+        for (int dy = 8; dy <= pull; dy += 8)
+            QTest::mouseMove(app->window(), from + QPoint(0, dy));
+        QTest::mouseRelease(app->window(), Qt::LeftButton, {}, from + QPoint(0, pull));
+        // The sheet is a popup, not an item: its frame's body tells whether it is there.
+        if (closes) {
+            QTRY_VERIFY(!anywhere(*app, QStringLiteral("sheetBody")));
+        } else {
+            QTest::qWait(300);
+            QVERIFY(anywhere(*app, QStringLiteral("sheetBody")));
+            QTest::keyClick(app->window(), Qt::Key_Escape);
+            QTRY_VERIFY(!anywhere(*app, QStringLiteral("sheetBody")));
+        }
+        QCOMPARE(app->container()->translator()->language(), language);
+        resize(*app, 1280);
+        beforeExit(*app);
+    }
+
     void languageSwitchChangesEveryText()
     {
         auto app = m_host.launch();

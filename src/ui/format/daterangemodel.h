@@ -14,10 +14,6 @@ class DateRangeModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // Bound by the picker, so the bounds hold whenever its caller sets them.
-    Q_PROPERTY(QDate today READ today WRITE setToday NOTIFY changed)
-    Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY changed)
-    Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY changed)
     Q_PROPERTY(bool complete READ complete NOTIFY changed)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY changed)

@@ -21,17 +21,17 @@ FocusScope {
     width: parent ? parent.width : 360
     focus: true
 
-    // The sheet sets the properties after the picker is made: the model follows them.
-    DateRangeModel {
-        id: range
-        today: picker.current
-        minimumDate: picker.minimumDate
-        maximumDate: picker.maximumDate
-    }
-    onFirstChanged: range.setRange(picker.first, picker.last)
-    onLastChanged: range.setRange(picker.first, picker.last)
+    // The sheet sets the properties after the picker is made: the model takes them again on
+    // every change, so it opens on the caller's range and bounds.
+    DateRangeModel { id: range }
+    function takeSetup() { range.setup(picker.current, picker.minimumDate, picker.maximumDate, picker.first, picker.last) }
+    onCurrentChanged: takeSetup()
+    onMinimumDateChanged: takeSetup()
+    onMaximumDateChanged: takeSetup()
+    onFirstChanged: takeSetup()
+    onLastChanged: takeSetup()
     Component.onCompleted: {
-        range.setRange(picker.first, picker.last)
+        takeSetup()
         forceActiveFocus()
     }
 

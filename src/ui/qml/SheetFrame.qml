@@ -76,6 +76,8 @@ Item {
         contentWidth: width
         contentHeight: loader.implicitHeight + 32
         boundsBehavior: Flickable.DragOverBounds
+        // Always vertical: content that fits would otherwise give no drag, and no pull to close.
+        flickableDirection: Flickable.VerticalFlick
         // Pulling the top of the body down by more than 72 closes the sheet, once.
         onContentYChanged: {
             if (dragging && contentY < -72 && !frame.closedByDrag && frame.sheet && !frame.sheet.locked) {
