@@ -139,7 +139,7 @@ private:
 
 // The table editor: the full form of administration (name, area, capacity, active) or, with
 // `quick`, the floor's short add form (name and area, no rules checked, failures as toasts).
-class TableEditorForm : public FormBase
+class TableEditorForm : public pelvo::FormBase
 {
     Q_OBJECT
     QML_ELEMENT
