@@ -1,12 +1,19 @@
 #include "netfixture.h"
 
+#include "tablesadminmodels.h"
+
+#include "container/appcontainer.h"
 #include "forms/formbase.h"
+#include "i18n/translator.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/catalog/catalogrepository.h"
 #include "repositories/staff/staffrepository.h"
 #include "repositories/tables/tablesrepository.h"
 
 #include <QJsonArray>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace pelvo;
 
@@ -166,6 +173,62 @@ private slots:
         }
     }
 
+    // Fault: the table editor said "name_taken" for a table it had just created (the create
+    // went out twice). A lost reply is now settled by the branch's tables: the editor closes as
+    // if the reply had come, or shows the error with the typed name kept.
+    void tableEditorTellsTheTruth_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("create, dropped after commit") << false << "after_commit";
+        QTest::newRow("create, dropped before commit") << false << "before";
+        QTest::newRow("delete, dropped after commit") << true << "after_commit";
+        QTest::newRow("delete, dropped before commit") << true << "before";
+    }
+    void tableEditorTellsTheTruth()
+    {
+        QFETCH(bool, remove);
+        QFETCH(QString, phase);
+        QTemporaryDir dir;
+        Translator tr;
+        tr.setTableLoader([](const QString &) { return QJsonObject(); });
+        tr.start(nullptr, QStringLiteral("en"));
+        AppContainer container(AppContainer::Options{f.server->baseUrl(), {}},
+                               std::make_unique<QSettings>(dir.filePath("p.ini"), QSettings::IniFormat), &tr);
+        container.setSecureStore(new MemorySecureStore);
+        const QJsonObject reply = f.login(QStringLiteral("owner@demo.pelvo.test"));
+        const std::optional<AppUser> user = AppUser::fromJson(reply.value("user").toObject()).value();
+        container.setCurrentUserSource([user] { return user; });
+        container.apiClient()->setAccessToken(reply.value("session").toObject().value("access_token").toString());
+        f.api->setAccessToken(reply.value("session").toObject().value("access_token").toString());
+
+        TableEditorForm form(&container, nullptr);
+        form.setBranchId(QStringLiteral("br_1"));
+        const QString route = remove ? QStringLiteral("DELETE /tables/tb_9") : QStringLiteral("POST /branches/br_1/tables");
+        if (remove) {
+            form.load({{"id", "tb_9"}, {"name", "9"}, {"area", ""}, {"capacity", 4}, {"is_active", true}});
+        } else {
+            form.setName(QStringLiteral("T-99"));
+            form.setCapacity(QStringLiteral("4"));
+        }
+        QSignalSpy finished(&form, &TableEditorForm::finished);
+        f.fault({{"method", route.section(' ', 0, 0)}, {"path", "/v1" + route.section(' ', 1)}, {"action", "drop"}, {"phase", phase}});
+        auto task = remove ? form.deleteNow() : form.saveNow();
+        const bool ok = settle(std::move(task));
+        QCOMPARE(effects(route), phase == "after_commit" ? 1 : 0);
+        QCOMPARE(ok, phase == "after_commit");
+        if (ok) {
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toString(), remove ? QStringLiteral("tables_admin.deleted") : QStringLiteral("tables_admin.created"));
+            QVERIFY(form.errorText().isEmpty());
+        } else {
+            QCOMPARE(finished.size(), 0);
+            QCOMPARE(form.errorText(), QStringLiteral("errors.network"));
+            if (!remove)
+                QCOMPARE(form.name(), QStringLiteral("T-99"));
+        }
+    }
+
     // A reload that fails too cannot tell: the form asks to check before trying again.
     void reloadThatFailsAsksToCheck()
     {
@@ -193,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWritesOnce)
+QTEST_MAIN(TestWritesOnce)
 #include "tst_writes_once.moc"

@@ -24,7 +24,7 @@ enum class Settled { Done, NotDone, Unclear };
 // an unreadable answer, a server fault) is settled before the form answers: `settle` reloads what
 // the write changes and says whether it was applied. Done reads as if the reply had come; not
 // done shows the error and keeps what was typed; unclear asks to check before trying again.
-class FormBase : public ViewModelBase
+class FormBase : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT

@@ -12,7 +12,7 @@ namespace pelvo {
 // presenter; while the request runs the form is disabled and its sheet cannot be dismissed.
 // When the reply is lost and the reloaded list shows the account, its password is lost with it:
 // the form says so and offers the password reset of that member, which gives new credentials.
-class StaffCreateModel : public FormBase
+class StaffCreateModel : public pelvo::FormBase
 {
     Q_OBJECT
     QML_ELEMENT

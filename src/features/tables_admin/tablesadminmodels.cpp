@@ -376,20 +376,19 @@ void TablesAdminViewModel::retry()
 // ---- TableEditorForm ----
 
 TableEditorForm::TableEditorForm(QObject *parent)
-    : QObject(parent)
+    : FormBase(parent)
 {
 }
 
 TableEditorForm::TableEditorForm(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : FormBase(parent)
 {
+    attach(container);
 }
 
-void TableEditorForm::componentComplete()
+QString TableEditorForm::describeError(const ApiError &error) const
 {
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
+    return tablesErrorText(error, translator());
 }
 
 QString TableEditorForm::t(const char *key) const
@@ -405,7 +404,7 @@ void TableEditorForm::load(const QVariantMap &table)
     m_area = table.value(QStringLiteral("area")).toString();
     m_capacity = table.value(QStringLiteral("capacity")).toString();
     m_active = table.value(QStringLiteral("isActive"), true).toBool();
-    m_errorText.clear();
+    clearError();
     emit changed();
 }
 
@@ -424,8 +423,6 @@ PELVO_SETTER(setName, m_name, const QString &)
 PELVO_SETTER(setArea, m_area, const QString &)
 PELVO_SETTER(setCapacity, m_capacity, const QString &)
 PELVO_SETTER(setActive, m_active, bool)
-PELVO_SETTER(setBusy, m_busy, bool)
-PELVO_SETTER(setErrorText, m_errorText, const QString &)
 #undef PELVO_SETTER
 
 // A name of spaces only disables save without a rule line: nothing was typed yet.
@@ -456,7 +453,7 @@ QStringList TableEditorForm::offeredAreas() const
 
 bool TableEditorForm::canSave() const
 {
-    if (m_busy)
+    if (busy())
         return false;
     if (m_quick)
         return true;
@@ -478,36 +475,36 @@ QCoro::Task<bool> TableEditorForm::saveNow()
 {
     if (!m_container || !canSave())
         co_return false;
-    setBusy(true);
-    setErrorText(QString());
     QPointer<TableEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     const QString name = m_name.trimmed();
     const QString area = m_area.trimmed();
     const bool quick = m_quick;
-    ApiResult<TableInfo> result = ApiResult<TableInfo>::err(ApiError::unknownError(QStringLiteral("not sent")));
-    if (quick) {
-        auto task = container->tablesRepository()->createTable(m_branchId, area.isEmpty() ? std::nullopt : std::optional<QString>(area), name);
-        result = co_await std::move(task);
-    } else if (isNew()) {
-        auto task = container->tablesRepository()->createTable(m_branchId, area, name, capacityFromText(m_capacity), m_active);
-        result = co_await std::move(task);
-    } else {
-        auto task = container->tablesRepository()->updateTable(m_tableId, name, area, capacityFromText(m_capacity), m_active);
-        result = co_await std::move(task);
-    }
+    const bool created = isNew();
+    const std::optional<qint64> capacity = quick ? std::nullopt : capacityFromText(m_capacity);
+    const bool active = quick ? true : m_active;
+    auto write = quick     ? container->tablesRepository()->createTable(m_branchId, area.isEmpty() ? std::nullopt : std::optional<QString>(area), name)
+                 : created ? container->tablesRepository()->createTable(m_branchId, area, name, capacity, m_active)
+                           : container->tablesRepository()->updateTable(m_tableId, name, area, capacity, m_active);
+    const QString successKey = QString::fromLatin1(quick ? "floor.table_created" : (created ? "tables_admin.created" : "common.saved"));
+    auto settle = [self, name, area, capacity, active, quick]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        // The quick form sends no capacity or flag: only the name and area tell.
+        auto check = self->settleSave(name, area, quick ? std::optional<qint64>() : capacity, active);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), successKey, std::move(settle));
+    const Result<TableInfo> result = co_await std::move(submitted);
     if (!self || !container)
         co_return false;
-    if (result.isErr()) {
-        setBusy(false);
+    if (!result.done()) {
         if (quick)
-            emit failed(container->translator() ? errorMessage(result.error(), *container->translator()) : errorMessage(result.error()));
-        else
-            setErrorText(tablesErrorText(result.error(), container->translator()));
+            emit failed(result.message);
         co_return false;
     }
     refreshHolder();
-    emit finished(t(quick ? "floor.table_created" : (isNew() ? "tables_admin.created" : "common.saved")));
+    emit finished(result.message);
     co_return true;
 }
 
@@ -518,24 +515,61 @@ void TableEditorForm::deleteTable()
 
 QCoro::Task<bool> TableEditorForm::deleteNow()
 {
-    if (!m_container || m_busy || isNew())
+    if (!m_container || busy() || isNew())
         co_return false;
-    setBusy(true);
-    setErrorText(QString());
     QPointer<TableEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
-    auto task = container->tablesRepository()->deleteTable(m_tableId);
-    const ApiResult<void> result = co_await std::move(task);
-    if (!self || !container)
+    auto write = container->tablesRepository()->deleteTable(m_tableId);
+    auto settle = [self]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto check = self->settleDelete();
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("tables_admin.deleted"), std::move(settle));
+    const Result<void> result = co_await std::move(submitted);
+    if (!self || !container || !result.done())
         co_return false;
-    if (result.isErr()) {
-        setBusy(false);
-        setErrorText(tablesErrorText(result.error(), container->translator()));
-        co_return false;
-    }
     refreshHolder();
-    emit finished(t("tables_admin.deleted"));
+    emit finished(result.message);
     co_return true;
+}
+
+QCoro::Task<Settled> TableEditorForm::settleSave(QString name, QString area, std::optional<qint64> capacity, bool active)
+{
+    QPointer<AppContainer> container = m_container;
+    const QString tableId = m_tableId;
+    if (!container)
+        co_return Settled::Unclear;
+    auto task = container->tablesRepository()->listTables(m_branchId);
+    const ApiResult<QList<TableInfo>> tables = co_await std::move(task);
+    if (tables.isErr())
+        co_return Settled::Unclear;
+    for (const TableInfo &table : tables.value()) {
+        // A new table's name was free (the service refuses a taken one), so finding it tells.
+        if (tableId.isEmpty() ? table.name() == name : table.id() == tableId)
+            co_return table.name() == name && (area.isEmpty() || table.area() == area) && (!capacity || table.capacity() == capacity)
+                          && (tableId.isEmpty() || table.isActive() == active)
+                      ? Settled::Done
+                      : Settled::NotDone;
+    }
+    co_return tableId.isEmpty() ? Settled::NotDone : Settled::Unclear;
+}
+
+QCoro::Task<Settled> TableEditorForm::settleDelete()
+{
+    QPointer<AppContainer> container = m_container;
+    const QString tableId = m_tableId;
+    if (!container)
+        co_return Settled::Unclear;
+    auto task = container->tablesRepository()->listTables(m_branchId);
+    const ApiResult<QList<TableInfo>> tables = co_await std::move(task);
+    if (tables.isErr())
+        co_return Settled::Unclear;
+    for (const TableInfo &table : tables.value())
+        if (table.id() == tableId)
+            co_return Settled::NotDone;
+    co_return Settled::Done;
 }
 
 // ---- TableQrModel ----

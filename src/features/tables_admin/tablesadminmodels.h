@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/formbase.h"
 #include "models/keyedlistmodel.h"
 #include "records/floor.h"
 
@@ -138,10 +139,9 @@ private:
 
 // The table editor: the full form of administration (name, area, capacity, active) or, with
 // `quick`, the floor's short add form (name and area, no rules checked, failures as toasts).
-class TableEditorForm : public QObject, public QQmlParserStatus
+class TableEditorForm : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY changed)
     // "" for a new table; set with load().
@@ -154,8 +154,6 @@ class TableEditorForm : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString area READ area WRITE setArea NOTIFY changed)
     Q_PROPERTY(QString capacity READ capacity WRITE setCapacity NOTIFY changed)
     Q_PROPERTY(bool isActive READ isActive WRITE setActive NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool nameRuleShown READ nameRuleShown NOTIFY changed)
     Q_PROPERTY(bool areaRuleShown READ areaRuleShown NOTIFY changed)
     Q_PROPERTY(bool capacityRuleShown READ capacityRuleShown NOTIFY changed)
@@ -166,9 +164,6 @@ class TableEditorForm : public QObject, public QQmlParserStatus
 public:
     explicit TableEditorForm(QObject *parent = nullptr);
     TableEditorForm(AppContainer *container, QObject *parent);
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     // Starts editing `table` (from TablesAdminViewModel::tableData).
     Q_INVOKABLE void load(const QVariantMap &table);
@@ -190,8 +185,6 @@ public:
     void setCapacity(const QString &v);
     bool isActive() const { return m_active; }
     void setActive(bool v);
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
     bool nameRuleShown() const;
     bool areaRuleShown() const;
     bool capacityRuleShown() const;
@@ -205,18 +198,19 @@ public:
     QCoro::Task<bool> deleteNow();
 
 signals:
-    void changed();
     // The sheet closes and shows `message`.
     void finished(const QString &message);
     void failed(const QString &message);
 
+protected:
+    QString describeError(const ApiError &error) const override;
+
 private:
-    void setBusy(bool busy);
-    void setErrorText(const QString &text);
     void refreshHolder();
     QString t(const char *key) const;
-
-    QPointer<AppContainer> m_container;
+    // After a lost reply: whether the branch's tables now hold what was sent.
+    QCoro::Task<Settled> settleSave(QString name, QString area, std::optional<qint64> capacity, bool active);
+    QCoro::Task<Settled> settleDelete();
     QString m_branchId;
     QString m_tableId;
     QString m_storedName;
@@ -226,8 +220,6 @@ private:
     QString m_area;
     QString m_capacity;
     bool m_active = true;
-    bool m_busy = false;
-    QString m_errorText;
 };
 
 // The QR dialog of one table: the link, its code as an image, copy, open, export and rotation.
