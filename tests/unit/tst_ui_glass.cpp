@@ -1,4 +1,5 @@
 #include "glass/ambientbackground.h"
+#include "glass/ambientglass.h"
 #include "glass/glassgovernor.h"
 #include "glass/glassquality.h"
 #include "platform/desktopsettings.h"
@@ -189,6 +190,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.governor.framesSeen() >= needed, 30000);
         window.hide();
         QCOMPARE(int(f.holder->quality()), expected);
+    }
+
+    // One blurred copy per background and blur radius: panels share it instead of blurring their own.
+    void blurredAmbientIsMadeOncePerKeyAndRadius()
+    {
+        BlurredAmbientCache cache;
+        const AmbientKey light = ambientKeyFor(QSizeF(400, 300), buildAppPalette(false));
+        const AmbientKey dark = ambientKeyFor(QSizeF(400, 300), buildAppPalette(true));
+        const QImage a = cache.lookup(light, 24);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(cache.lookup(light, 24).cacheKey(), a.cacheKey());
+        QCOMPARE(cache.renders(), 1);
+        (void)cache.lookup(light, 12); // reduced quality
+        (void)cache.lookup(dark, 24);  // theme
+        QCOMPARE(cache.renders(), 3);
+        QCOMPARE(a.size(), light.size);
+    }
+
+    void blurSpreadsAnEdgeAndKeepsFlatAreas_data()
+    {
+        QTest::addColumn<int>("radius");
+        QTest::newRow("small control") << 12;
+        QTest::newRow("large panel") << 24;
+    }
+    void blurSpreadsAnEdgeAndKeepsFlatAreas()
+    {
+        QFETCH(int, radius);
+        QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 100; x < 200; ++x)
+                image.setPixel(x, y, qRgb(255, 255, 255));
+        const QImage blurred = blurAmbientImage(image, radius);
+        QCOMPARE(blurred.size(), image.size());
+        QCOMPARE(qRed(blurred.pixel(2, 20)), 0);     // far from the edge: unchanged
+        QCOMPARE(qRed(blurred.pixel(197, 20)), 255);
+        QVERIFY(qAbs(qRed(blurred.pixel(100, 20)) - 128) < 20); // at the edge: half way
+        QVERIFY(qRed(blurred.pixel(100 - radius / 4, 20)) > 0);  // spread by about sigma
+        QCOMPARE(qAlpha(blurred.pixel(100, 20)), 255);          // still opaque
+        // Twice the radius spreads further.
+        const QImage wider = blurAmbientImage(image, radius * 2);
+        QVERIFY(qRed(wider.pixel(100 - radius / 2, 20)) > qRed(blurred.pixel(100 - radius / 2, 20)));
     }
 
     void highContrastMakesPanelsSolid()
