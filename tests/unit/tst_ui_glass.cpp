@@ -5,6 +5,7 @@
 #include "platform/desktopsettings.h"
 
 #include <QQuickWindow>
+#include <atomic>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -161,35 +162,45 @@ private slots:
         QCOMPARE(f.holder->quality(), Q::Reduced);
     }
 
-    // A frame is timed from the start to the end of its rendering. Time spent after it, as in the
-    // swap that waits for the display, must not make the glass step down; time inside it must.
-    void governorTimesTheRenderingNotTheSwap_data()
+    // A frame is timed until its drawing is done. With OpenGL the drawing runs only when the
+    // frame's commands are executed (the finisher waits for it); the swap after it waits for the
+    // display. Slow drawing must step the glass down wherever it happens; a slow swap must not.
+    void governorTimesTheDrawingNotTheDisplayWait_data()
     {
-        QTest::addColumn<bool>("inside");
+        QTest::addColumn<QString>("where");
         QTest::addColumn<int>("expected");
-        QTest::newRow("slow after rendering") << false << int(Q::Full);
-        QTest::newRow("slow during rendering") << true << int(Q::Reduced);
+        QTest::newRow("slow swap (the display's wait)") << "swap" << int(Q::Full);
+        QTest::newRow("slow drawing, done only when waited for") << "finish" << int(Q::Reduced);
+        QTest::newRow("slow while recording the frame") << "recording" << int(Q::Reduced);
+        QTest::newRow("nothing slow") << "none" << int(Q::Full);
     }
-    void governorTimesTheRenderingNotTheSwap()
+    void governorTimesTheDrawingNotTheDisplayWait()
     {
-        QFETCH(bool, inside);
+        QFETCH(QString, where);
         QFETCH(int, expected);
         QQuickWindow window;
         window.resize(160, 120);
         Fixture f;
+        std::atomic_int finished = 0;
+        f.governor.setFrameFinisher([&](QQuickWindow *) {
+            ++finished;
+            if (where == u"finish")
+                QThread::msleep(kSlow / 1000);
+        });
         f.governor.setParentItem(window.contentItem());
-        // Connected after the governor's own handlers, so this runs after its clock started or stopped.
         const auto slow = [] { QThread::msleep(kSlow / 1000); };
-        if (inside)
+        // Connected after the governor's own handlers, so this runs after its clock started.
+        if (where == u"recording")
             connect(&window, &QQuickWindow::beforeRendering, &window, slow, Qt::DirectConnection);
-        else
-            connect(&window, &QQuickWindow::afterRendering, &window, slow, Qt::DirectConnection);
+        else if (where == u"swap")
+            connect(&window, &QQuickWindow::afterFrameEnd, &window, slow, Qt::DirectConnection);
         connect(&window, &QQuickWindow::frameSwapped, &window, &QQuickWindow::update, Qt::QueuedConnection);
         window.show();
         const int needed = FrameBudgetMonitor::kWarmUpFrames + FrameBudgetMonitor::kSlowFramesToStep + 10;
         QTRY_VERIFY_WITH_TIMEOUT(f.governor.framesSeen() >= needed, 30000);
         window.hide();
         QCOMPARE(int(f.holder->quality()), expected);
+        QVERIFY(finished > 0);
     }
 
     // One blurred copy per background and blur radius: panels share it instead of blurring their own.
