@@ -1,9 +1,11 @@
 #include "glass/ambientbackground.h"
+#include "glass/ambientglass.h"
 #include "glass/glassgovernor.h"
 #include "glass/glassquality.h"
 #include "platform/desktopsettings.h"
 
 #include <QQuickWindow>
+#include <atomic>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -160,35 +162,87 @@ private slots:
         QCOMPARE(f.holder->quality(), Q::Reduced);
     }
 
-    // A frame is timed from the start to the end of its rendering. Time spent after it, as in the
-    // swap that waits for the display, must not make the glass step down; time inside it must.
-    void governorTimesTheRenderingNotTheSwap_data()
+    // A frame is timed until its drawing is done. With OpenGL the drawing runs only when the
+    // frame's commands are executed (the finisher waits for it); the swap after it waits for the
+    // display. Slow drawing must step the glass down wherever it happens; a slow swap must not.
+    void governorTimesTheDrawingNotTheDisplayWait_data()
     {
-        QTest::addColumn<bool>("inside");
+        QTest::addColumn<QString>("where");
         QTest::addColumn<int>("expected");
-        QTest::newRow("slow after rendering") << false << int(Q::Full);
-        QTest::newRow("slow during rendering") << true << int(Q::Reduced);
+        QTest::newRow("slow swap (the display's wait)") << "swap" << int(Q::Full);
+        QTest::newRow("slow drawing, done only when waited for") << "finish" << int(Q::Reduced);
+        QTest::newRow("slow while recording the frame") << "recording" << int(Q::Reduced);
+        QTest::newRow("nothing slow") << "none" << int(Q::Full);
     }
-    void governorTimesTheRenderingNotTheSwap()
+    void governorTimesTheDrawingNotTheDisplayWait()
     {
-        QFETCH(bool, inside);
+        QFETCH(QString, where);
         QFETCH(int, expected);
         QQuickWindow window;
         window.resize(160, 120);
         Fixture f;
+        std::atomic_int finished = 0;
+        f.governor.setFrameFinisher([&](QQuickWindow *) {
+            ++finished;
+            if (where == u"finish")
+                QThread::msleep(kSlow / 1000);
+        });
         f.governor.setParentItem(window.contentItem());
-        // Connected after the governor's own handlers, so this runs after its clock started or stopped.
         const auto slow = [] { QThread::msleep(kSlow / 1000); };
-        if (inside)
+        // Connected after the governor's own handlers, so this runs after its clock started.
+        if (where == u"recording")
             connect(&window, &QQuickWindow::beforeRendering, &window, slow, Qt::DirectConnection);
-        else
-            connect(&window, &QQuickWindow::afterRendering, &window, slow, Qt::DirectConnection);
+        else if (where == u"swap")
+            connect(&window, &QQuickWindow::afterFrameEnd, &window, slow, Qt::DirectConnection);
         connect(&window, &QQuickWindow::frameSwapped, &window, &QQuickWindow::update, Qt::QueuedConnection);
         window.show();
         const int needed = FrameBudgetMonitor::kWarmUpFrames + FrameBudgetMonitor::kSlowFramesToStep + 10;
         QTRY_VERIFY_WITH_TIMEOUT(f.governor.framesSeen() >= needed, 30000);
         window.hide();
         QCOMPARE(int(f.holder->quality()), expected);
+        QVERIFY(finished > 0);
+    }
+
+    // One blurred copy per background and blur radius: panels share it instead of blurring their own.
+    void blurredAmbientIsMadeOncePerKeyAndRadius()
+    {
+        BlurredAmbientCache cache;
+        const AmbientKey light = ambientKeyFor(QSizeF(400, 300), buildAppPalette(false));
+        const AmbientKey dark = ambientKeyFor(QSizeF(400, 300), buildAppPalette(true));
+        const QImage a = cache.lookup(light, 24);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(cache.lookup(light, 24).cacheKey(), a.cacheKey());
+        QCOMPARE(cache.renders(), 1);
+        (void)cache.lookup(light, 12); // reduced quality
+        (void)cache.lookup(dark, 24);  // theme
+        QCOMPARE(cache.renders(), 3);
+        QCOMPARE(a.size(), light.size);
+    }
+
+    void blurSpreadsAnEdgeAndKeepsFlatAreas_data()
+    {
+        QTest::addColumn<int>("radius");
+        QTest::newRow("small control") << 12;
+        QTest::newRow("large panel") << 24;
+    }
+    void blurSpreadsAnEdgeAndKeepsFlatAreas()
+    {
+        QFETCH(int, radius);
+        QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 100; x < 200; ++x)
+                image.setPixel(x, y, qRgb(255, 255, 255));
+        const QImage blurred = blurAmbientImage(image, radius);
+        QCOMPARE(blurred.size(), image.size());
+        QCOMPARE(qRed(blurred.pixel(2, 20)), 0);     // far from the edge: unchanged
+        QCOMPARE(qRed(blurred.pixel(197, 20)), 255);
+        QVERIFY(qAbs(qRed(blurred.pixel(100, 20)) - 128) < 20); // at the edge: half way
+        QVERIFY(qRed(blurred.pixel(100 - radius / 4, 20)) > 0);  // spread by about sigma
+        QCOMPARE(qAlpha(blurred.pixel(100, 20)), 255);          // still opaque
+        // Twice the radius spreads further.
+        const QImage wider = blurAmbientImage(image, radius * 2);
+        QVERIFY(qRed(wider.pixel(100 - radius / 2, 20)) > qRed(blurred.pixel(100 - radius / 2, 20)));
     }
 
     void highContrastMakesPanelsSolid()

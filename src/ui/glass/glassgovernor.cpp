@@ -1,13 +1,43 @@
 #include "glass/glassgovernor.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQuickWindow>
 
 namespace pelvo {
 
+namespace {
+
+void finishOpenGLFrame(QQuickWindow *window)
+{
+    if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
+        return; // the software renderer draws while it renders
+    // Beginning external commands executes what the frame has queued so far; the finish waits
+    // until the driver (or the software rasteriser) has drawn it.
+    window->beginExternalCommands();
+    if (QOpenGLContext *context = QOpenGLContext::currentContext())
+        context->functions()->glFinish();
+    window->endExternalCommands();
+}
+
+} // namespace
+
 GlassGovernor::GlassGovernor(QQuickItem *parent)
     : QQuickItem(parent)
+    , m_finisher(finishOpenGLFrame)
 {
     setHolder(GlassQualityNotifier::instance());
+}
+
+void GlassGovernor::setFrameFinisher(FrameFinisher finisher)
+{
+    QMutexLocker lock(&m_mutex);
+    m_finisher = std::move(finisher);
+}
+
+void GlassGovernor::updateMeasuring()
+{
+    m_measuring = m_holder && !m_holder->isForced() && m_holder->quality() != GlassQualityNotifier::Solid;
 }
 
 GlassGovernor::~GlassGovernor()
@@ -22,8 +52,11 @@ void GlassGovernor::setHolder(GlassQualityNotifier *holder)
     if (m_holder)
         disconnect(m_holder, nullptr, this, nullptr);
     m_holder = holder;
-    if (m_holder)
+    if (m_holder) {
         connect(m_holder, &GlassQualityNotifier::qualityChanged, this, &GlassGovernor::qualityChanged);
+        connect(m_holder, &GlassQualityNotifier::qualityChanged, this, &GlassGovernor::updateMeasuring);
+    }
+    updateMeasuring();
     emit holderChanged();
     emit qualityChanged();
 }
@@ -50,16 +83,19 @@ void GlassGovernor::watch(QQuickWindow *window)
         return;
     // Direct connections: these run on the render thread with the threaded render loop. A frame
     // counts from the start of its rendering (offscreen passes such as layers and blurs included)
-    // to its end, before the swap: the swap waits for the display's refresh and says nothing
-    // about how heavy the glass is.
+    // until its drawing is done, which with OpenGL happens only once its commands are executed:
+    // the finisher waits for that. The swap after it waits for the display's refresh, which says
+    // nothing about how heavy the glass is, and is left out.
     m_connections << connect(window, &QQuickWindow::beforeRendering, this, [this] {
         QMutexLocker lock(&m_mutex);
         m_frameClock.start();
     }, Qt::DirectConnection);
-    m_connections << connect(window, &QQuickWindow::afterRendering, this, [this] {
+    m_connections << connect(window, &QQuickWindow::afterRendering, this, [this, window] {
         QMutexLocker lock(&m_mutex);
         if (!m_frameClock.isValid())
             return;
+        if (m_measuring && m_finisher)
+            m_finisher(window);
         m_pending.append(m_frameClock.nsecsElapsed() / 1000);
         m_frameClock.invalidate();
         if (!m_flushQueued) {

@@ -3,6 +3,8 @@
 #include "glass/glassquality.h"
 
 #include <QElapsedTimer>
+#include <atomic>
+#include <functional>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
@@ -10,9 +12,9 @@
 
 namespace pelvo {
 
-// Placed once around all pages: measures how long the window takes to render each frame, without the
-// wait for the swap (on the render thread, handed to the UI thread in batches), and steps the glass
-// quality down on slow frames.
+// Placed once around all pages: measures how long the window takes to draw each frame, up to the
+// moment its drawing is done but before the swap's wait for the display (on the render thread,
+// handed to the UI thread in batches), and steps the glass quality down on slow frames.
 class GlassGovernor : public QQuickItem
 {
     Q_OBJECT
@@ -33,6 +35,12 @@ public:
     // One batch of frame raster times in microseconds, in order (also used by the bench).
     Q_INVOKABLE void feedFrameTimes(const QList<qint64> &micros);
 
+    // Runs on the render thread at the end of a frame's commands and returns once they are drawn.
+    // By default, with OpenGL, it hands the queued commands to the driver and waits for them to
+    // finish (OpenGL draws them only at the swap otherwise); tests put in their own.
+    using FrameFinisher = std::function<void(QQuickWindow *)>;
+    void setFrameFinisher(FrameFinisher finisher);
+
 signals:
     void holderChanged();
     void qualityChanged();
@@ -44,6 +52,7 @@ protected:
 private:
     void watch(QQuickWindow *window);
     void flush();
+    void updateMeasuring();
 
     QPointer<GlassQualityNotifier> m_holder;
     QPointer<QQuickWindow> m_window;
@@ -56,6 +65,9 @@ private:
     QElapsedTimer m_frameClock;
     QList<qint64> m_pending;
     bool m_flushQueued = false;
+    FrameFinisher m_finisher;
+    // Off while nothing can step down (forced or already solid): no wait for the drawing then.
+    std::atomic_bool m_measuring{true};
 };
 
 } // namespace pelvo

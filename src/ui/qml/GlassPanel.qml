@@ -48,7 +48,14 @@ Item {
         anchors.fill: parent
         // A hidden panel (the toast between messages) holds no effects.
         active: panel.blurring && panel.visible
-        Component.onCompleted: setSource(Qt.resolvedUrl("GlassPanelBlur.qml"), { panel: panel })
+        // Over the still ambient background a piece of its one blurred copy does; over moving
+        // content (sheets, toasts, bars) the backdrop is captured and blurred live.
+        readonly property bool overAmbient: panel.backdrop === Backdrops.ambient
+        function pick() {
+            setSource(Qt.resolvedUrl(overAmbient ? "GlassPanelAmbient.qml" : "GlassPanelBlur.qml"), { panel: panel })
+        }
+        onOverAmbientChanged: pick()
+        Component.onCompleted: pick()
     }
 
     Rectangle {
