@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -169,6 +170,62 @@ private slots:
                         faults << code + ": placeholders differ in " + key + '.' + form;
             }
         }
+        faults.sort();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
+
+    // The glossary beside the tables names, per language, one word for each term of the trade and
+    // the variants that were dropped for it, the register and the apostrophe: no text may use a
+    // dropped variant, a word of the other register or the other apostrophe.
+    void glossaryIsKept_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const auto &code : m_codes)
+            QTest::newRow(qPrintable(code)) << code;
+    }
+    void glossaryIsKept()
+    {
+        QFETCH(QString, code);
+        QFile f(QStringLiteral(PELVO_SOURCE_DIR "/assets/translations/glossary.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject language = QJsonDocument::fromJson(f.readAll()).object().value(code).toObject();
+        const QJsonObject terms = language.value("terms").toObject();
+        QVERIFY2(terms.size() >= 27, qPrintable(code + ": the glossary lacks terms"));
+        QList<QPair<QString, QRegularExpression>> banned;
+        const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+        for (auto it = terms.begin(); it != terms.end(); ++it) {
+            QVERIFY2(!it->toObject().value("word").toString().isEmpty(), qPrintable(code + ": no word for " + it.key()));
+            for (const QJsonValue &v : it->toObject().value("rejected").toArray())
+                banned.append({it.key(), QRegularExpression(v.toString(), options)});
+        }
+        for (const QJsonValue &v : language.value("foreign_register").toArray())
+            banned.append({QStringLiteral("register"), QRegularExpression(v.toString(), options)});
+        const QString apostrophe = language.value("apostrophe").toString();
+        const QString otherApostrophe = apostrophe == QStringLiteral("’") ? QStringLiteral("'") : QStringLiteral("’");
+        QStringList faults;
+        for (const auto &[key, text] : allTexts(code)) {
+            for (const auto &[term, re] : banned) {
+                QVERIFY2(re.isValid(), qPrintable(re.pattern()));
+                if (re.match(text).hasMatch())
+                    faults << key + " (" + term + ", " + re.pattern() + "): " + text;
+            }
+            if (!apostrophe.isEmpty() && text.contains(otherApostrophe))
+                faults << key + " (apostrophe): " + text;
+        }
+        faults.sort();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
+
+    // French sets a narrow no-break space before ":", ";", "?" and "!", never an ordinary one.
+    void frenchPunctuationSpacing()
+    {
+        static const QRegularExpression wrong(QStringLiteral("(?:[ \\x{00A0}]|[\\p{L}\\p{N}}»)])[;?!]|[ \\x{00A0}]:"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+        QVERIFY(wrong.isValid());
+        QStringList faults;
+        for (const auto &[key, text] : allTexts("fr"))
+            if (wrong.match(text).hasMatch())
+                faults << key + ": " + text;
         faults.sort();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
