@@ -408,22 +408,42 @@ private slots:
         }
     }
 
-    // Fault: a reload that was on the way at sign-out still answered into the next session.
-    void endingTheSessionCancelsItsRequestsInFlight()
+    // Fault: a reload that was on the way at sign-out still answered into the next session. A write
+    // on its way is left to answer: what it did stands, and its caller must learn of it.
+    void endingTheSessionCancelsItsReadsInFlight_data()
     {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("a read") << QByteArray("GET") << "/me" << true;
+        QTest::newRow("a write") << QByteArray("POST") << "/realtime/ticket" << false;
+    }
+    void endingTheSessionCancelsItsReadsInFlight()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, cancelled);
         f.signInOwner();
-        f.fault({{"path", "/v1/me"}, {"action", "delay"}, {"delay_ms", 4000}});
+        f.fault({{"path", "/v1" + path}, {"action", "delay"}, {"delay_ms", cancelled ? 4000 : 600}});
         QElapsedTimer clock;
         clock.start();
-        auto call = [api = f.api.get()] { return api->getJson(QStringLiteral("/me")); };
+        ApiClient::Request request;
+        request.method = method;
+        request.path = path;
+        auto call = [api = f.api.get(), request] { return api->sendJson(request); };
         auto slow = runApiCall(std::move(call));
-        QTRY_COMPARE(f.requests("/v1/me").size(), 1);
+        QTRY_COMPARE(f.requests("/v1" + path).size(), 1);
         f.api->endSession();
         const auto r = settle(std::move(slow));
-        QVERIFY(r.isErr());
-        QCOMPARE(r.error(), ApiError::networkError(QStringLiteral("cancel")));
-        QVERIFY2(clock.elapsed() < 3000, "the request waited for its reply after the session ended");
         QVERIFY(!f.api->accessToken());
+        if (cancelled) {
+            QVERIFY(r.isErr());
+            QCOMPARE(r.error(), ApiError::networkError(QStringLiteral("cancel")));
+            QVERIFY2(clock.elapsed() < 3000, "the read waited for its reply after the session ended");
+        } else {
+            QVERIFY2(r.isOk(), qPrintable(r.isOk() ? QString() : r.error().toString()));
+            QVERIFY(!r.value().value("ticket").toString().isEmpty());
+        }
     }
 
     // Fault: a refresh that answered after the sign-out stored its new tokens and the session lived on.

@@ -163,6 +163,49 @@ private slots:
         QCOMPARE(h.loader.started(), 1);
     }
 
+    // Fault: the owner's holders, still alive on the window, loaded again for the waiter who signed
+    // in next and were refused (403) each time.
+    void accessRuleFollowsTheSignedInUser_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("owner") << int(Role::owner) << true;
+        QTest::newRow("manager by the role's defaults") << int(Role::manager) << true;
+        QTest::newRow("waiter") << int(Role::waiter) << false;
+        QTest::newRow("kitchen") << int(Role::kitchen) << false;
+        QTest::newRow("nobody signed in") << -1 << false;
+    }
+    void accessRuleFollowsTheSignedInUser()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, loads);
+        QTemporaryDir dir;
+        AppContainer container({}, std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat), nullptr);
+        std::optional<AppUser> signedIn = AppUser(QStringLiteral("us_1"), QStringLiteral("owner@demo.test"), QStringLiteral("Owner"), Role::owner,
+                                                  TenantInfo(QStringLiteral("tn_1"), QStringLiteral("demo"), QStringLiteral("Demo"), std::nullopt),
+                                                  {}, QDateTime(), PermissionSet());
+        container.setCurrentUserSource([&] { return signedIn; });
+
+        FakeHolder h;
+        h.setAccessRule(container.accessRule({Permission::reports}));
+        h.invalidate();
+        h.loader.succeed(0, 5);
+        QCOMPARE(h.data(), std::optional<int>(5));
+
+        signedIn.reset();
+        if (role >= 0)
+            signedIn = AppUser(QStringLiteral("us_2"), QStringLiteral("next@demo.test"), QStringLiteral("Next"), Role(role),
+                               TenantInfo(QStringLiteral("tn_1"), QStringLiteral("demo"), QStringLiteral("Demo"), std::nullopt),
+                               {}, QDateTime(), PermissionSet());
+        h.restart();
+        h.reload();
+        // The previous user's figures never stay on screen for the next one.
+        QVERIFY(!h.hasData());
+        // The restart and the reload that follows it (a branch list coming in) each load, or neither.
+        QCOMPARE(h.loader.started(), loads ? 3 : 1);
+        QCOMPARE(h.status(), HolderStatus::loading);
+    }
+
     void signalsTellWhatChanged()
     {
         FakeHolder h;

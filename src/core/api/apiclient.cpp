@@ -284,9 +284,11 @@ QCoro::Task<ApiClient::Outcome> ApiClient::performWithReplay(Request request)
         Outcome out = co_await transmit(std::move(networkRequest), request);
         if (!self)
             throw ApiError::networkError(QStringLiteral("cancel"));
-        // What answers after its session ended is nobody's: no refresh, no sign-out of whoever
-        // signed in since.
+        // What answers after its session ended starts no refresh and signs nobody out who signed
+        // in since. A read's answer is nobody's; a write keeps its answer, since what it did stands.
         if (request.channel == Channel::Main && epoch != m_sessionEpoch && !isOpenPath(request.path)) {
+            if (request.method != "GET")
+                co_return out;
             Outcome cancelled;
             cancelled.failure.kind = QStringLiteral("cancel");
             co_return cancelled;
@@ -310,11 +312,8 @@ QCoro::Task<ApiClient::Outcome> ApiClient::performWithReplay(Request request)
             const bool refreshed = co_await refreshAccessToken();
             if (!self)
                 throw ApiError::networkError(QStringLiteral("cancel"));
-            if (epoch != m_sessionEpoch) {
-                Outcome cancelled;
-                cancelled.failure.kind = QStringLiteral("cancel");
-                co_return cancelled;
-            }
+            if (epoch != m_sessionEpoch)
+                co_return out;
             if (refreshed) {
                 // Replayed once; its request hook sets the new bearer token.
                 request.retried = true;
@@ -421,7 +420,9 @@ QCoro::Task<ApiClient::Outcome> ApiClient::transmit(QNetworkRequest networkReque
     }
     if (request.multipart)
         request.multipart->setParent(reply);
-    if (request.channel == Channel::Main) {
+    // Only reads are cancelled at a sign-out: a write already on its way is left to answer, so that
+    // its outcome (an account deleted, a bill closed) is known rather than lost.
+    if (request.channel == Channel::Main && request.method == "GET") {
         m_sessionReplies.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull() || r->isFinished(); });
         m_sessionReplies.append(reply);
     }

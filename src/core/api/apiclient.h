@@ -110,8 +110,9 @@ public:
     // Session.
     std::optional<QString> accessToken() const { return m_accessToken; }
     void setAccessToken(std::optional<QString> token) { m_accessToken = std::move(token); }
-    // Every sign-out comes through here: the access token goes, the session's requests in
-    // flight are cancelled, and a refresh still under way stores nothing when it answers.
+    // Every sign-out comes through here: the access token goes, the session's reads in flight
+    // are cancelled (a write on its way is left to answer: what it did stands), and a refresh
+    // still under way stores nothing when it answers.
     void endSession();
     // Paths that go out without a session: the configuration, the remote texts, the sign-in
     // steps. Any other request of the main client is refused here while there is no token.

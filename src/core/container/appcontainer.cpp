@@ -16,6 +16,7 @@
 #include "realtime/realtimeservice.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/settings/settingsrepository.h"
+#include "session/access.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
 #include "session/companydeletion.h"
@@ -109,6 +110,13 @@ void AppContainer::followLanguage(Receiver *receiver)
                 if (translator)
                     receiver->setLanguage(translator->language());
             });
+}
+
+std::function<bool()> AppContainer::accessRule(QList<Permission> anyOf) const
+{
+    return [self = QPointer<const AppContainer>(this), anyOf] {
+        return self && hasAnyPermission(self->currentUser(), anyOf);
+    };
 }
 
 SecureStore *AppContainer::secureStore()

@@ -104,6 +104,8 @@ public:
     void setCurrentUserSource(std::function<std::optional<AppUser>()> source) { m_currentUser = std::move(source); }
     // The source calls this whenever the signed-in user may have changed.
     void notifyCurrentUserChanged() { emit currentUserChanged(); }
+    // A holder's access rule (StateHolder::setAccessRule): the signed-in user holds one of these.
+    std::function<bool()> accessRule(QList<Permission> anyOf) const;
     // The secure store, the API client and the realtime channel, each made on first use.
     SecureStore *secureStore();
     // Tests hand in their own store before the first use; the container takes ownership.

@@ -30,6 +30,11 @@ void StateHolder::setTranslator(Translator *translator)
         emit errorMessageChanged();
 }
 
+void StateHolder::setAccessRule(AccessRule rule)
+{
+    m_access = std::move(rule);
+}
+
 QString StateHolder::errorMessage() const
 {
     if (!m_error)
@@ -40,7 +45,7 @@ QString StateHolder::errorMessage() const
 void StateHolder::start(bool quiet)
 {
     const quint64 generation = ++m_generation;
-    if (!canLoad()) {
+    if (!canLoad() || (m_access && !m_access())) {
         setRefreshing(false);
         m_error.reset();
         clearData();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -51,6 +52,11 @@ public:
 
     // The translator the error text is written with; the container's owners hand theirs in.
     void setTranslator(Translator *translator);
+    // Whether the signed-in user may read what the holder loads (a permission). While it says
+    // no, the holder waits in loading with nothing shown and sends nothing, as without a user.
+    // Asked at every load; a user change restarts the holders that follow the user.
+    using AccessRule = std::function<bool()>;
+    void setAccessRule(AccessRule rule);
 
     HolderStatus status() const { return m_status; }
     bool isLoading() const { return m_status == HolderStatus::loading; }
@@ -104,6 +110,7 @@ private:
 
     QPointer<Translator> m_translator;
     QMetaObject::Connection m_translatorConnection;
+    AccessRule m_access;
     HolderStatus m_status = HolderStatus::loading;
     std::optional<ApiError> m_error;
     quint64 m_generation = 0;

@@ -7,11 +7,12 @@
 
 namespace pelvo {
 
-StaffListHolder::StaffListHolder(Loader loader, UserSource userSource, QObject *parent)
+StaffListHolder::StaffListHolder(Loader loader, UserSource userSource, QObject *parent, AccessRule access)
     : AsyncHolder(parent)
     , m_loader(std::move(loader))
     , m_userSource(std::move(userSource))
 {
+    setAccessRule(std::move(access));
     if (m_userSource)
         m_user = m_userSource();
     invalidate();
@@ -25,7 +26,8 @@ StaffListHolder::StaffListHolder(AppContainer *container)
               auto task = repo->listStaff();
               co_return co_await std::move(task);
           },
-          [c = QPointer<AppContainer>(container)] { return c ? c->currentUser() : std::nullopt; }, container)
+          [c = QPointer<AppContainer>(container)] { return c ? c->currentUser() : std::nullopt; }, container,
+          container->accessRule({Permission::staffManage, Permission::history, Permission::audit}))
 {
     setTranslator(container->translator());
     connect(container, &AppContainer::currentUserChanged, this, &StaffListHolder::onUserChanged);

@@ -29,8 +29,9 @@ public:
     using Loader = std::function<QCoro::Task<ApiResult<QList<StaffMember>>>()>;
     using UserSource = std::function<std::optional<AppUser>()>;
 
-    StaffListHolder(Loader loader, UserSource userSource, QObject *parent = nullptr);
-    // The container's own: loads through its staff repository and follows its current user.
+    StaffListHolder(Loader loader, UserSource userSource, QObject *parent = nullptr, AccessRule access = {});
+    // The container's own: loads through its staff repository and follows its current user, and
+    // only for a user who may read the list (staff, history or audit).
     explicit StaffListHolder(AppContainer *container);
     static StaffListHolder *of(AppContainer *container);
 

@@ -1,5 +1,7 @@
 #include "session/access.h"
 
+#include <algorithm>
+
 namespace pelvo {
 
 bool hasPermission(const AppUser &user, Permission permission)
@@ -15,6 +17,11 @@ bool hasPermission(const AppUser &user, Permission permission)
 bool hasPermission(const std::optional<AppUser> &user, Permission permission)
 {
     return user && hasPermission(*user, permission);
+}
+
+bool hasAnyPermission(const std::optional<AppUser> &user, const QList<Permission> &permissions)
+{
+    return user && std::any_of(permissions.cbegin(), permissions.cend(), [&](Permission p) { return hasPermission(*user, p); });
 }
 
 } // namespace pelvo

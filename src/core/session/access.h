@@ -3,6 +3,7 @@
 #include "records/enums.h"
 #include "records/session.h"
 
+#include <QList>
 #include <optional>
 
 namespace pelvo {
@@ -11,5 +12,7 @@ namespace pelvo {
 // defaults when that list is empty.
 [[nodiscard]] bool hasPermission(const AppUser &user, Permission permission);
 [[nodiscard]] bool hasPermission(const std::optional<AppUser> &user, Permission permission);
+// Any one of them is enough.
+[[nodiscard]] bool hasAnyPermission(const std::optional<AppUser> &user, const QList<Permission> &permissions);
 
 } // namespace pelvo

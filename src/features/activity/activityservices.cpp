@@ -69,6 +69,7 @@ ActivityLogController *ActivityServices::activityLog()
     m_log = new ActivityLogController(std::move(fetch), m_actorFilter->actorId(), userIdOf(m_container), this);
     if (m_container) {
         m_log->setTranslator(m_container->translator());
+        m_log->setAccessRule(m_container->accessRule({Permission::audit}));
     }
     connect(m_actorFilter, &ActivityActorFilter::actorIdChanged, m_log,
             [this] { m_log->setActorId(m_actorFilter->actorId()); });

@@ -92,11 +92,12 @@ QCoro::Task<void> HistoryController::refreshQuietly()
         replaceData(result.value());
 }
 
-StaffNameMapHolder::StaffNameMapHolder(Fetch fetch, UserSource user, QObject *parent)
+StaffNameMapHolder::StaffNameMapHolder(Fetch fetch, UserSource user, QObject *parent, AccessRule access)
     : AsyncHolder(parent)
     , m_fetch(std::move(fetch))
     , m_user(std::move(user))
 {
+    setAccessRule(std::move(access));
     invalidate();
 }
 

@@ -79,7 +79,7 @@ public:
     using Fetch = std::function<QCoro::Task<ApiResult<QList<StaffMember>>>()>;
     using UserSource = std::function<std::optional<AppUser>()>;
 
-    StaffNameMapHolder(Fetch fetch, UserSource user, QObject *parent = nullptr);
+    StaffNameMapHolder(Fetch fetch, UserSource user, QObject *parent = nullptr, AccessRule access = {});
     Q_INVOKABLE QString nameOf(const QString &personId) const { return data().value_or(QHash<QString, QString>()).value(personId); }
     void drop() { restart(); }
 

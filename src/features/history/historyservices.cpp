@@ -58,6 +58,8 @@ HistoryController *HistoryServices::history()
         };
         m_history = new HistoryController(fetch, m_container->selectedBranch(), m_filter, m_clock, m_container->realtimeService(), this);
         m_history->setTranslator(m_container->translator());
+        // Made for a user who may read the history; the next user of the window may not.
+        m_history->setAccessRule(m_container->accessRule({Permission::history}));
     }
     return m_history;
 }
@@ -74,7 +76,8 @@ StaffNameMapHolder *HistoryServices::staffNames()
                 auto task = staff->listStaff();
                 co_return co_await std::move(task);
             },
-            [container] { return container ? container->currentUser() : std::nullopt; }, this);
+            [container] { return container ? container->currentUser() : std::nullopt; }, this,
+            m_container->accessRule({Permission::staffManage, Permission::history, Permission::audit}));
     }
     return m_staffNames;
 }

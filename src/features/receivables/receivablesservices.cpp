@@ -73,6 +73,7 @@ ReceivablesController *ReceivablesServices::acquireReceivables()
     m_receivables = new ReceivablesController(std::move(fetch), feed, branchIdOf(m_container), userIdOf(m_container), this);
     if (m_container) {
         m_receivables->setTranslator(m_container->translator());
+        m_receivables->setAccessRule(m_container->accessRule({Permission::billsClose, Permission::history, Permission::reports}));
         connect(m_container, &AppContainer::currentUserChanged, m_receivables,
                 [this] { m_receivables->setUserId(userIdOf(m_container)); });
         connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, m_receivables,

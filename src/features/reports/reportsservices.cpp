@@ -72,6 +72,8 @@ ReportHolder *ReportsServices::report()
     inputs.user = [container] { return container->currentUser(); };
     m_report = new ReportHolder(std::move(chosen), std::move(inputs), this);
     m_report->setTranslator(container->translator());
+    // Made for a user who may read reports; the next user of the window may not.
+    m_report->setAccessRule(container->accessRule({Permission::reports}));
     return m_report;
 }
 

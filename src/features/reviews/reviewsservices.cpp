@@ -79,6 +79,7 @@ ReviewsController *ReviewsServices::reviews()
                                       userIdOf(m_container), this);
     if (m_container) {
         m_reviews->setTranslator(m_container->translator());
+        m_reviews->setAccessRule(m_container->accessRule({Permission::reviews}));
         connect(m_container, &AppContainer::currentUserChanged, m_reviews,
                 [this] { m_reviews->setUserId(userIdOf(m_container)); });
         connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, m_reviews,
