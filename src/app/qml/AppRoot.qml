@@ -22,7 +22,8 @@ Item {
 
     // The toolkit's own controls (switches, tooltips, spinners) read the window's palette: it
     // follows the theme, so a switch that is on shows the accent and a tip stays legible.
-    readonly property var windowPalette: root.Window.window ? root.Window.window.palette : null
+    // Taken once: a binding on the palette object would see its own writes as changes.
+    property var windowPalette: null
     Binding { target: root.windowPalette; property: "dark"; value: Theme.palette.accentFilled }
     Binding { target: root.windowPalette; property: "midlight"; value: Theme.alpha(Theme.palette.text, Theme.dark ? 0.28 : 0.18) }
     Binding { target: root.windowPalette; property: "mid"; value: Theme.alpha(Theme.palette.text, 0.35) }
@@ -111,6 +112,7 @@ Item {
     StaffCredentialsHost {}
     ToastHost {}
     Component.onCompleted: {
+        root.windowPalette = root.Window.window ? root.Window.window.palette : null
         Backdrops.ambient = ambient
         Backdrops.content = pageLayer
     }

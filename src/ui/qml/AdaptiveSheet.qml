@@ -35,6 +35,9 @@ Popup {
         return sheet
     }
 
+    // A screen reader announces the dialog by its title.
+    Accessible.name: title
+
     modal: true
     dim: true
     focus: true
