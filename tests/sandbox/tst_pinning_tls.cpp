@@ -104,6 +104,8 @@ private slots:
         base.setPort(server.serverPort());
         base.setPath(QStringLiteral("/v1"));
         ApiClient api(base, &store, pins);
+        // Only the open routes go out without a session; the handshake is what is under test.
+        api.setAccessToken(QStringLiteral("stand-in"));
         const auto r = settle(runApiCall([&api] { return api.getJson(QStringLiteral("/health")); }));
         QCOMPARE(r.isOk(), ok);
         if (ok)

@@ -166,9 +166,14 @@ private slots:
         for (const QString &lang : Translator::supportedLanguages()) {
             const QJsonObject errors = Translator::readShippedTable(QStringLiteral(":/assets/translations"), lang)
                                            .value(QStringLiteral("errors")).toObject();
-            for (const char *key : {"network", "session_expired", "generic", "rate_limited", "maintenance"})
+            for (const char *key : {"network", "session_expired", "generic", "maintenance"})
                 QVERIFY2(!errors.value(QLatin1String(key)).toString().isEmpty(), qPrintable(lang + QLatin1Char(' ') + QLatin1String(key)));
-            QVERIFY(errors.value(QStringLiteral("rate_limited")).toString().contains(QStringLiteral("{minutes}")));
+            // A count of minutes: every plural form names them.
+            const QJsonObject rateLimited = errors.value(QStringLiteral("rate_limited")).toObject();
+            QVERIFY2(rateLimited.contains(QStringLiteral("other")), qPrintable(lang));
+            for (auto it = rateLimited.begin(); it != rateLimited.end(); ++it)
+                if (!it.key().startsWith(QLatin1Char('@')))
+                    QVERIFY2(it.value().toString().contains(QStringLiteral("{minutes}")), qPrintable(lang + QLatin1Char(' ') + it.key()));
         }
     }
 

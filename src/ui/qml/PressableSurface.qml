@@ -17,8 +17,8 @@ Item {
     readonly property bool hovered: mouse.containsMouse && interactive
     signal activated()
 
-    // Without an action the surface is disabled as an item too, so assistive tools hear it.
-    enabled: typeof action === "function"
+    // A surface without an action stays enabled as an item: rows such as a kitchen item carry
+    // their own buttons and long-press areas, which a disabled parent would switch off too.
     activeFocusOnTab: interactive
     opacity: interactive ? 1 : 0.45
     Behavior on opacity { NumberAnimation { duration: 220 } }

@@ -25,7 +25,8 @@ Item {
             place = Toasts.placement(host, preferredWidth, height, bottomMargin)
         }
         readonly property var relayoutKey: [Toasts.serial, Toasts.avoidRevision, host.width, host.height, preferredWidth, bottomMargin, row.implicitHeight]
-        onRelayoutKeyChanged: Qt.callLater(relayout)
+        onRelayoutKeyChanged: relayoutLater.restart()
+        Timer { id: relayoutLater; interval: 0; onTriggered: toast.relayout() }
         width: place.width
         x: place.x
         y: place.y
