@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStartup, "pelvo.startup")
@@ -76,6 +77,9 @@ bool AppStartup::start()
     // Connecting to the session bus is a blocking round trip (or a bus launch); the desktop
     // settings and the keep-awake service then find it ready.
     warmUp([] { (void)QDBusConnection::sessionBus().isConnected(); });
+    // The first socket (the realtime one, right after a stored session is restored) would load the
+    // TLS backend, initialise OpenSSL and look at the system's certificates on the GUI thread.
+    warmUp([] { (void)QSslConfiguration::defaultConfiguration(); });
     // The stored session is read from the keyring now, on the keyring's thread, while the window
     // and the root view come up; the restore then finds it read.
     if (!m_options.makeSecureStore)
