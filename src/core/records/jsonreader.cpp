@@ -172,7 +172,7 @@ struct JsonReader::Shape
 namespace {
 // Bounds that only a reader with keys made at run time would reach; past them lookups simply search.
 constexpr std::size_t kMaxShapes = 1024;
-constexpr std::size_t kMaxSlots = 64;
+constexpr std::size_t kMaxPlaces = 64;
 
 struct ShapeKey
 {
@@ -212,56 +212,56 @@ const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
     }
     if (m_size == 0)
         return nullptr;
-    Place *slot = nullptr;
-    m_slot = nullptr;
+    Place *place = nullptr;
+    m_place = nullptr;
     if (m_shape) {
         // Readers look keys up in the same order every time: start where the last one was found.
         auto &places = m_shape->places;
         const std::size_t n = places.size();
         for (std::size_t k = 0; k < n; ++k) {
-            Place &s = places[(m_nextSlot + k) % n];
+            Place &s = places[(m_nextPlace + k) % n];
             if (QLatin1StringView(s.key) == key) {
-                slot = &s;
-                m_nextSlot = (m_nextSlot + k + 1) % n;
+                place = &s;
+                m_nextPlace = (m_nextPlace + k + 1) % n;
                 break;
             }
         }
-        if (!slot && n < kMaxSlots) {
+        if (!place && n < kMaxPlaces) {
             places.push_back({QByteArray(key.data(), key.size()), -1, QCborValue(key)});
-            slot = &places.back();
-            m_nextSlot = 0;
+            place = &places.back();
+            m_nextPlace = 0;
         }
     }
-    if (slot && slot->index >= 0) {
+    if (place && place->index >= 0) {
         if (m_keys.isEmpty())
             m_keys = QCborMap::fromJsonObject(m_obj);  // shares the object's data
-        if ((m_keys.constBegin() + slot->index).key() == slot->name) {
-            m_found = m_obj.constBegin() + slot->index;
-            m_slot = slot;
+        if ((m_keys.constBegin() + place->index).key() == place->name) {
+            m_found = m_obj.constBegin() + place->index;
+            m_place = place;
             return &m_found;
         }
     }
     m_found = m_obj.constFind(key);
     const bool found = m_found != m_obj.constEnd();
-    if (slot)
-        slot->index = found ? m_found - m_obj.constBegin() : -1;
-    m_slot = found ? slot : nullptr;
+    if (place)
+        place->index = found ? m_found - m_obj.constBegin() : -1;
+    m_place = found ? place : nullptr;
     return found ? &m_found : nullptr;
 }
 
 JsonReader::Place *JsonReader::repeatedOrRemembered() const
 {
-    if (!m_slot)
+    if (!m_place)
         return nullptr;
     if (m_keys.isEmpty())
         m_keys = QCborMap::fromJsonObject(m_obj);
     bool remember = false;
-    if (m_slot->repeats(m_keys, m_found - m_obj.constBegin(), remember))
-        return m_slot;
+    if (m_place->repeats(m_keys, m_found - m_obj.constBegin(), remember))
+        return m_place;
     if (!remember)
         return nullptr;
-    m_slot->text = (*m_found).toString();
-    return m_slot;
+    m_place->text = (*m_found).toString();
+    return m_place;
 }
 
 QString JsonReader::foundText() const

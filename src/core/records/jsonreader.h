@@ -215,11 +215,11 @@ private:
     static Shape *shapeOf(QStringView record, qsizetype size);
     mutable Shape *m_shape = nullptr;
     mutable qsizetype m_size = -1;
-    mutable std::size_t m_nextSlot = 0;
+    mutable std::size_t m_nextPlace = 0;
     // Where the last key found was learnt, or null; and that place with its value's text when the
     // value is worth remembering there.
     struct Place;
-    mutable Place *m_slot = nullptr;
+    mutable Place *m_place = nullptr;
     Place *repeatedOrRemembered() const;
     // The same object seen as a CBOR map (it shares the data): a key can be compared at its place.
     mutable QCborMap m_keys;
