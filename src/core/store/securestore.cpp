@@ -129,6 +129,10 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(const QString &key
 {
     const QString early = prefetchKey(m_service, key);
     QFuture<Outcome> future = prefetched().contains(early) ? prefetched().take(early) : startRead(m_service, key);
+    // An early read may be done already; the answer still comes after a turn of the event loop, as
+    // every other does.
+    if (future.isFinished())
+        co_await yieldOnce();
     const Outcome o = co_await future;
     if (o.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
