@@ -1,6 +1,7 @@
 // bench_report: how much longer it takes to read a year of daily figures with a full weekday ×
-// hour grid, build the dashboard's blocks and paint the revenue chart and the heat map than to
-// parse the same reply with QJsonDocument alone (the ratio); then, with the pointer sweeping
+// hour grid, build the dashboard's blocks and paint the revenue chart and the heat map than a bare
+// baseline does with the same reply: parse it, take the day and hour figures straight from the JSON
+// and paint plain bars and cells of the same sizes with QPainter (the ratio; runs interleaved); then, with the pointer sweeping
 // across the grid, the frame times (render thread, sync to swap) and the time our handler takes
 // per pointer move (aim: nothing above 16 ms).
 // Run under a display: xvfb-run -a build/bench/report/bench_report
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPainter>
@@ -88,6 +90,45 @@ QByteArray yearReply()
     return QJsonDocument(r).toJson(QJsonDocument::Compact);
 }
 
+template<class F> double timeMs(F f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// The baseline's chart: one bar per day scaled to the largest, and a weekday × hour grid of cells
+// whose shade follows the revenue, with the seven row labels; what any chart of this data draws.
+void paintBare(QPainter &p, const QList<qint64> &days, const QList<qint64> &cells, QSizeF chart, QSizeF grid)
+{
+    const qint64 top = days.isEmpty() ? 1 : std::max<qint64>(1, *std::max_element(days.begin(), days.end()));
+    // Whole pixels in opaque colours: a fractional or translucent rectangle costs ten times as much.
+    const qreal w = chart.width() / std::max<qsizetype>(1, days.size());
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const int h = qRound(chart.height() * qreal(days[i]) / qreal(top));
+        const int x = int(i * w), right = std::max(x + 1, int((i + 1) * w) - 1);
+        p.fillRect(QRect(x, int(chart.height()) - h, right - x, h), QColor(170, 195, 250));
+    }
+    p.translate(0, chart.height() + 8);
+    const qint64 most = cells.isEmpty() ? 1 : std::max<qint64>(1, *std::max_element(cells.begin(), cells.end()));
+    const qreal cw = (grid.width() - 40) / 24, ch = grid.height() / 7;
+    for (int row = 0; row < 7; ++row) {
+        p.drawText(QRectF(0, row * ch, 36, ch), Qt::AlignVCenter | Qt::AlignRight, QLocale().dayName(row + 1, QLocale::ShortFormat));
+        for (int h = 0; h < 24 && row * 24 + h < cells.size(); ++h) {
+            const qreal f = 0.12 + 0.88 * qreal(cells[row * 24 + h]) / qreal(most);
+            const QColor c = QColor::fromRgbF(1 - f * (1 - 62 / 255.0), 1 - f * (1 - 123 / 255.0), 1 - f * (1 - 250 / 255.0));
+            p.fillRect(QRect(int(40 + h * cw), int(row * ch), int(cw) - 2, int(ch) - 2), c);
+        }
+    }
+}
+
 template<class F> double medianMs(int runs, F f)
 {
     QList<double> t;
@@ -148,6 +189,19 @@ int main(int argc, char **argv)
 
     constexpr int runs = 15;
     auto parseOnly = [&] { sink = sink + QJsonDocument::fromJson(reply).object().size(); };
+    QImage bareCanvas(1000, 200 + 24 * 7, QImage::Format_ARGB32_Premultiplied);
+    auto bareCharts = [&] {
+        const QJsonObject o = QJsonDocument::fromJson(reply).object();
+        QList<qint64> days, cells;
+        for (const QJsonValue d : o.value("days"_L1).toArray())
+            days.append(d.toObject().value("revenue"_L1).toInteger());
+        for (const QJsonValue h : o.value("by_hour"_L1).toArray())
+            cells.append(h.toObject().value("revenue"_L1).toInteger());
+        bareCanvas.fill(Qt::transparent);
+        QPainter p(&bareCanvas);
+        paintBare(p, days, cells, QSizeF(1000, 132), QSizeF(1000, 24 * 7));
+        sink = sink + days.size() + cells.size();
+    };
     auto readBuildPaint = [&] {
         auto read = readReportResult(QJsonDocument::fromJson(reply).object(), kFirst, kLast);
         if (!read.ok())
@@ -169,13 +223,29 @@ int main(int argc, char **argv)
         sink = sink + vm.chartValues().size();
     };
     parseOnly();
+    bareCharts();
     readBuildPaint();
-    const double base = medianMs(runs, parseOnly);
-    const double full = medianMs(runs, readBuildPaint);
-    std::printf("report: %lld days, %lld hour cells, 200 products (%lld KiB)\n", qlonglong(vm.chartValues().size()),
-                qlonglong(vm.heatCounts().size()), qlonglong(reply.size() / 1024));
-    std::printf("  QJsonDocument parse only: median of %d runs %.3f ms = 1.00\n", runs, base);
-    std::printf("  parse + read + sections + both charts painted: %.3f ms, ratio %.2f\n", full, base > 0 ? full / base : 0.0);
+    // Round after round, each of the three in turn (starting with another each round), so a machine
+    // busy with other work weighs on all alike; the ratios are of each round's own times.
+    QList<double> parseMs, bareMs, fullMs, toBare, toParse;
+    for (int i = 0; i < runs; ++i) {
+        double t[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (i + k) % 3;
+            t[which] = which == 0 ? timeMs(parseOnly) : which == 1 ? timeMs(bareCharts) : timeMs(readBuildPaint);
+        }
+        parseMs.append(t[0]);
+        bareMs.append(t[1]);
+        fullMs.append(t[2]);
+        toBare.append(t[2] / t[1]);
+        toParse.append(t[2] / t[0]);
+    }
+    std::printf("report: %lld days, %lld hour cells, 200 products (%lld KiB), %d interleaved rounds\n",
+                qlonglong(vm.chartValues().size()), qlonglong(vm.heatCounts().size()), qlonglong(reply.size() / 1024), runs);
+    std::printf("  QJsonDocument parse only: median %.3f ms\n", median(parseMs));
+    std::printf("  baseline, parse + bare bars and grid painted: median %.3f ms = 1.00\n", median(bareMs));
+    std::printf("  parse + read + sections + both charts painted: median %.3f ms, ratio %.2f to the baseline (%.2f to parsing alone)\n",
+                median(fullMs), median(toBare), median(toParse));
 
     {
         heat.setSize(QSizeF(1232, 168));

@@ -2,13 +2,19 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 
-// The baseline: a QML engine showing an empty Qt Quick window of the same size.
+// The baseline: a QML engine showing a plain Qt Quick window of the same size with one text field
+// (the controls in the same plain style the app uses), as soon as its first frame is on screen.
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { width: 1280; height: 820; visible: true; title: \"bare\" }");
+    engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
+                    "Window { width: 1280; height: 820; visible: true; title: \"bare\"\n"
+                    "  TextField { anchors.centerIn: parent; width: 320; placeholderText: \"E-mail\"; focus: true }\n"
+                    "}");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;

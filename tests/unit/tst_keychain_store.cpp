@@ -60,6 +60,40 @@ private slots:
         // Deleting what is not there is no failure.
         QVERIFY(settle(done(store.remove(key))));
     }
+
+    // An early read answers the first read of its key, and never once the key was written after it.
+    void prefetchedReads()
+    {
+        KeychainSecureStore store(QStringLiteral("pelvo-test"));
+        const QString token = QString::fromLatin1(SecureStore::kRefreshToken);
+        const QString slug = QString::fromLatin1(SecureStore::kTenantSlug);
+        QVERIFY(settle(done(store.write(token, QStringLiteral("r1-secret")))));
+        QVERIFY(settle(done(store.write(slug, QStringLiteral("demo")))));
+        KeychainSecureStore::prefetch(QStringLiteral("pelvo-test"), {token, slug});
+        QVERIFY(settle(done(store.write(token, QStringLiteral("r2-secret")))));
+        QCOMPARE(settle(store.read(token)), std::optional<QString>(QStringLiteral("r2-secret")));
+        QCOMPARE(settle(store.read(slug)), std::optional<QString>(QStringLiteral("demo")));
+        QVERIFY(settle(done(store.remove(slug))));
+        QCOMPARE(settle(store.read(slug)), std::optional<QString>());
+        // Another service's early read is not this one's.
+        KeychainSecureStore::prefetch(QStringLiteral("pelvo-other"), {token});
+        QCOMPARE(settle(store.read(token)), std::optional<QString>(QStringLiteral("r2-secret")));
+        QVERIFY(settle(done(store.remove(token))));
+    }
+
+    // Jobs asked in a row run in that order, whatever the thread they run on.
+    void jobsKeepTheirOrder()
+    {
+        KeychainSecureStore store(QStringLiteral("pelvo-test"));
+        const QString key = QString::fromLatin1(SecureStore::kDeviceId);
+        auto w1 = store.write(key, QStringLiteral("d1"));
+        auto w2 = store.write(key, QStringLiteral("d2"));
+        auto r = store.read(key);
+        QVERIFY(settle(done(std::move(w1))));
+        QVERIFY(settle(done(std::move(w2))));
+        QCOMPARE(settle(std::move(r)), std::optional<QString>(QStringLiteral("d2")));
+        QVERIFY(settle(done(store.remove(key))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeychainStore)

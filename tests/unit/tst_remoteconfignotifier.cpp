@@ -139,22 +139,28 @@ private slots:
         QCOMPARE(n.config().version, 2);
     }
 
-    void queryNamesPlatformVersionAndAppLanguage_data()
+    void queryNamesPlatformVersionAndSystemLocale_data()
     {
         QTest::addColumn<QString>("language"); // "-": never set
         QTest::addColumn<QString>("locale");
-        QTest::newRow("app language") << "de" << "de";
-        QTest::newRow("never set") << "-" << "tr";
-        QTest::newRow("process locale C") << "C" << "tr";
-        QTest::newRow("not one of the ten") << "iw_IL.UTF-8" << "tr";
+        QTest::newRow("system locale") << "de_DE.UTF-8" << "de";
+        QTest::newRow("never set: the process locale") << "-" << "fr";
+        QTest::newRow("C.UTF-8 whole") << "C.UTF-8" << "C.UTF-8";
+        QTest::newRow("canonical code") << "iw_IL.UTF-8" << "he";
     }
-    void queryNamesPlatformVersionAndAppLanguage()
+    void queryNamesPlatformVersionAndSystemLocale()
     {
         QFETCH(QString, language);
         QFETCH(QString, locale);
         FakeApi api;
         auto p = prefs();
+        const QByteArray lcAll = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "fr_FR.UTF-8");
         RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        if (lcAll.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", lcAll);
         n.setAppVersion(QStringLiteral("1.2.3"));
         if (language != "-")
             n.setLanguage(language);

@@ -10,6 +10,7 @@
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
 #include "platform/desktopsettings.h"
+#include "store/securestore.h"
 #include "pelvo/buildconfig.h"
 
 #include <QDBusConnection>
@@ -25,6 +26,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStartup, "pelvo.startup")
@@ -75,6 +77,16 @@ bool AppStartup::start()
     // Connecting to the session bus is a blocking round trip (or a bus launch); the desktop
     // settings and the keep-awake service then find it ready.
     warmUp([] { (void)QDBusConnection::sessionBus().isConnected(); });
+    // The first socket (the realtime one, right after a stored session is restored) would load the
+    // TLS backend, initialise OpenSSL and look at the system's certificates on the GUI thread.
+    warmUp([] { (void)QSslConfiguration::defaultConfiguration(); });
+    // The stored session is read from the keyring now, on the keyring's thread, while the window
+    // and the root view come up; the restore then finds it read.
+    if (!m_options.makeSecureStore)
+        KeychainSecureStore::prefetch(QStringLiteral("pelvo"),
+                                      {QString::fromLatin1(SecureStore::kTenantSlug),
+                                       QString::fromLatin1(SecureStore::kRefreshToken),
+                                       QString::fromLatin1(SecureStore::kDeviceId)});
 
     // Texts first: the saved choice and the device locale.
     auto preferences = AppContainer::openPreferences(m_options.container.settingsFile);

@@ -111,7 +111,7 @@ ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, const QString &pins, QObj
     , m_baseUrl(std::move(baseUrl))
     , m_store(store)
     , m_pins(PinSet::parse(pins, m_baseUrl.host()))
-    , m_language(appLanguageFor(environmentLocale()))
+    , m_language(localeLanguagePart(environmentLocale()))
     , m_nam(new QNetworkAccessManager(this))
 {
     // Our own timers bound each phase; the manager's single inactivity time-out stays off.
@@ -125,9 +125,9 @@ ApiClient::ApiClient(QUrl baseUrl, SecureStore *store, QObject *parent)
 
 ApiClient::~ApiClient() = default;
 
-void ApiClient::setLanguage(const QString &code)
+void ApiClient::setLanguage(const QString &localeName)
 {
-    m_language = appLanguageFor(code);
+    m_language = localeLanguagePart(localeName);
 }
 
 QJsonObject ApiClient::replyObject(const QByteArray &body)

@@ -84,9 +84,9 @@ public:
 
     void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
     Timeouts timeouts() const { return m_timeouts; }
-    // The app's language, sent as "Accept-Language": one of the ten codes, "tr" for anything else.
-    // The container keeps it at the translator's language; the process locale's until then.
-    void setLanguage(const QString &code);
+    // "Accept-Language": the operating system's locale name (the process locale by default) cut before
+    // its first "_" (localeLanguagePart), whatever language the app shows.
+    void setLanguage(const QString &localeName);
     QString language() const { return m_language; }
 
     // Request verbs. POST, PATCH and DELETE go out once: where a connection closes before the

@@ -1,7 +1,5 @@
 #include "api/localeenv.h"
 
-#include "i18n/translator.h"
-
 #include <QByteArray>
 
 namespace pelvo {
@@ -16,14 +14,9 @@ QString environmentLocale()
     return QStringLiteral("C");
 }
 
-QString appLanguageFor(const QString &localeName)
+QString localeLanguagePart(const QString &localeName)
 {
-    const QString code = localeName.section(QLatin1Char('_'), 0, 0)
-                             .section(QLatin1Char('-'), 0, 0)
-                             .section(QLatin1Char('.'), 0, 0)
-                             .section(QLatin1Char('@'), 0, 0)
-                             .toLower();
-    return Translator::supportedLanguages().contains(code) ? code : QString::fromLatin1(Translator::kFallbackLanguage);
+    return localeName.section(QLatin1Char('_'), 0, 0);
 }
 
 } // namespace pelvo

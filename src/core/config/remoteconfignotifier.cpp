@@ -22,6 +22,7 @@ RemoteConfigNotifier::RemoteConfigNotifier(QSettings *preferences, JsonGet get, 
     , m_random([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
     , m_appVersion(QStringLiteral(PELVO_VERSION))
 {
+    setLanguage(environmentLocale());
     m_period.setInterval(kPeriodMs);
     connect(&m_period, &QTimer::timeout, this, [this] { requestFetch(); });
     m_kick.setSingleShot(true);
@@ -40,9 +41,9 @@ QString RemoteConfigNotifier::accentColorText() const
     return QStringLiteral("#%1").arg(m_config.accentOrDefault() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-void RemoteConfigNotifier::setLanguage(const QString &code)
+void RemoteConfigNotifier::setLanguage(const QString &localeName)
 {
-    m_language = appLanguageFor(code);
+    m_language = textoverrides::canonicalLanguageCode(localeLanguagePart(localeName));
 }
 
 void RemoteConfigNotifier::start()

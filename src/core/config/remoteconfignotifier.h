@@ -52,8 +52,9 @@ public:
     void setPeriodMs(int ms) { m_period.setInterval(ms); }
     void setMaintenanceSpacingMs(int ms) { m_maintenanceSpacingMs = ms; }
     void setAppVersion(const QString &version) { m_appVersion = version; }
-    // The app's language, sent as the configuration's "locale": one of the ten codes, "tr" otherwise.
-    void setLanguage(const QString &code);
+    // The configuration's "locale": the canonical code of the operating system's locale (the process
+    // locale by default) cut before its first "_", whatever language the app shows.
+    void setLanguage(const QString &localeName);
     QString language() const { return m_language; }
 
     // Scheduled after creation: the cache, then the first refresh.
@@ -98,7 +99,7 @@ private:
     QElapsedTimer m_sinceMaintenanceRefresh;
     int m_maintenanceSpacingMs = kMaintenanceSpacingMs;
     QString m_appVersion;
-    QString m_language = QStringLiteral("tr");
+    QString m_language;
     bool m_fetched = false;
     bool m_running = false;
     bool m_rerun = false;

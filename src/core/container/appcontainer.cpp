@@ -24,7 +24,6 @@
 #include "pelvo/buildconfig.h"
 #include "api/apiclient.h"
 #include "api/apiresult.h"
-#include "api/localeenv.h"
 #include "config/remoteconfignotifier.h"
 #include "i18n/textoverrides.h"
 #include "realtime/realtimeservice.h"
@@ -95,23 +94,6 @@ std::unique_ptr<QSettings> AppContainer::openPreferences(const QString &settings
     return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
 }
 
-// The server hears the language the program shows, not the process locale ("C.UTF-8" under a bare
-// session), and follows every switch.
-template <typename Receiver>
-void AppContainer::followLanguage(Receiver *receiver)
-{
-    if (!m_translator) {
-        receiver->setLanguage(environmentLocale());
-        return;
-    }
-    receiver->setLanguage(m_translator->language());
-    connect(m_translator, &Translator::revisionChanged, receiver,
-            [receiver, translator = m_translator] {
-                if (translator)
-                    receiver->setLanguage(translator->language());
-            });
-}
-
 std::function<bool()> AppContainer::accessRule(QList<Permission> anyOf) const
 {
     return [self = QPointer<const AppContainer>(this), anyOf] {
@@ -137,7 +119,6 @@ ApiClient *AppContainer::apiClient()
 {
     if (!m_apiClient) {
         m_apiClient = new ApiClient(m_options.apiBaseUrl, secureStore(), this);
-        followLanguage(m_apiClient.data());
     }
     return m_apiClient;
 }
@@ -177,7 +158,6 @@ RemoteConfigNotifier *AppContainer::remoteConfig()
         co_return co_await textoverrides::syncTextOverrides(std::move(fetch), self->preferences(), version, std::move(stored));
     };
     m_remoteConfig = new RemoteConfigNotifier(preferences(), get, sync, this);
-    followLanguage(m_remoteConfig.data());
     client->setOnMaintenance([notifier = m_remoteConfig](const QString &path) {
         if (notifier)
             notifier->onMaintenanceAnswer(path);

@@ -186,9 +186,6 @@ signals:
     void currentUserChanged();
 
 private:
-    template <typename Receiver>
-    void followLanguage(Receiver *receiver);
-
     Options m_options;
     QPointer<Translator> m_translator;
     std::unique_ptr<QSettings> m_preferences;

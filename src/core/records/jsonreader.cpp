@@ -3,6 +3,7 @@
 
 #include <QCborValue>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -114,51 +115,67 @@ QString JsonReader::quoted(QLatin1StringView key)
 // quarter of a search (which decodes and compares keys one by one); a wrong guess falls back to the
 // search. What is learnt is kept for good: there are only so many kinds, sizes and keys, and forgetting
 // would make alternating kinds (a bill, its items, its payments) relearn every time.
+struct JsonReader::Remembered
+{
+    QCborValue value;
+    QString text;
+    QDateTime dateTime;
+    bool hasDateTime = false;
+};
+
 struct JsonReader::Place
 {
     QByteArray key;
     qsizetype index = -1;  // -1: absent last time
     QCborValue name;
-    // The last value read here and the text and date-time it gave: a list repeats statuses, ids
-    // and names, and handing out the same text spares a copy per record. The value refers into
-    // the object it came from and keeps that one object alive until it is replaced.
-    QCborValue value;
-    QString text;
-    QDateTime dateTime;
-    bool hasDateTime = false;
+    // The last few distinct values read here, with the text and date-time they gave: a list repeats
+    // statuses, ids, names and methods, often in turns, and handing out the same text spares a copy
+    // per record. A value refers into the object it came from and keeps that one object alive until
+    // it is replaced.
+    std::array<Remembered, 4> recent;
+    quint8 next = 0;
+    quint8 lastHit = 0;
     quint8 tries = 0;
     quint8 hits = 0;
     quint16 pause = 0;  // values here rarely repeat: read them directly for a while
 
-    // Whether the value at `at` is the last one; false also when not worth checking. On a miss the
-    // value is remembered (its text is then for the caller to fill in).
-    bool repeats(const QCborMap &keys, qsizetype at, bool &remember)
+    // The entry for the value at `at`: a remembered one with the same value, or a fresh one (then
+    // `fresh` is set, its text for the caller to fill in); null when not worth remembering.
+    Remembered *recentFor(const QCborMap &keys, qsizetype at, bool &fresh)
     {
-        remember = false;
         if (pause) {
             --pause;
-            return false;
+            return nullptr;
         }
         QCborValue v = (keys.constBegin() + at).value();
         ++tries;
-        if (!value.isUndefined() && v == value) {
-            ++hits;
-            return true;
+        // Starting with the last match: a value that stays the same costs one comparison.
+        for (quint8 k = 0; k < recent.size(); ++k) {
+            const quint8 i = (lastHit + k) % recent.size();
+            Remembered &r = recent[i];
+            if (!r.value.isUndefined() && r.value == v) {
+                ++hits;
+                lastHit = i;
+                fresh = false;
+                return &r;
+            }
         }
         if (tries >= 32) {
-            if (hits * 4 < tries) {
-                pause = 1024;
-                value = QCborValue();
-                text.clear();
-            }
+            const bool worth = hits * 4 >= tries;
             tries = hits = 0;
+            if (!worth) {
+                pause = 1024;
+                recent = {};
+                return nullptr;
+            }
         }
-        if (!pause) {
-            value = std::move(v);
-            hasDateTime = false;
-            remember = true;
-        }
-        return false;
+        lastHit = next % recent.size();
+        Remembered &r = recent[lastHit];
+        ++next;
+        r.value = std::move(v);
+        r.hasDateTime = false;
+        fresh = true;
+        return &r;
     }
 };
 
@@ -172,7 +189,7 @@ struct JsonReader::Shape
 namespace {
 // Bounds that only a reader with keys made at run time would reach; past them lookups simply search.
 constexpr std::size_t kMaxShapes = 1024;
-constexpr std::size_t kMaxSlots = 64;
+constexpr std::size_t kMaxPlaces = 64;
 
 struct ShapeKey
 {
@@ -212,75 +229,73 @@ const QJsonObject::const_iterator *JsonReader::find(QLatin1StringView key) const
     }
     if (m_size == 0)
         return nullptr;
-    Place *slot = nullptr;
-    m_slot = nullptr;
+    Place *place = nullptr;
+    m_place = nullptr;
     if (m_shape) {
         // Readers look keys up in the same order every time: start where the last one was found.
         auto &places = m_shape->places;
         const std::size_t n = places.size();
         for (std::size_t k = 0; k < n; ++k) {
-            Place &s = places[(m_nextSlot + k) % n];
+            Place &s = places[(m_nextPlace + k) % n];
             if (QLatin1StringView(s.key) == key) {
-                slot = &s;
-                m_nextSlot = (m_nextSlot + k + 1) % n;
+                place = &s;
+                m_nextPlace = (m_nextPlace + k + 1) % n;
                 break;
             }
         }
-        if (!slot && n < kMaxSlots) {
+        if (!place && n < kMaxPlaces) {
             places.push_back({QByteArray(key.data(), key.size()), -1, QCborValue(key)});
-            slot = &places.back();
-            m_nextSlot = 0;
+            place = &places.back();
+            m_nextPlace = 0;
         }
     }
-    if (slot && slot->index >= 0) {
+    if (place && place->index >= 0) {
         if (m_keys.isEmpty())
             m_keys = QCborMap::fromJsonObject(m_obj);  // shares the object's data
-        if ((m_keys.constBegin() + slot->index).key() == slot->name) {
-            m_found = m_obj.constBegin() + slot->index;
-            m_slot = slot;
+        if ((m_keys.constBegin() + place->index).key() == place->name) {
+            m_found = m_obj.constBegin() + place->index;
+            m_place = place;
             return &m_found;
         }
     }
     m_found = m_obj.constFind(key);
     const bool found = m_found != m_obj.constEnd();
-    if (slot)
-        slot->index = found ? m_found - m_obj.constBegin() : -1;
-    m_slot = found ? slot : nullptr;
+    if (place)
+        place->index = found ? m_found - m_obj.constBegin() : -1;
+    m_place = found ? place : nullptr;
     return found ? &m_found : nullptr;
 }
 
-JsonReader::Place *JsonReader::repeatedOrRemembered() const
+JsonReader::Remembered *JsonReader::remembered() const
 {
-    if (!m_slot)
+    if (!m_place)
         return nullptr;
     if (m_keys.isEmpty())
         m_keys = QCborMap::fromJsonObject(m_obj);
-    bool remember = false;
-    if (m_slot->repeats(m_keys, m_found - m_obj.constBegin(), remember))
-        return m_slot;
-    if (!remember)
-        return nullptr;
-    m_slot->text = (*m_found).toString();
-    return m_slot;
+    bool fresh = false;
+    Remembered *r = m_place->recentFor(m_keys, m_found - m_obj.constBegin(), fresh);
+    if (r && fresh)
+        r->text = (*m_found).toString();
+    return r;
 }
 
 QString JsonReader::foundText() const
 {
-    if (const auto *s = repeatedOrRemembered())
-        return s->text;
+    if (const Remembered *r = remembered())
+        return r->text;
     return (*m_found).toString();
 }
 
 QDateTime JsonReader::foundDateTime() const
 {
-    auto *s = repeatedOrRemembered();
-    if (!s)
+    Remembered *r = remembered();
+    if (!r)
         return parseIsoDateTime((*m_found).toString());
-    if (!s->hasDateTime) {
-        s->dateTime = parseIsoDateTime(s->text);
-        s->hasDateTime = true;
+    if (!r->hasDateTime) {
+        r->dateTime = parseIsoDateTime(r->text);
+        r->hasDateTime = true;
     }
-    return s->dateTime;
+    return r->dateTime;
 }
 
 QJsonValue JsonReader::raw(QLatin1StringView key) const

@@ -215,12 +215,13 @@ private:
     static Shape *shapeOf(QStringView record, qsizetype size);
     mutable Shape *m_shape = nullptr;
     mutable qsizetype m_size = -1;
-    mutable std::size_t m_nextSlot = 0;
-    // Where the last key found was learnt, or null; and that place with its value's text when the
-    // value is worth remembering there.
+    mutable std::size_t m_nextPlace = 0;
+    // Where the last key found was learnt, or null.
     struct Place;
-    mutable Place *m_slot = nullptr;
-    Place *repeatedOrRemembered() const;
+    mutable Place *m_place = nullptr;
+    // The remembered text (and date-time) of the value the last find() gave, or null.
+    struct Remembered;
+    Remembered *remembered() const;
     // The same object seen as a CBOR map (it shares the data): a key can be compared at its place.
     mutable QCborMap m_keys;
 };

@@ -45,6 +45,10 @@ class KeychainSecureStore : public SecureStore
 public:
     explicit KeychainSecureStore(QString service = QStringLiteral("pelvo"), QObject *parent = nullptr);
 
+    // Starts reading these keys now, ahead of the first read of each (a start reads its session while
+    // the window comes up). A write or removal of a key first forgets its early read.
+    static void prefetch(const QString &service, const QStringList &keys);
+
     QCoro::Task<std::optional<QString>> read(const QString &key) override;
     QCoro::Task<void> write(const QString &key, const QString &value) override;
     QCoro::Task<void> remove(const QString &key) override;

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtMultimedia
 import Pelvo.Core
 import Pelvo.Ui
 import Pelvo.App
@@ -23,8 +22,14 @@ Item {
         objectName: "shellModel"
         onReadyToast: (text, chime) => {
             Kit.showToast(page, text, false)
-            if (chime)
-                chimeSound.play()
+            if (!chime)
+                return
+            if (chimeSound.item) {
+                chimeSound.item.play()
+            } else {
+                page.chimePending = true
+                chimeSound.active = true
+            }
         }
         onSelectionChanged: page.markVisited()
     }
@@ -35,9 +40,25 @@ Item {
         active: shell.selectedRoute === "KitchenRoute"
     }
 
-    SoundEffect {
+    // Made a moment after the shell is up, off the start's path; a chime asked for before then
+    // plays once the sound is ready.
+    property bool chimePending: false
+    Loader {
         id: chimeSound
-        source: "qrc:/assets/sounds/kitchen_chime.wav"
+        active: false
+        asynchronous: true
+        source: "ShellChime.qml"
+        onLoaded: {
+            if (page.chimePending) {
+                page.chimePending = false
+                item.play()
+            }
+        }
+    }
+    Timer {
+        interval: 2000
+        running: true
+        onTriggered: chimeSound.active = true
     }
 
     // The section list is one Tab stop (the open section); arrows move to the next one.
