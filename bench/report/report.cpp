@@ -156,24 +156,24 @@ int main(int argc, char **argv)
         services->report()->reload();
         while (services->report()->isRefreshing())
             QCoreApplication::processEvents();
-        bars.setValues(vm.chartValueList());
-        bars.setDefault(vm.chartBestIndex());
-        heat.setRows(vm.heatRows());
-        heat.setColumns(vm.heatColumns());
-        heat.setCounts(vm.heatCounts());
-        heat.setLabels(vm.heatRowLabels());
+        bars.setValues(vm.chart()->valueList());
+        bars.setDefault(vm.chart()->bestIndex());
+        heat.setRows(vm.heat()->rows());
+        heat.setColumns(vm.heat()->columns());
+        heat.setCounts(vm.heat()->counts());
+        heat.setLabels(vm.heat()->rowLabels());
         canvas.fill(Qt::transparent);
         QPainter p(&canvas);
         bars.paint(&p);
         heat.paint(&p);
-        sink = sink + vm.chartValues().size();
+        sink = sink + vm.chart()->values().size();
     };
     parseOnly();
     readBuildPaint();
     const double base = medianMs(runs, parseOnly);
     const double full = medianMs(runs, readBuildPaint);
-    std::printf("report: %lld days, %lld hour cells, 200 products (%lld KiB)\n", qlonglong(vm.chartValues().size()),
-                qlonglong(vm.heatCounts().size()), qlonglong(reply.size() / 1024));
+    std::printf("report: %lld days, %lld hour cells, 200 products (%lld KiB)\n", qlonglong(vm.chart()->values().size()),
+                qlonglong(vm.heat()->counts().size()), qlonglong(reply.size() / 1024));
     std::printf("  QJsonDocument parse only: median of %d runs %.3f ms = 1.00\n", runs, base);
     std::printf("  parse + read + sections + both charts painted: %.3f ms, ratio %.2f\n", full, base > 0 ? full / base : 0.0);
 
