@@ -9,7 +9,7 @@
 #include "painters/painters.h"
 #include "providers/clockholder.h"
 #include "records/report.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 #include "reportsservices.h"
 #include "reportsviewmodel.h"

@@ -4,7 +4,7 @@
 #include "format/money.h"
 #include "i18n/translator.h"
 #include "providers/clockholder.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 #include "reportsservices.h"
 #include "reportsviewmodel.h"

@@ -8,7 +8,7 @@
 #include "providers/selectedbranchnotifier.h"
 #include "providers/clockholder.h"
 #include "realtime/realtimefeed.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 #include "reportsections.h"
 #include "reportsservices.h"
@@ -320,7 +320,7 @@ private slots:
     void staleResultsAreDropped()
     {
         FakeLoader<ReportResult> loader;
-        ReportFilterNotifier filter;
+        ReportFilterHolder filter;
         filter.setAllBranches(true);
         ClockHolder clock;
         clock.setNowFunction([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 0)); });
@@ -400,7 +400,7 @@ private slots:
     void closedBillsReloadTodayOnly()
     {
         FakeLoader<ReportResult> loader;
-        ReportFilterNotifier filter;
+        ReportFilterHolder filter;
         filter.setAllBranches(true);
         ClockHolder clock;
         clock.setNowFunction([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 0)); });
@@ -439,7 +439,7 @@ private slots:
         FakeLoader<QList<ManagedBranch>> lists;
         BranchListHolder list([&] { return lists.next(); }, [] { return std::optional<AppUser>(owner()); });
         SelectedBranchNotifier selected(&list);
-        ReportFilterNotifier filter;
+        ReportFilterHolder filter;
         ClockHolder clock;
         std::optional<QString> askedBranch = QStringLiteral("unset");
         ReportHolder holder([&](std::optional<QString> b, auto, auto, auto) {

@@ -10,7 +10,7 @@
 #include "providers/clockholder.h"
 #include "providers/selectedbranchnotifier.h"
 #include "repositories/reports/reportsrepository.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 #include "reportsections.h"
 #include "reportsservices.h"
@@ -61,7 +61,7 @@ void ReportsViewModel::attached(AppContainer *container)
     connect(m_holder, &StateHolder::statusChanged, this, &ReportsViewModel::rebuild);
     connect(m_holder, &StateHolder::refreshingChanged, this, &ReportsViewModel::rebuild);
     connect(m_holder, &StateHolder::errorMessageChanged, this, &ReportsViewModel::rebuild);
-    connect(m_services->filter(), &ReportFilterNotifier::filterChanged, this, &ReportsViewModel::rebuild);
+    connect(m_services->filter(), &ReportFilterHolder::filterChanged, this, &ReportsViewModel::rebuild);
     connect(container->branchList(), &StateHolder::dataChanged, this, &ReportsViewModel::rebuild);
     connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &ReportsViewModel::rebuild);
     connect(container, &AppContainer::currentUserChanged, this, &ReportsViewModel::rebuild);
