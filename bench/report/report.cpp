@@ -10,7 +10,7 @@
 #include "painters/painters.h"
 #include "providers/clockholder.h"
 #include "records/report.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 #include "reportsservices.h"
 #include "reportsviewmodel.h"
@@ -210,17 +210,17 @@ int main(int argc, char **argv)
         services->report()->reload();
         while (services->report()->isRefreshing())
             QCoreApplication::processEvents();
-        bars.setValues(vm.chartValueList());
-        bars.setDefault(vm.chartBestIndex());
-        heat.setRows(vm.heatRows());
-        heat.setColumns(vm.heatColumns());
-        heat.setCounts(vm.heatCounts());
-        heat.setLabels(vm.heatRowLabels());
+        bars.setValues(vm.chart()->valueList());
+        bars.setDefault(vm.chart()->bestIndex());
+        heat.setRows(vm.heat()->rows());
+        heat.setColumns(vm.heat()->columns());
+        heat.setCounts(vm.heat()->counts());
+        heat.setLabels(vm.heat()->rowLabels());
         canvas.fill(Qt::transparent);
         QPainter p(&canvas);
         bars.paint(&p);
         heat.paint(&p);
-        sink = sink + vm.chartValues().size();
+        sink = sink + vm.chart()->values().size();
     };
     parseOnly();
     bareCharts();
@@ -241,7 +241,7 @@ int main(int argc, char **argv)
         toParse.append(t[2] / t[0]);
     }
     std::printf("report: %lld days, %lld hour cells, 200 products (%lld KiB), %d interleaved rounds\n",
-                qlonglong(vm.chartValues().size()), qlonglong(vm.heatCounts().size()), qlonglong(reply.size() / 1024), runs);
+                qlonglong(vm.chart()->values().size()), qlonglong(vm.heat()->counts().size()), qlonglong(reply.size() / 1024), runs);
     std::printf("  QJsonDocument parse only: median %.3f ms\n", median(parseMs));
     std::printf("  baseline, parse + bare bars and grid painted: median %.3f ms = 1.00\n", median(bareMs));
     std::printf("  parse + read + sections + both charts painted: median %.3f ms, ratio %.2f to the baseline (%.2f to parsing alone)\n",

@@ -1,4 +1,6 @@
 #include "api/apiclient.h"
+#include "billpaymentviewmodel.h"
+#include "billviewmodel.h"
 #include "e2ehost.h"
 #include "feedback/toastcontroller.h"
 #include "navigation/navigator.h"
@@ -74,16 +76,18 @@ class TestE2EBill : public QObject
             return item && e2e::click(item, 1000);
         }, 8000);
     }
-    static QObject *model(AppStartup &app)
+    static BillViewModel *model(AppStartup &app)
     {
         QQuickItem *s = screen(app);
-        return s ? s->findChild<QObject *>(QStringLiteral("billScreenModel")) : nullptr;
+        return s ? s->findChild<BillViewModel *>(QStringLiteral("billViewModel")) : nullptr;
     }
-    static bool openBillPage(AppStartup &app, const QString &tableId, const QString &name, const QString &content = QStringLiteral("open"))
+    static BillPaymentViewModel *payment(AppStartup &app) { return model(app) ? model(app)->payment() : nullptr; }
+    static bool openBillPage(AppStartup &app, const QString &tableId, const QString &name,
+                             BillViewModel::Content content = BillViewModel::Content::Open)
     {
         if (!Navigator::instance()->push(QStringLiteral("BillRoute"), {{"tableId", tableId}, {"tableName", name}}))
             return false;
-        return QTest::qWaitFor([&] { return model(app) && model(app)->property("content").toString() == content; }, 10000);
+        return QTest::qWaitFor([&] { return model(app) && model(app)->content() == content; }, 10000);
     }
     static bool type(AppStartup &app, const QString &fieldName, const QString &text)
     {
@@ -140,8 +144,8 @@ private slots:
         QVERIFY(tap(*app, "productCardSurface-pr_5"));
         QVERIFY(tap(*app, "orderSendButton"));
         QVERIFY(tap(*app, "orderViewBill"));
-        QTRY_VERIFY_WITH_TIMEOUT(model(*app) && model(*app)->property("content").toString() == u"open", 10000);
-        QCOMPARE(model(*app)->property("total").toDouble(), 86000.0);
+        QTRY_VERIFY_WITH_TIMEOUT(model(*app) && model(*app)->content() == BillViewModel::Content::Open, 10000);
+        QCOMPARE(payment(*app)->property("total").toDouble(), 86000.0);
         QTRY_VERIFY_WITH_TIMEOUT(sessionOn("tb_1"), 10000);
         const QString sessionId = m_host.server().state().collection("sessions").all().isEmpty() ? QString() : [&] {
             for (const QJsonObject &s : m_host.server().state().collection("sessions").all())
@@ -156,7 +160,7 @@ private slots:
         QTRY_COMPARE(e2e::currentPage(*app)->objectName(), QString("orderScreen"));
         QCOMPARE(Navigator::instance()->routeBelowTop(), QString("HomeShellRoute"));
         QVERIFY(tap(*app, "orderViewBill"));
-        QTRY_VERIFY_WITH_TIMEOUT(model(*app) && model(*app)->property("content").toString() == u"open", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(model(*app) && model(*app)->content() == BillViewModel::Content::Open, 10000);
 
         QVERIFY(tap(*app, "billMethod-split"));
         QTRY_VERIFY(find(*app, "billSplitAmount"));
@@ -168,7 +172,7 @@ private slots:
         // An empty amount takes what remains.
         QVERIFY(tap(*app, "billAddPayment"));
         QTRY_VERIFY(find(*app, "splitLine-1"));
-        QTRY_COMPARE(model(*app)->property("splitComplete").toBool(), true);
+        QTRY_COMPARE(payment(*app)->property("splitComplete").toBool(), true);
         shots(*app, "bill-split");
         app->window()->resize(1280, 820);
 
@@ -194,8 +198,8 @@ private slots:
         app->window()->resize(1280, 820);
         QVERIFY(openBillPage(*app, "tb_2", "S2"));
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/bills/" + sessionId + "/close", {}).status, 200);
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("content").toString(), QString("closed"), 8000);
-        QCOMPARE(model(*app)->property("statusPill").toString(), QString("closed"));
+        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->content(), BillViewModel::Content::Closed, 8000);
+        QCOMPARE(model(*app)->statusPill(), BillViewModel::StatusPill::Closed);
         shots(*app, "bill-closed");
         app->window()->resize(1280, 820);
         QVERIFY(tap(*app, "billReopenOpen"));
@@ -205,7 +209,7 @@ private slots:
         QVERIFY(type(*app, "billReopenReason", "  wrong table "));
         QTRY_VERIFY(submit->isEnabled());
         QVERIFY(tap(*app, "billReopenSubmit"));
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("content").toString(), QString("open"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->content(), BillViewModel::Content::Open, 8000);
         QCOMPARE(toastText(), app->container()->translator()->t("bill.reopened"));
         QCOMPARE(stored(sessionId).value("status").toString(), QString("open"));
         const QJsonArray payments = stored(sessionId).value("payments").toArray();
@@ -240,7 +244,7 @@ private slots:
         QVERIFY(type(*app, "adjustValue", "0"));
         QTRY_VERIFY(submit->isEnabled());
         QVERIFY(tap(*app, "adjustSubmit"));
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("total").toDouble(), 57600.0, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(payment(*app)->property("total").toDouble(), 57600.0, 8000);
         QCOMPARE(toastText(), app->container()->translator()->t("bill.discount_done"));
 
         QVERIFY(tap(*app, "adjust-" + compId));
@@ -250,7 +254,7 @@ private slots:
         QVERIFY(tap(*app, "adjustReason-1"));
         QVERIFY(tap(*app, "adjustSubmit"));
         // The comp takes the line; the percent discount follows its smaller base.
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("total").toDouble(), 19800.0, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(payment(*app)->property("total").toDouble(), 19800.0, 8000);
         QCOMPARE(toastText(), app->container()->translator()->t("bill.comp_done"));
         const QJsonArray adjustments = stored(sessionId).value("adjustments").toArray();
         QCOMPARE(adjustments.size(), 2);
@@ -318,13 +322,13 @@ private slots:
         QVERIFY(app);
         app->window()->resize(1280, 820);
         QVERIFY(openBillPage(*app, "tb_5", "S5"));
-        QCOMPARE(model(*app)->property("total").toDouble(), 24200.0);
+        QCOMPARE(payment(*app)->property("total").toDouble(), 24200.0);
         QVERIFY(tap(*app, "billServiceRemove"));
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("total").toDouble(), 22000.0, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(payment(*app)->property("total").toDouble(), 22000.0, 8000);
         QVERIFY(stored(sessionId).value("service_charge_waived").toBool());
         QVERIFY(!ToastController::instance()->shown());
         QVERIFY(tap(*app, "billServiceRestore"));
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("total").toDouble(), 24200.0, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(payment(*app)->property("total").toDouble(), 24200.0, 8000);
     }
 
     // Without the right to close, the panel shows the hint and no close button.
@@ -382,12 +386,12 @@ private slots:
         QVERIFY(type(*app, "adjustValue", "20"));
         QVERIFY(tap(*app, "adjustReason-2"));
         QVERIFY(tap(*app, "adjustSubmit"));
-        QTRY_COMPARE_WITH_TIMEOUT(model(*app)->property("total").toDouble(), 40000.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(payment(*app)->property("total").toDouble(), 40000.0, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(toastText(), app->container()->translator()->t("bill.discount_done"), 10000);
         QVERIFY(!ToastController::instance()->isError());
-        QCOMPARE(model(*app)->property("adjustmentChips").toList().size(), 1);
+        QCOMPARE(payment(*app)->property("adjustmentChips").toList().size(), 1);
         // The reload's data lands before the page lets the cashier act again.
-        QTRY_VERIFY(!model(*app)->property("busy").toBool());
+        QTRY_VERIFY(!payment(*app)->property("busy").toBool());
         QCOMPARE(stored(sessionId).value("adjustments").toArray().size(), 1);
     }
 };

@@ -4,7 +4,7 @@
 #include "format/money.h"
 #include "i18n/translator.h"
 #include "providers/clockholder.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 #include "reportsservices.h"
 #include "reportsviewmodel.h"
@@ -106,7 +106,7 @@ class TestE2EReports : public QObject
     {
         press(app, QStringLiteral("navItem_ReportsRoute"));
         QTRY_VERIFY(find(app, QStringLiteral("reportsScreen")));
-        QTRY_VERIFY_WITH_TIMEOUT(vm(app) && vm(app)->bodyState() == QLatin1String("report"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm(app) && vm(app)->bodyState() == ReportsViewModel::BodyState::Report, 10000);
         QTRY_VERIFY(!services(app)->report()->isLoading() && !services(app)->report()->isRefreshing());
     }
 
@@ -188,12 +188,12 @@ private slots:
         const QJsonObject week = sandboxSummary(*app, QStringLiteral("preset=last_7_days&branch_id=br_1"));
         QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(week.value("revenue").toInteger(), "TRY"));
         QTRY_VERIFY(find(*app, QStringLiteral("revenueChart")));
-        QCOMPARE(model->chartValues().size(), 7);
+        QCOMPARE(model->chart()->values().size(), 7);
         // The period before had sales, so the revenue says how it changed.
         QTRY_VERIFY(find(*app, QStringLiteral("reportsRevenueBadge")));
         QVERIFY(!textOf(*app, QStringLiteral("reportsCompare")).isEmpty());
         qint64 sum = 0;
-        for (qint64 v : model->chartValues())
+        for (qint64 v : model->chart()->values())
             sum += v;
         QCOMPARE(sum, week.value("revenue").toInteger());
         shot(*app, QStringLiteral("reports-1280-light"));
@@ -203,14 +203,14 @@ private slots:
         bringIntoView(area);
         QVERIFY(e2e::waitSettled(area));
         shot(*app, QStringLiteral("reports-1280-chart"));
-        const QString best = model->chartHeader();
+        const QString best = model->chart()->header();
         const QPointF first = area->mapToScene(QPointF(area->width() / 14, area->height() / 2));
         QTest::mousePress(app->window(), Qt::LeftButton, {}, first.toPoint());
-        QTRY_COMPARE(model->chartSelectedIndex(), 0);
-        QVERIFY(model->chartHeader().contains(formatMoney(model->chartValues().at(0), "TRY")));
+        QTRY_COMPARE(model->chart()->selectedIndex(), 0);
+        QVERIFY(model->chart()->header().contains(formatMoney(model->chart()->values().at(0), "TRY")));
         QTest::mouseRelease(app->window(), Qt::LeftButton, {}, first.toPoint());
-        QTRY_COMPARE(model->chartSelectedIndex(), -1);
-        QCOMPARE(model->chartHeader(), best);
+        QTRY_COMPARE(model->chart()->selectedIndex(), -1);
+        QCOMPARE(model->chart()->header(), best);
 
         // A custom range through our own picker: the first day and the last day, then save.
         toTop(app->window()->contentItem());
@@ -336,7 +336,7 @@ private slots:
                                                {int(ReportExport::endOfDay), QStringLiteral("pelvo-z-%1.pdf").arg(day)},
                                                {int(ReportExport::productsCsv), QStringLiteral("pelvo-products-%1_%1.csv").arg(day)}};
         for (const auto &[kind, name] : kinds) {
-            QSignalSpy finished(model, &ReportsViewModel::downloadFinished);
+            QSignalSpy finished(model->files(), &ReportExportViewModel::downloadFinished);
             press(*app, QStringLiteral("reportsDownload"));
             QTRY_VERIFY(find(*app, QStringLiteral("reportExportMenu")));
             QVERIFY(!find(*app, QStringLiteral("reportExportHint")));
@@ -349,7 +349,7 @@ private slots:
             QTRY_VERIFY(!find(*app, QStringLiteral("reportExportMenu")));
         }
         // The same file again is written beside the first, not over it.
-        QSignalSpy again(model, &ReportsViewModel::downloadFinished);
+        QSignalSpy again(model->files(), &ReportExportViewModel::downloadFinished);
         press(*app, QStringLiteral("reportsDownload"));
         press(*app, QStringLiteral("reportExport_%1").arg(int(ReportExport::productsCsv)));
         QTRY_COMPARE_WITH_TIMEOUT(again.size(), 1, 10000);

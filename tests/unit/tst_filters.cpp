@@ -4,7 +4,7 @@
 #include "historyfilternotifier.h"
 #include "historyservices.h"
 #include "providers/clockholder.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportsservices.h"
 #include "reviewfilternotifier.h"
 #include "reviewsservices.h"
@@ -203,8 +203,8 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, expected);
         QFETCH(int, changes);
-        ReportFilterNotifier notifier;
-        QSignalSpy spy(&notifier, &ReportFilterNotifier::filterChanged);
+        ReportFilterHolder notifier;
+        QSignalSpy spy(&notifier, &ReportFilterHolder::filterChanged);
         for (const QStringList &s : steps(script)) {
             if (s[0] == u"preset")
                 notifier.setPreset(*enumFromName<ReportPreset>(s[1]));
@@ -320,7 +320,7 @@ private slots:
     // The screens drive the holders through their properties.
     void drivenFromScript()
     {
-        ReportFilterNotifier report;
+        ReportFilterHolder report;
         ReviewFilterNotifier review;
         QJSEngine engine;
         QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership);

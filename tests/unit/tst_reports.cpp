@@ -8,7 +8,7 @@
 #include "providers/selectedbranchnotifier.h"
 #include "providers/clockholder.h"
 #include "realtime/realtimefeed.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 #include "reportsections.h"
 #include "reportsservices.h"
@@ -320,7 +320,7 @@ private slots:
     void staleResultsAreDropped()
     {
         FakeLoader<ReportResult> loader;
-        ReportFilterNotifier filter;
+        ReportFilterHolder filter;
         filter.setAllBranches(true);
         ClockHolder clock;
         clock.setNowFunction([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 0)); });
@@ -372,25 +372,25 @@ private slots:
         services->setReportFetch([&loader](auto, auto, auto, auto) { return loader.next(); });
         services->filter()->setAllBranches(true);
         ReportsViewModel vm(&container, nullptr);
-        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Loading);
         loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 31), QDate(2024, 12, 31), json(R"({"revenue":26000})")));
-        QCOMPARE(vm.bodyState(), QStringLiteral("report"));
+        QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Report);
         QVERIFY(vm.canDownload());
         const QString today = vm.overview().value("revenue").toString();
 
         services->filter()->setCustomRange(DateRange(QDate(2024, 12, 2), QDate(2024, 12, 31)));
-        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Loading);
         QVERIFY(vm.overview().isEmpty());
         QVERIFY(!vm.canDownload());
         loader.fail(loader.newestOpen(), ApiError::serverError(404, QStringLiteral("not_found"), QString()));
-        QCOMPARE(vm.bodyState(), QStringLiteral("error"));
+        QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Error);
         QVERIFY(vm.overview().isEmpty());
         QVERIFY(!vm.canDownload());
         // Retry loads the period named in the heading.
         vm.refresh();
-        QCOMPARE(vm.bodyState(), QStringLiteral("loading"));
+        QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Loading);
         loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 2), QDate(2024, 12, 31), json(R"({"revenue":90000})")));
-        QCOMPARE(vm.bodyState(), QStringLiteral("report"));
+        QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Report);
         QVERIFY(vm.overview().value("revenue").toString() != today);
         QVERIFY(vm.canDownload());
         loader.releaseAll();
@@ -400,7 +400,7 @@ private slots:
     void closedBillsReloadTodayOnly()
     {
         FakeLoader<ReportResult> loader;
-        ReportFilterNotifier filter;
+        ReportFilterHolder filter;
         filter.setAllBranches(true);
         ClockHolder clock;
         clock.setNowFunction([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 0)); });
@@ -439,7 +439,7 @@ private slots:
         FakeLoader<QList<ManagedBranch>> lists;
         BranchListHolder list([&] { return lists.next(); }, [] { return std::optional<AppUser>(owner()); });
         SelectedBranchNotifier selected(&list);
-        ReportFilterNotifier filter;
+        ReportFilterHolder filter;
         ClockHolder clock;
         std::optional<QString> askedBranch = QStringLiteral("unset");
         ReportHolder holder([&](std::optional<QString> b, auto, auto, auto) {
@@ -486,7 +486,7 @@ private slots:
             "prep":[{"station":"bar","items":4,"avg_minutes":6}]})");
         reply.insert("products", products);
         ReportsViewModel vm(&container, nullptr);
-        QTRY_COMPARE(vm.bodyState(), QStringLiteral("report"));
+        QTRY_COMPARE(vm.bodyState(), ReportsViewModel::BodyState::Report);
         const QVariantMap o = vm.overview();
         QCOMPARE(o.value("badge").toMap().value("kind").toString(), QStringLiteral("up"));
         QVERIFY(o.value("badge").toMap().value("text").toString().startsWith(QStringLiteral("▲ ")));
@@ -528,9 +528,9 @@ private slots:
         QCOMPARE(vm.overview().value("tiles").toList().at(1).toList().at(1).toMap().value("value").toString(), QString(QChar(0x2014)));
         QCOMPARE(vm.products().value("emptyText").toString(), QStringLiteral("reports.no_sales"));
         QVERIFY(vm.payments().value("noSales").toBool());
-        QVERIFY(!vm.chartHasSales());
-        QCOMPARE(vm.chartValues().size(), 7);
-        QCOMPARE(vm.chartHeader(), QString());
+        QVERIFY(!vm.chart()->hasSales());
+        QCOMPARE(vm.chart()->values().size(), 7);
+        QCOMPARE(vm.chart()->header(), QString());
         QVERIFY(vm.overview().value("badge").toMap().isEmpty());
 
         // The custom range check: too long or in the future changes nothing.
@@ -545,8 +545,8 @@ private slots:
         services->clock()->setNowFunction([] { return QDateTime(QDate(2024, 2, 29), QTime(12, 0)); });
         QCOMPARE(vm.customPickerSetup().toMap().value("min").toDate(), QDate(2021, 2, 28));
         // The end-of-day export only for one day.
-        QVERIFY(!vm.exportEntries().at(2).toMap().value("enabled").toBool());
-        QVERIFY(!vm.exportHint().isEmpty());
+        QVERIFY(!vm.files()->entries().at(2).toMap().value("enabled").toBool());
+        QVERIFY(!vm.files()->hint().isEmpty());
         // Scope chips: an owner always, a waiter only with more than one branch listed.
         QVERIFY(vm.showScopeChips());
         container.setCurrentUserSource([] {

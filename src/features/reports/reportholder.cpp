@@ -5,7 +5,7 @@
 #include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 
 namespace pelvo {
 
@@ -20,7 +20,7 @@ ReportHolder::ReportHolder(Fetch fetch, Inputs inputs, QObject *parent)
     // Each input may change on its own or with another in one turn (a list that loads moves the
     // selected branch too); a load starts only when what it asks for differs.
     if (m_in.filter)
-        connect(m_in.filter, &ReportFilterNotifier::filterChanged, this, &ReportHolder::inputsChanged);
+        connect(m_in.filter, &ReportFilterHolder::filterChanged, this, &ReportHolder::inputsChanged);
     if (m_in.selected)
         connect(m_in.selected, &SelectedBranchNotifier::branchIdChanged, this, &ReportHolder::inputsChanged);
     if (m_in.branches) {

@@ -17,7 +17,7 @@ class BranchListHolder;
 class ClockHolder;
 class RealtimeFeed;
 class RealtimeSubscription;
-class ReportFilterNotifier;
+class ReportFilterHolder;
 class SelectedBranchNotifier;
 
 // What one report load asks the service for.
@@ -47,7 +47,7 @@ public:
     using UserSource = std::function<std::optional<AppUser>()>;
 
     struct Inputs {
-        ReportFilterNotifier *filter = nullptr;
+        ReportFilterHolder *filter = nullptr;
         BranchListHolder *branches = nullptr;
         SelectedBranchNotifier *selected = nullptr;
         ClockHolder *clock = nullptr;

@@ -6,7 +6,7 @@
 #include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/reports/reportsrepository.h"
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 #include "reportholder.h"
 
 #include <QJSEngine>
@@ -17,7 +17,7 @@ namespace pelvo {
 ReportsServices::ReportsServices(AppContainer *container)
     : QObject(container)
     , m_container(container)
-    , m_filter(new ReportFilterNotifier(this))
+    , m_filter(new ReportFilterHolder(this))
     , m_clock(new ClockHolder(this))
 {
     if (const auto user = container->currentUser())

@@ -18,7 +18,7 @@ class QJSEngine;
 namespace pelvo {
 
 class AppContainer;
-class ReportFilterNotifier;
+class ReportFilterHolder;
 class ReportHolder;
 class ClockHolder;
 
@@ -29,11 +29,11 @@ class ReportsServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(pelvo::ReportFilterNotifier *filter READ filter CONSTANT)
+    Q_PROPERTY(pelvo::ReportFilterHolder *filter READ filter CONSTANT)
     Q_PROPERTY(pelvo::ClockHolder *clock READ clock CONSTANT)
     Q_PROPERTY(pelvo::ReportHolder *report READ report CONSTANT)
     Q_MOC_INCLUDE("providers/clockholder.h")
-    Q_MOC_INCLUDE("reportfilternotifier.h")
+    Q_MOC_INCLUDE("reportfilterholder.h")
     Q_MOC_INCLUDE("reportholder.h")
 
 public:
@@ -45,7 +45,7 @@ public:
 
     // The period and scope, in memory only: every run starts with today for the selected branch;
     // a sign-out or another user starts it over.
-    ReportFilterNotifier *filter() const { return m_filter; }
+    ReportFilterHolder *filter() const { return m_filter; }
     // Where the reports read the present time; tests pin it here.
     ClockHolder *clock() const { return m_clock; }
     // The report of the filter, made (and first loaded) when first asked for.
@@ -59,7 +59,7 @@ public:
 
 private:
     QPointer<AppContainer> m_container;
-    ReportFilterNotifier *m_filter;
+    ReportFilterHolder *m_filter;
     ClockHolder *m_clock;
     ReportHolder *m_report = nullptr;
     std::function<QCoro::Task<ApiResult<ReportResult>>(std::optional<QString>, QDate, std::optional<QString>, QDate)> m_fetch;

@@ -25,9 +25,9 @@ FocusScope {
         event.accepted = true
     }
 
-    BillScreenModel {
+    BillViewModel {
         id: bill
-        objectName: "billScreenModel"
+        objectName: "billViewModel"
         tableId: screen.routeArgs.tableId === undefined ? "" : screen.routeArgs.tableId
         tableName: screen.routeArgs.tableName === undefined ? "" : screen.routeArgs.tableName
         windowWidth: screen.Window.width
@@ -53,34 +53,34 @@ FocusScope {
     }
     function discountBill() {
         screen.adjustmentDialog(Tr.t("bill.discount_bill"), Tr.t("bill.discount"), true,
-                                r => bill.discountBill(r.reason, r.note, r.kind, r.value))
+                                r => bill.actions.discountBill(r.reason, r.note, r.kind, r.value))
     }
     function acceptShort() {
         screen.adjustmentDialog(Tr.t("bill.accept_short"), Tr.t("bill.accept_short"), false,
-                                r => bill.acceptShort(r.reason, r.note))
+                                r => bill.payment.acceptShort(r.reason, r.note))
     }
     function adjustItem(itemId) {
-        const name = bill.itemName(itemId)
+        const name = bill.actions.itemName(itemId)
         const sheet = Kit.showAdaptiveSheet(screen, screen.chooserContent, name,
-                                            { mayComp: bill.mayComp(), mayDiscount: bill.mayDiscount() })
+                                            { mayComp: bill.actions.mayComp(), mayDiscount: bill.actions.mayDiscount() })
         sheet.finished.connect(choice => {
             if (!screen.visible)
                 return
             if (choice === "comp")
                 screen.adjustmentDialog(Tr.t("bill.comp_item", { name: name }), Tr.t("bill.comp"), false,
-                                        r => bill.compItem(itemId, r.reason, r.note))
+                                        r => bill.actions.compItem(itemId, r.reason, r.note))
             else if (choice === "discount")
                 screen.adjustmentDialog(Tr.t("bill.discount_item", { name: name }), Tr.t("bill.discount"), true,
-                                        r => bill.discountItem(itemId, r.reason, r.note, r.kind, r.value))
+                                        r => bill.actions.discountItem(itemId, r.reason, r.note, r.kind, r.value))
         })
     }
     function cancelItem(itemId) {
         const sheet = Kit.showAdaptiveSheet(screen, screen.cancelContent,
-                                            Tr.t("bill.cancel_title", { item: bill.itemName(itemId) }),
-                                            { itemQuantity: bill.itemQuantity(itemId) })
+                                            Tr.t("bill.cancel_title", { item: bill.actions.itemName(itemId) }),
+                                            { itemQuantity: bill.actions.itemQuantity(itemId) })
         sheet.finished.connect(result => {
             if (result !== undefined && result !== null && screen.visible)
-                bill.cancelItem(itemId, result.reason, result.quantity)
+                bill.actions.cancelItem(itemId, result.reason, result.quantity)
         })
     }
 
@@ -139,10 +139,10 @@ FocusScope {
             }
             StatusPill {
                 objectName: "billStatus"
-                visible: bill.statusPill !== ""
+                visible: bill.statusPill !== BillViewModel.StatusPill.None
                 anchors.verticalCenter: parent.verticalCenter
-                text: bill.statusPill === "closed" ? Tr.t("bill.status_closed") : Tr.t("bill.status_void")
-                tone: { Theme.palette; return bill.statusPill === "closed" ? Theme.onSurfaces("#2FB67C") : Theme.palette.textSecondary }
+                text: bill.statusPill === BillViewModel.StatusPill.Closed ? Tr.t("bill.status_closed") : Tr.t("bill.status_void")
+                tone: { Theme.palette; return bill.statusPill === BillViewModel.StatusPill.Closed ? Theme.onSurfaces("#2FB67C") : Theme.palette.textSecondary }
             }
         }
     }
@@ -162,23 +162,23 @@ FocusScope {
             objectName: "billLoading"
             anchors.horizontalCenter: parent.horizontalCenter
             y: 48
-            visible: bill.content === "loading"
+            visible: bill.content === BillViewModel.Content.Loading
             running: visible
             Accessible.role: Accessible.Indicator
             Accessible.name: Tr.t("common.loading")
         }
         StateMessage {
             objectName: "billError"
-            visible: bill.content === "error"
+            visible: bill.content === BillViewModel.Content.Error
             width: parent.width
             icon: "cloud_off"
             title: bill.errorMessage
             actionLabel: Tr.t("common.retry")
-            action: () => bill.retry()
+            action: () => bill.actions.retry()
         }
         StateMessage {
             objectName: "billNone"
-            visible: bill.content === "none"
+            visible: bill.content === BillViewModel.Content.None
             width: parent.width
             icon: "check_circle"
             title: Tr.t("bill.none")
@@ -188,7 +188,7 @@ FocusScope {
         // The last closed bill.
         Flickable {
             objectName: "billClosedList"
-            visible: bill.content === "closed"
+            visible: bill.content === BillViewModel.Content.Closed
             anchors.fill: parent
             contentHeight: closedColumn.height + 24
             clip: true
@@ -201,7 +201,7 @@ FocusScope {
                 BillLinesCard {
                     width: parent.width
                     model: bill.lines
-                    serveItem: id => bill.serveItem(id)
+                    serveItem: id => bill.actions.serveItem(id)
                 }
                 ClosedBillPanel {
                     width: parent.width
@@ -213,7 +213,7 @@ FocusScope {
         // The open bill, wide: the items beside the panel, each scrolling by itself.
         Row {
             id: wideRow
-            visible: bill.content === "open" && bill.expanded
+            visible: bill.content === BillViewModel.Content.Open && bill.expanded
             anchors.fill: parent
             spacing: 16
             Flickable {
@@ -227,9 +227,9 @@ FocusScope {
                 BillLinesCard {
                     id: wideLines
                     width: parent.width
-                    model: bill.content === "open" && bill.expanded ? bill.lines : null
+                    model: bill.content === BillViewModel.Content.Open && bill.expanded ? bill.lines : null
                     cancelItem: id => screen.cancelItem(id)
-                    serveItem: id => bill.serveItem(id)
+                    serveItem: id => bill.actions.serveItem(id)
                     adjustItem: id => screen.adjustItem(id)
                 }
             }
@@ -245,8 +245,9 @@ FocusScope {
                 PaymentPanel {
                     id: widePanel
                     width: parent.width
-                    visible: bill.content === "open" && bill.expanded
-                    viewModel: bill
+                    visible: bill.content === BillViewModel.Content.Open && bill.expanded
+                    viewModel: bill.payment
+                    actions: bill.actions
                     closeInside: true
                     discountBill: () => screen.discountBill()
                     acceptShort: () => screen.acceptShort()
@@ -267,7 +268,7 @@ FocusScope {
         Flickable {
             id: narrowList
             objectName: "billNarrowList"
-            visible: bill.content === "open" && !bill.expanded
+            visible: bill.content === BillViewModel.Content.Open && !bill.expanded
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
@@ -283,15 +284,16 @@ FocusScope {
                 spacing: 16
                 BillLinesCard {
                     width: parent.width
-                    model: bill.content === "open" && !bill.expanded ? bill.lines : null
+                    model: bill.content === BillViewModel.Content.Open && !bill.expanded ? bill.lines : null
                     cancelItem: id => screen.cancelItem(id)
-                    serveItem: id => bill.serveItem(id)
+                    serveItem: id => bill.actions.serveItem(id)
                     adjustItem: id => screen.adjustItem(id)
                 }
                 PaymentPanel {
                     width: parent.width
-                    visible: bill.content === "open" && !bill.expanded
-                    viewModel: bill
+                    visible: bill.content === BillViewModel.Content.Open && !bill.expanded
+                    viewModel: bill.payment
+                    actions: bill.actions
                     closeInside: false
                     discountBill: () => screen.discountBill()
                     acceptShort: () => screen.acceptShort()
@@ -305,12 +307,12 @@ FocusScope {
         }
         CloseBillButton {
             id: pinnedClose
-            visible: bill.content === "open" && !bill.expanded && bill.mayClose
+            visible: bill.content === BillViewModel.Content.Open && !bill.expanded && bill.payment.mayClose
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 12
-            viewModel: bill
+            viewModel: bill.payment
         }
     }
 }

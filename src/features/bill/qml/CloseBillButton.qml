@@ -1,11 +1,12 @@
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
+import Pelvo.Bill
 
 // The close (or void) button, busy while a close runs or the bill settles.
 GlassButton {
     id: button
-    required property var viewModel
+    required property BillPaymentViewModel viewModel
     objectName: "billCloseButton"
     expand: true
     large: true

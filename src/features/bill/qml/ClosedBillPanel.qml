@@ -2,13 +2,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
+import Pelvo.Bill
 
 // The table's last closed bill: its total, its payments (reversals marked) and, for a closed one
 // and a user who may, the reopen control.
 GlassPanel {
     id: panel
-    required property var viewModel
-    readonly property var vm: viewModel
+    required property BillViewModel viewModel
+    readonly property BillViewModel vm: viewModel
     property alias reopenControl: reopen
     objectName: "closedBillPanel"
     radius: 24
@@ -69,7 +70,7 @@ GlassPanel {
             objectName: "billReopen"
             visible: panel.vm.showReopen
             width: body.width
-            onSubmitted: reason => panel.vm.reopen(reason)
+            onSubmitted: reason => panel.vm.actions.reopen(reason)
         }
     }
     Connections {

@@ -2,16 +2,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
+import Pelvo.Bill
 
 // The open bill's totals, adjustments and payment entry. Every switch comes from the screen's
 // model; the close button ends the card in the wide layout and is pinned by the screen otherwise.
 GlassPanel {
     id: panel
-    required property var viewModel
+    required property BillPaymentViewModel viewModel
+    required property BillActionsViewModel actions
     property bool closeInside: true
     property var discountBill: null
     property var acceptShort: null
-    readonly property var vm: viewModel
+    readonly property BillPaymentViewModel vm: viewModel
     readonly property color greenTone: { Theme.palette; return Theme.onSurfaces("#2FB67C") }
     readonly property color redTone: { Theme.palette; return Theme.onSurfaces("#E5484D") }
     objectName: "paymentPanel"
@@ -82,7 +84,7 @@ GlassPanel {
                         variant: GlassButton.Glass
                         enabled: !panel.vm.busy
                         text: totalsRow.modelData.toggle === "remove" ? Tr.t("bill.service_remove") : Tr.t("bill.service_restore")
-                        action: () => panel.vm.toggleServiceWaiver()
+                        action: () => panel.actions.toggleServiceWaiver()
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                     }
@@ -135,7 +137,7 @@ GlassPanel {
                             icon: "close"
                             tooltip: Tr.t("bill.remove_adjustment")
                             enabled: !panel.vm.busy
-                            action: () => panel.vm.removeAdjustment(chip.modelData.id)
+                            action: () => panel.actions.removeAdjustment(chip.modelData.id)
                             Accessible.role: Accessible.Button
                             Accessible.name: Tr.t("bill.remove_adjustment")
                         }
@@ -200,7 +202,7 @@ GlassPanel {
                 model: panel.vm.splitLines
                 Item {
                     id: splitRow
-                    required property var modelData
+                    required property string label
                     required property int index
                     objectName: "splitLine-" + index
                     width: parent.width
@@ -210,7 +212,7 @@ GlassPanel {
                         anchors.right: removeLine.left
                         anchors.verticalCenter: parent.verticalCenter
                         step: 11
-                        text: splitRow.modelData.label
+                        text: splitRow.label
                     }
                     IconSquareButton {
                         id: removeLine
@@ -317,7 +319,7 @@ GlassPanel {
             }
             KitText {
                 objectName: "billShortForbidden"
-                visible: panel.vm.shortState === "forbidden"
+                visible: panel.vm.shortState === BillPaymentViewModel.ShortState.Forbidden
                 width: parent.width
                 step: 12
                 color: panel.redTone
@@ -325,7 +327,7 @@ GlassPanel {
             }
             GlassButton {
                 objectName: "billAcceptShort"
-                visible: panel.vm.shortState === "accept"
+                visible: panel.vm.shortState === BillPaymentViewModel.ShortState.Accept
                 variant: GlassButton.Glass
                 text: Tr.t("bill.accept_short")
                 action: () => { if (typeof panel.acceptShort === "function") panel.acceptShort() }
@@ -334,7 +336,7 @@ GlassPanel {
             }
             KitText {
                 objectName: "billShortAccepted"
-                visible: panel.vm.shortState === "accepted"
+                visible: panel.vm.shortState === BillPaymentViewModel.ShortState.Accepted
                 width: parent.width
                 step: 12
                 textFormat: Text.PlainText

@@ -9,21 +9,22 @@ import Pelvo.Reports
 Column {
     id: heat
     objectName: "hourHeatMap"
-    required property ReportsViewModel vm
+    required property ReportHeatViewModel grid
+    property string hint: ""
     width: parent ? parent.width : 300
-    readonly property real columnWidth: vm.heatColumns.length > 0 ? (width - 36) / vm.heatColumns.length : 0
+    readonly property real columnWidth: grid.columns.length > 0 ? (width - 36) / grid.columns.length : 0
 
     KitText {
         objectName: "heatHeadline"
         width: parent.width
-        text: heat.vm.heatHeadline
+        text: heat.grid.headline
         step: 9
         font.weight: Font.DemiBold
     }
     Item { width: 1; height: 4 }
     KitText {
         width: parent.width
-        text: heat.vm.hours.hint || ""
+        text: heat.hint
         step: 12
         color: Theme.palette.textSecondary
     }
@@ -32,30 +33,30 @@ Column {
         id: gridArea
         objectName: "heatGrid"
         width: parent.width
-        height: 24 * heat.vm.heatRows.length
-        activeFocusOnTab: heat.vm.heatRows.length > 0 && heat.vm.heatColumns.length > 0
+        height: 24 * heat.grid.rows.length
+        activeFocusOnTab: heat.grid.rows.length > 0 && heat.grid.columns.length > 0
         Accessible.role: Accessible.Chart
-        Accessible.name: heat.vm.heatBusiest
-        Accessible.description: heat.vm.heatHeadline
-        Keys.onLeftPressed: heat.vm.stepHeat(0, LayoutMirroring.enabled ? 1 : -1)
-        Keys.onRightPressed: heat.vm.stepHeat(0, LayoutMirroring.enabled ? -1 : 1)
-        Keys.onUpPressed: heat.vm.stepHeat(-1, 0)
-        Keys.onDownPressed: heat.vm.stepHeat(1, 0)
+        Accessible.name: heat.grid.busiest
+        Accessible.description: heat.grid.headline
+        Keys.onLeftPressed: heat.grid.step(0, LayoutMirroring.enabled ? 1 : -1)
+        Keys.onRightPressed: heat.grid.step(0, LayoutMirroring.enabled ? -1 : 1)
+        Keys.onUpPressed: heat.grid.step(-1, 0)
+        Keys.onDownPressed: heat.grid.step(1, 0)
 
         HeatMapPainter {
             objectName: "heatPainter"
             anchors.fill: parent
-            rowKeys: heat.vm.heatRows
-            columnKeys: heat.vm.heatColumns
-            counts: heat.vm.heatCounts
-            rowLabels: heat.vm.heatRowLabels
+            rowKeys: heat.grid.rows
+            columnKeys: heat.grid.columns
+            counts: heat.grid.counts
+            rowLabels: heat.grid.rowLabels
             labelFont.family: Theme.fontFamily
             labelFont.pixelSize: 12
             labelColor: Theme.palette.textSecondary
             baseColor: Theme.palette.divider
             highColor: Theme.palette.accentFilled
             outlineColor: Theme.palette.text
-            selectedCell: heat.vm.heatSelectedKey
+            selectedCell: heat.grid.selectedKey
             rightToLeft: LayoutMirroring.enabled
         }
         Rectangle {
@@ -69,7 +70,7 @@ Column {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
-            function at(x, y) { heat.vm.selectHeatAt(LayoutMirroring.enabled ? gridArea.width - x : x, y, gridArea.width) }
+            function at(x, y) { heat.grid.selectAt(LayoutMirroring.enabled ? gridArea.width - x : x, y, gridArea.width) }
             onPressed: mouse => at(mouse.x, mouse.y)
             onPositionChanged: mouse => at(mouse.x, mouse.y)
         }
@@ -79,7 +80,7 @@ Column {
         width: parent.width
         height: 16
         Repeater {
-            model: heat.vm.heatHourLabels
+            model: heat.grid.hourLabels
             KitText {
                 id: hourLabel
                 required property var modelData

@@ -52,7 +52,7 @@ Item {
                 id: downloadButton
                 objectName: "reportsDownload"
                 visible: vm.canDownload
-                enabled: !vm.exporting
+                enabled: !vm.files.exporting
                 icon: "ios_share"
                 size: 48
                 tooltip: Tr.t("reports.download")
@@ -129,7 +129,7 @@ Item {
 
             StateMessage {
                 objectName: "reportsError"
-                visible: vm.bodyState === "error"
+                visible: vm.bodyState === ReportsViewModel.BodyState.Error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorText
@@ -137,7 +137,7 @@ Item {
                 action: () => vm.refresh()
             }
             Item {
-                visible: vm.bodyState === "loading"
+                visible: vm.bodyState === ReportsViewModel.BodyState.Loading
                 width: parent.width
                 height: 160
                 BusyIndicator {
@@ -152,7 +152,7 @@ Item {
             Column {
                 id: report
                 objectName: "reportsReport"
-                visible: vm.bodyState === "report"
+                visible: vm.bodyState === ReportsViewModel.BodyState.Report
                 width: parent.width
                 spacing: 12
 
@@ -297,7 +297,7 @@ Item {
                 RevenueChart {
                     visible: vm.overview.showChart === true
                     width: parent.width
-                    vm: vm
+                    chartModel: vm.chart
                 }
                 ReportCard {
                     objectName: "reportsBranches"
@@ -387,7 +387,7 @@ Item {
                     objectName: "reportsBusyHours"
                     width: parent.width
                     title: Tr.t("reports.busy_hours")
-                    HourHeatMap { visible: vm.hours.hasHours === true; width: parent.width; vm: vm }
+                    HourHeatMap { visible: vm.hours.hasHours === true; width: parent.width; grid: vm.heat; hint: vm.hours.hint || "" }
                     KitText {
                         objectName: "reportsHoursEmpty"
                         visible: vm.hours.hasHours !== true
@@ -461,12 +461,12 @@ Item {
     function openDownload() {
         if (!exportContent)
             exportContent = Qt.createComponent("ReportExportMenu.qml", Component.PreferSynchronous, screen)
-        Kit.showAdaptiveSheet(screen, exportContent, Tr.t("reports.download"), { entries: vm.exportEntries(), hint: vm.exportHint() })
+        Kit.showAdaptiveSheet(screen, exportContent, Tr.t("reports.download"), { entries: vm.files.entries(), hint: vm.files.hint() })
             .then(kind => {
                 if (kind === undefined)
                     return
                 const w = screen.Window.width
-                vm.download(kind, Qt.rect(LayoutMirroring.enabled ? 8 : w - 52, 0, 44, 44))
+                vm.files.download(kind, Qt.rect(LayoutMirroring.enabled ? 8 : w - 52, 0, 44, 44))
             })
     }
 }

@@ -8,7 +8,7 @@ import Pelvo.Reports
 GlassPanel {
     id: chart
     objectName: "revenueChart"
-    required property ReportsViewModel vm
+    required property ReportChartViewModel chartModel
     radius: 24
     tintOpacity: 0.14
     raised: true
@@ -38,7 +38,7 @@ GlassPanel {
                 objectName: "revenueChartHeader"
                 anchors.right: parent.right
                 wrapMode: Text.NoWrap
-                text: chart.vm.chartHeader
+                text: chart.chartModel.header
                 step: 11
                 color: Theme.palette.textSecondary
             }
@@ -49,22 +49,22 @@ GlassPanel {
             objectName: "revenueChartArea"
             width: parent.width
             height: 132
-            activeFocusOnTab: chart.vm.chartHasSales
+            activeFocusOnTab: chart.chartModel.hasSales
             Accessible.role: Accessible.Chart
-            Accessible.name: chart.vm.chartSummary
-            Accessible.description: chart.vm.chartHeader
-            Keys.onLeftPressed: chart.vm.stepChart(LayoutMirroring.enabled ? 1 : -1)
-            Keys.onRightPressed: chart.vm.stepChart(LayoutMirroring.enabled ? -1 : 1)
-            Keys.onEscapePressed: chart.vm.clearChartSelection()
-            onActiveFocusChanged: if (!activeFocus) chart.vm.clearChartSelection()
+            Accessible.name: chart.chartModel.summary
+            Accessible.description: chart.chartModel.header
+            Keys.onLeftPressed: chart.chartModel.step(LayoutMirroring.enabled ? 1 : -1)
+            Keys.onRightPressed: chart.chartModel.step(LayoutMirroring.enabled ? -1 : 1)
+            Keys.onEscapePressed: chart.chartModel.clearSelection()
+            onActiveFocusChanged: if (!activeFocus) chart.chartModel.clearSelection()
 
             BarChartPainter {
                 objectName: "revenueChartBars"
                 anchors.fill: parent
-                visible: chart.vm.chartHasSales
-                values: chart.vm.chartValues
-                selectedIndex: chart.vm.chartSelectedIndex
-                defaultIndex: chart.vm.chartBestIndex
+                visible: chart.chartModel.hasSales
+                values: chart.chartModel.values
+                selectedIndex: chart.chartModel.selectedIndex
+                defaultIndex: chart.chartModel.bestIndex
                 highlightColor: Theme.palette.accentFilled
                 barColor: Theme.alpha(Theme.palette.accentFilled, 0.45)
                 lineColor: Theme.palette.divider
@@ -81,21 +81,21 @@ GlassPanel {
             KitText {
                 objectName: "revenueChartNoSales"
                 anchors.centerIn: parent
-                visible: !chart.vm.chartHasSales
+                visible: !chart.chartModel.hasSales
                 text: Tr.t("reports.no_sales")
                 step: 10
                 color: Theme.palette.textSecondary
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: chart.vm.chartHasSales
+                enabled: chart.chartModel.hasSales
                 hoverEnabled: true
-                function at(x) { chart.vm.selectChartAt(LayoutMirroring.enabled ? area.width - x : x, area.width) }
+                function at(x) { chart.chartModel.selectAt(LayoutMirroring.enabled ? area.width - x : x, area.width) }
                 onPressed: mouse => at(mouse.x)
                 onPositionChanged: mouse => at(mouse.x)
-                onReleased: chart.vm.clearChartSelection()
-                onExited: chart.vm.clearChartSelection()
-                onCanceled: chart.vm.clearChartSelection()
+                onReleased: chart.chartModel.clearSelection()
+                onExited: chart.chartModel.clearSelection()
+                onCanceled: chart.chartModel.clearSelection()
             }
         }
         Item { width: 1; height: 8 }
@@ -105,14 +105,14 @@ GlassPanel {
             KitText {
                 id: startText
                 anchors.left: parent.left
-                text: chart.vm.chartStart
+                text: chart.chartModel.start
                 step: 12
                 wrapMode: Text.NoWrap
                 color: Theme.palette.textTertiary
             }
             KitText {
                 anchors.right: parent.right
-                text: chart.vm.chartEnd
+                text: chart.chartModel.end
                 step: 12
                 wrapMode: Text.NoWrap
                 color: Theme.palette.textTertiary

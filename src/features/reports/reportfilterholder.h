@@ -10,7 +10,7 @@ namespace pelvo {
 
 // The reports screen's period and scope, one for the app and kept in memory only: every run
 // starts with today for the selected branch.
-class ReportFilterNotifier : public QObject
+class ReportFilterHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,7 +23,7 @@ class ReportFilterNotifier : public QObject
     Q_PROPERTY(QDate customLast READ customLast NOTIFY filterChanged)
 
 public:
-    explicit ReportFilterNotifier(QObject *parent = nullptr);
+    explicit ReportFilterHolder(QObject *parent = nullptr);
 
     const ReportFilter &filter() const { return m_filter; }
     ReportPreset preset() const { return m_filter.preset(); }

@@ -1,5 +1,6 @@
 #include "netfixture.h"
-#include "billscreenmodel.h"
+#include "billpaymentviewmodel.h"
+#include "billviewmodel.h"
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
 #include "i18n/translator.h"
@@ -9,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +31,7 @@ QJsonObject item(const QString &id, const QString &prep, bool cancelled = false,
 
 // What the bill page offers for one bill, by permission and rule: the rows' actions, the panel's
 // switches and texts, the closed-bill panel.
-class TestBillScreenModel : public QObject
+class TestBillViewModel : public QObject
 {
     Q_OBJECT
     NetFixture f;
@@ -53,7 +55,7 @@ class TestBillScreenModel : public QObject
         m_container->notifyCurrentUserChanged();
     }
     // The page's model on a table whose open bill is the one given.
-    std::unique_ptr<BillScreenModel> pageWith(const QJsonObject &bill, Lease<QString, BillNotifier> &lease)
+    std::unique_ptr<BillViewModel> pageWith(const QJsonObject &bill, Lease<QString, BillNotifier> &lease)
     {
         lease = BillServices::of(m_container.get())->bills()->lease("tb_20");
         BillNotifier *h = lease.get();
@@ -64,7 +66,7 @@ class TestBillScreenModel : public QObject
         for (auto it = bill.begin(); it != bill.end(); ++it)
             full.insert(it.key(), it.value());
         h->setBill(Bill::fromJson(full).value());
-        auto page = std::make_unique<BillScreenModel>(m_container.get(), nullptr);
+        auto page = std::make_unique<BillViewModel>(m_container.get(), nullptr);
         page->setTableId("tb_20");
         page->setTableName("S20");
         BusinessSettingsHolder *settings = BusinessSettingsHolder::of(m_container.get());
@@ -72,7 +74,7 @@ class TestBillScreenModel : public QObject
             return nullptr;
         return page;
     }
-    static QVariantMap row(BillScreenModel &page, int i)
+    static QVariantMap row(BillViewModel &page, int i)
     {
         QVariantMap out;
         const QHash<int, QByteArray> roles = page.lines()->roleNames();
@@ -122,7 +124,7 @@ private slots:
                               {"adjustments", QJsonArray{QJsonObject{{"id", "ad_1"}, {"kind", "comp"}, {"amount", 1000}, {"item_id", "it_e"}}}}},
                              lease);
         QVERIFY(page);
-        QCOMPARE(page->content(), QString("open"));
+        QCOMPARE(page->content(), BillViewModel::Content::Open);
         const QVariantMap ready = row(*page, 0), served = row(*page, 1), cancelled = row(*page, 2), odd = row(*page, 3), comped = row(*page, 4);
         QVERIFY(ready.value("canServe").toBool() && ready.value("showPill").toBool() && ready.value("canAdjust").toBool());
         QVERIFY(ready.value("canCancel").toBool());
@@ -133,7 +135,7 @@ private slots:
         QVERIFY(comped.value("comped").toBool() && !comped.value("canAdjust").toBool());
         QVERIFY(comped.value("meta").toString().startsWith("bill.comped"));
         // The comp chip needs the comp right to be removed.
-        QCOMPARE(page->adjustmentChips().at(0).toMap().value("removable").toBool(), false);
+        QCOMPARE(page->payment()->adjustmentChips().at(0).toMap().value("removable").toBool(), false);
     }
 
     // The panel's switches by permission and rule.
@@ -162,12 +164,12 @@ private slots:
                               {"total", 3300}},
                              lease);
         QVERIFY(page);
-        QCOMPARE(page->mayClose(), closeShown);
-        QCOMPARE(page->methods().isEmpty(), !closeShown);
-        QCOMPARE(page->showDiscountBill(), discountBill);
+        QCOMPARE(page->payment()->mayClose(), closeShown);
+        QCOMPARE(page->payment()->methods().isEmpty(), !closeShown);
+        QCOMPARE(page->payment()->showDiscountBill(), discountBill);
         QCOMPARE(row(*page, 0).value("canAdjust").toBool(), discountBill);
         QString toggle;
-        for (const QVariant &r : page->totalsRows())
+        for (const QVariant &r : page->payment()->totalsRows())
             if (r.toMap().value("key").toString() == u"service")
                 toggle = r.toMap().value("toggle").toString();
         QCOMPARE(toggle, serviceToggle);
@@ -180,16 +182,16 @@ private slots:
         Lease<QString, BillNotifier> lease;
         auto page = pageWith({{"total", 0}, {"subtotal", 0}}, lease);
         QVERIFY(page);
-        QCOMPARE(page->zeroHint(), QString("bill.void_hint"));
-        QCOMPARE(page->closeLabel(), QString("bill.void"));
-        QVERIFY(page->methods().isEmpty());
-        QVERIFY(!page->showReceived());
+        QCOMPARE(page->payment()->zeroHint(), QString("bill.void_hint"));
+        QCOMPARE(page->payment()->closeLabel(), QString("bill.void"));
+        QVERIFY(page->payment()->methods().isEmpty());
+        QVERIFY(!page->payment()->showReceived());
         lease.get()->setBill(Bill::fromJson({{"id", "se_x"}, {"branch_id", "br_1"}, {"table_id", "tb_20"}, {"table_name", "S20"},
                                              {"status", "open"}, {"total", 0}, {"subtotal", 3000}, {"comp_total", 3000},
                                              {"opened_at", "2026-01-01T10:00:00.000Z"}})
                                  .value());
-        QCOMPARE(page->zeroHint(), QString("bill.free_hint"));
-        QCOMPARE(page->closeLabel(), QString("bill.close"));
+        QCOMPARE(page->payment()->zeroHint(), QString("bill.free_hint"));
+        QCOMPARE(page->payment()->closeLabel(), QString("bill.close"));
     }
 
     // One enabled method offers no split; a chosen method that is no longer offered gives way.
@@ -199,13 +201,71 @@ private slots:
         Lease<QString, BillNotifier> lease;
         auto page = pageWith({}, lease);
         QVERIFY(page);
-        page->setMethod("on_account");
-        QVERIFY(page->showCustomer());
+        page->payment()->setMethod("on_account");
+        QVERIFY(page->payment()->showCustomer());
         setSettings({{"enabled_methods", QJsonArray{"card"}}, {"split_enabled", true}}, {});
         BusinessSettingsHolder::of(m_container.get())->invalidate();
-        QTRY_COMPARE(page->methods().size(), 1);
-        QCOMPARE(page->method(), QString("card"));
-        QVERIFY(!page->showCustomer());
+        QTRY_COMPARE(page->payment()->methods().size(), 1);
+        QCOMPARE(page->payment()->method(), QString("card"));
+        QVERIFY(!page->payment()->showCustomer());
+    }
+
+    // Typing in the payment panel redraws the panel alone: the item rows are neither reset nor
+    // changed, and the page's header does not redraw.
+    void entryLeavesTheRowsAlone_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("received, short") << "cash" << "received" << "1";
+        QTest::newRow("received, over") << "cash" << "received" << "45";
+        QTest::newRow("customer name") << "on_account" << "customerName" << "Ay";
+        QTest::newRow("customer phone") << "on_account" << "customerPhone" << "0555";
+        QTest::newRow("customer note") << "on_account" << "customerNote" << "n";
+        QTest::newRow("method") << "cash" << "method" << "card";
+        QTest::newRow("overpay choice") << "cash" << "overpay" << "change";
+    }
+    void entryLeavesTheRowsAlone()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        signIn("owner", {});
+        Lease<QString, BillNotifier> lease;
+        auto page = pageWith({{"items", QJsonArray{item("it_a", "ready"), item("it_b", "served")}}}, lease);
+        QVERIFY(page);
+        BillPaymentViewModel *panel = page->payment();
+        panel->setMethod(method);
+        if (field == u"overpay")
+            panel->setReceivedText("45");
+        QCOMPARE(page->lines()->count(), 2);
+        KeyedListModel *lines = page->lines();
+        QSignalSpy changedRows(lines, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(lines, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(lines, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(lines, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(lines, &QAbstractItemModel::rowsMoved);
+        QSignalSpy layout(lines, &QAbstractItemModel::layoutChanged);
+        QSignalSpy header(page.get(), &BillViewModel::changed);
+        QSignalSpy panelChanged(panel, &BillPaymentViewModel::changed);
+        for (qsizetype n = 1; n <= text.size(); ++n) {
+            const QString typed = text.left(n);
+            if (field == u"received")
+                panel->setReceivedText(typed);
+            else if (field == u"customerName")
+                panel->setCustomerName(typed);
+            else if (field == u"customerPhone")
+                panel->setCustomerPhone(typed);
+            else if (field == u"customerNote")
+                panel->setCustomerNote(typed);
+            else if (field == u"method" && n == text.size())
+                panel->setMethod(typed);
+            else if (field == u"overpay" && n == text.size())
+                panel->setOverpayChoice(typed);
+        }
+        QVERIFY(panelChanged.count() > 0);
+        QCOMPARE(changedRows.count() + reset.count() + inserted.count() + removed.count() + moved.count() + layout.count(), 0);
+        QCOMPARE(header.count(), 0);
     }
 
     // A tip chosen before tips were switched off no longer closes the bill.
@@ -215,20 +275,20 @@ private slots:
         Lease<QString, BillNotifier> lease;
         auto page = pageWith({}, lease);
         QVERIFY(page);
-        page->setMethod("card");
-        page->setReceivedText("40");
-        page->setOverpayChoice("tip");
-        QCOMPARE(page->overpayChoice(), QString("tip"));
+        page->payment()->setMethod("card");
+        page->payment()->setReceivedText("40");
+        page->payment()->setOverpayChoice("tip");
+        QCOMPARE(page->payment()->overpayChoice(), QString("tip"));
         setSettings({}, {{"tips_enabled", false}});
         BusinessSettingsHolder::of(m_container.get())->invalidate();
-        QTRY_VERIFY(!page->tipsEnabled());
+        QTRY_VERIFY(!page->payment()->tipsEnabled());
         QStringList toasts;
-        connect(page.get(), &BillScreenModel::toast, this, [&toasts](const QString &m, bool) { toasts << m; });
-        page->closeBill();
+        connect(page->payment(), &BillPaymentViewModel::toast, this, [&toasts](const QString &m, bool) { toasts << m; });
+        page->payment()->closeBill();
         QCOMPARE(toasts, QStringList{"bill.overpay_needed"});
         QVERIFY(f.requests("/v1/sessions/se_x/close").isEmpty());
     }
 };
 
-QTEST_MAIN(TestBillScreenModel)
-#include "tst_bill_screen_model.moc"
+QTEST_MAIN(TestBillViewModel)
+#include "tst_bill_view_model.moc"

@@ -1,30 +1,30 @@
-#include "reportfilternotifier.h"
+#include "reportfilterholder.h"
 
 namespace pelvo {
 
-ReportFilterNotifier::ReportFilterNotifier(QObject *parent)
+ReportFilterHolder::ReportFilterHolder(QObject *parent)
     : QObject(parent)
 {
 }
 
-void ReportFilterNotifier::setAllBranches(bool all)
+void ReportFilterHolder::setAllBranches(bool all)
 {
     replace(m_filter.withAllBranches(all));
 }
 
-void ReportFilterNotifier::setPreset(ReportPreset preset)
+void ReportFilterHolder::setPreset(ReportPreset preset)
 {
     replace(m_filter.withPreset(preset));
 }
 
-void ReportFilterNotifier::setCustomRange(const DateRange &range)
+void ReportFilterHolder::setCustomRange(const DateRange &range)
 {
     if (!range.first().isValid() || !range.last().isValid())
         return;
     replace(m_filter.withCustomRange(range).withPreset(ReportPreset::custom));
 }
 
-void ReportFilterNotifier::replace(ReportFilter next)
+void ReportFilterHolder::replace(ReportFilter next)
 {
     if (next == m_filter)
         return;
