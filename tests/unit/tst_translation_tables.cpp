@@ -64,6 +64,20 @@ class TestTranslationTables : public QObject
         return out;
     }
 
+    // True when the category is "one" or "two" and the language's rules give it to a single whole
+    // number (Arabic "one" is 1 alone; Russian "one" is also 21, French "one" also 0): only then
+    // can a form name the count in words and leave its argument out.
+    static bool impliesItsNumber(const QString &code, const QString &category)
+    {
+        if (category != QLatin1String("one") && category != QLatin1String("two"))
+            return false;
+        int numbers = 0;
+        for (int n = 0; n <= 1000; ++n)
+            if (pelvo::pluralCategory(n, code) == category)
+                ++numbers;
+        return numbers == 1;
+    }
+
     static QSet<QString> keysUsedInCode()
     {
         // Tr.t("area.key" in QML; t(QStringLiteral("area.key") / t(u"area.key"_s) / textKey("area.key") in C++.
@@ -165,9 +179,15 @@ private slots:
                 written.sort();
                 if (written != categories)
                     faults << code + ": " + key + " has " + written.join('/') + ", the language has " + categories.join('/');
-                for (const QString &form : written)
-                    if (placeholders(forms.value(form).toString()) != placeholders(reference.value(key)))
+                for (const QString &form : written) {
+                    QSet<QString> expected = placeholders(reference.value(key));
+                    QSet<QString> found = placeholders(forms.value(form).toString());
+                    // "one" and "two" may say the number in words where they stand for one number only.
+                    if (impliesItsNumber(code, form))
+                        found.insert(argument);
+                    if (found != expected)
                         faults << code + ": placeholders differ in " + key + '.' + form;
+                }
             }
         }
         faults.sort();
