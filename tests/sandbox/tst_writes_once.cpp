@@ -1,5 +1,6 @@
 #include "netfixture.h"
 
+#include "businesssettingsviewmodel.h"
 #include "tablesadminmodels.h"
 
 #include "container/appcontainer.h"
@@ -118,6 +119,49 @@ class TestWritesOnce : public QObject
         return -1;
     }
 
+    // A container on the sandbox with `email` signed in, for the view-models of the pages.
+    struct Page {
+        QTemporaryDir dir;
+        Translator tr;
+        std::unique_ptr<AppContainer> container;
+        std::optional<AppUser> user;
+    };
+    void openPage(Page &page, const QString &email)
+    {
+        page.tr.setTableLoader([](const QString &) { return QJsonObject(); });
+        page.tr.start(nullptr, QStringLiteral("en"));
+        page.container = std::make_unique<AppContainer>(AppContainer::Options{f.server->baseUrl(), {}},
+                                                        std::make_unique<QSettings>(page.dir.filePath("p.ini"), QSettings::IniFormat),
+                                                        &page.tr);
+        page.container->setSecureStore(new MemorySecureStore);
+        const QJsonObject reply = f.login(email);
+        page.user = AppUser::fromJson(reply.value("user").toObject()).value();
+        page.container->setCurrentUserSource([&page] { return page.user; });
+        const QString token = reply.value("session").toObject().value("access_token").toString();
+        page.container->apiClient()->setAccessToken(token);
+        f.api->setAccessToken(token);
+        page.container->notifyCurrentUserChanged();
+    }
+    QJsonObject serverSettings()
+    {
+        const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+        return f.http->send("GET", "/v1/settings/business", {}, {{"Authorization", bearer}}).json;
+    }
+    static void finish(QCoro::Task<> task)
+    {
+        auto done = [](QCoro::Task<> t) -> QCoro::Task<bool> {
+            co_await std::move(t);
+            co_return true;
+        };
+        QVERIFY(settle(done(std::move(task))));
+    }
+    // A lost reply is dropped once after the service stored the write; before it, every try is
+    // dropped, so nothing can land.
+    void dropReply(const QString &method, const QString &path, const QString &phase)
+    {
+        f.fault({{"method", method}, {"path", path}, {"action", "drop"}, {"phase", phase}, {"count", phase == "before" ? 5 : 1}});
+    }
+
 private slots:
     void init() { f.start(); }
     void cleanup() { f.stop(); }
@@ -227,6 +271,59 @@ private slots:
             if (!remove)
                 QCOMPARE(form.name(), QStringLiteral("T-99"));
         }
+    }
+
+    // Fault: a settings save whose reply was lost said the network failed although the service
+    // kept it. The reload of the settings now tells; a save not done keeps every edit.
+    void settingsSaveIsSettled_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("phase");
+        for (const char *phase : {"after_commit", "before"})
+            for (const char *card : {"payments", "bills", "delegation"})
+                QTest::newRow(qPrintable(QString::fromLatin1(phase) + ": " + QString::fromLatin1(card))) << card << phase;
+    }
+    void settingsSaveIsSettled()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, phase);
+        Page page;
+        openPage(page, QStringLiteral("owner@demo.pelvo.test"));
+        BusinessSettingsViewModel vm;
+        vm.attach(page.container.get());
+        QTRY_VERIFY(vm.ready());
+        QSignalSpy toasts(&vm, &BusinessSettingsViewModel::toastRequested);
+        dropReply("PUT", "/v1/settings/business/" + card, phase);
+        QCoro::Task<> save;
+        if (card == "payments") {
+            vm.togglePaymentMethod("card", false);
+            save = vm.savePayments();
+        } else if (card == "bills") {
+            vm.setServicePctText("12");
+            save = vm.saveRules();
+        } else {
+            save = vm.delegate(true);
+        }
+        finish(std::move(save));
+        const QJsonObject now = serverSettings();
+        const bool applied = card == "payments" ? !now.value("payments").toObject().value("enabled_methods").toArray().contains("card")
+                             : card == "bills"  ? now.value("bills").toObject().value("service_charge_pct").toInt() == 12
+                                                : now.value("delegation").toObject().value("manager").toArray().contains("payments");
+        QCOMPARE(applied, phase == "after_commit");
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(1).toBool(), !applied);
+        QCOMPARE(vm.outcome(), applied ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        if (applied) {
+            QCOMPARE(toasts.first().first().toString(), card == "delegation" ? QStringLiteral("settings.delegated") : QStringLiteral("common.saved"));
+        } else {
+            QCOMPARE(toasts.first().first().toString(), QStringLiteral("errors.network"));
+            // What was typed or switched stays for another try.
+            if (card == "payments")
+                QVERIFY(vm.canSavePayments() && !vm.currentMethods().contains("card"));
+            if (card == "bills")
+                QCOMPARE(vm.servicePctText(), QStringLiteral("12"));
+        }
+        QVERIFY(!vm.saving() && !vm.busy());
     }
 
     // A reload that fails too cannot tell: the form asks to check before trying again.
