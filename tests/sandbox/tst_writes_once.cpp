@@ -1,6 +1,7 @@
 #include "netfixture.h"
 
 #include "businesssettingsviewmodel.h"
+#include "securityviewmodel.h"
 #include "tablesadminmodels.h"
 
 #include "container/appcontainer.h"
@@ -8,10 +9,12 @@
 #include "i18n/translator.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/catalog/catalogrepository.h"
+#include "repositories/security/securityrepository.h"
 #include "repositories/staff/staffrepository.h"
 #include "repositories/tables/tablesrepository.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -324,6 +327,74 @@ private slots:
                 QCOMPARE(vm.servicePctText(), QStringLiteral("12"));
         }
         QVERIFY(!vm.saving() && !vm.busy());
+    }
+
+    // Fault: switching two-factor on or off with a lost reply showed a network error although
+    // the service had switched it. The status read again now tells; not done keeps the password
+    // and the code typed.
+    void twoFactorChangeIsSettled_data()
+    {
+        QTest::addColumn<bool>("turnOn");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("enable, dropped after commit") << true << "after_commit";
+        QTest::newRow("enable, dropped before commit") << true << "before";
+        QTest::newRow("disable, dropped after commit") << false << "after_commit";
+        QTest::newRow("disable, dropped before commit") << false << "before";
+    }
+    void twoFactorChangeIsSettled()
+    {
+        QFETCH(bool, turnOn);
+        QFETCH(QString, phase);
+        Page page;
+        openPage(page, QStringLiteral("owner@demo.pelvo.test"));
+        const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+        auto code = [&] { return f.http->send("GET", "/_sandbox/totp/" + page.user->id()).json.value("code").toString(); };
+        auto post = [&](const QString &path, const QJsonObject &body) {
+            return f.http->send("POST", path, QJsonDocument(body).toJson(), {{"Authorization", bearer}, {"Content-Type", "application/json"}}).status;
+        };
+        QCOMPARE(post("/v1/me/totp/setup", {{"current_password", "Pelvo-Demo-2026"}}), 200);
+        if (!turnOn)
+            QCOMPARE(post("/v1/me/totp/enable", {{"code", code()}}), 200);
+        SecurityViewModel vm;
+        vm.attach(page.container.get());
+        QTRY_VERIFY(vm.status()->hasData());
+        QCOMPARE(vm.status()->enabled(), !turnOn);
+        QSignalSpy toasts(&vm, &SecurityViewModel::toastRequested);
+        const QString path = turnOn ? QStringLiteral("/v1/me/totp/enable") : QStringLiteral("/v1/me/totp/disable");
+        dropReply("POST", path, phase);
+        f.http->send("DELETE", "/_sandbox/requests");
+        const QString typed = code();
+        if (turnOn) {
+            vm.setSetupCode(typed); // the sixth digit sends it
+        } else {
+            vm.setPassword(QStringLiteral("Pelvo-Demo-2026"));
+            vm.setDisableCode(typed);
+            finish(vm.disable());
+        }
+        QTRY_VERIFY(vm.outcome() != FormBase::Outcome::None && !vm.busy());
+
+        int sent = 0;
+        for (const auto &item : f.requests(path))
+            sent += item.toObject().value("method").toString() == "POST";
+        QCOMPARE(sent, 1);
+        SecurityRepository repository(f.api.get());
+        const bool on = settle(repository.totpEnabled()).value();
+        const bool applied = on == turnOn;
+        QCOMPARE(applied, phase == "after_commit");
+        QCOMPARE(vm.outcome(), applied ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        QTRY_COMPARE(vm.status()->enabled(), on);
+        if (applied) {
+            QVERIFY(vm.errorText().isEmpty());
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toString(), turnOn ? QStringLiteral("security.enabled") : QStringLiteral("security.disabled"));
+            QCOMPARE(vm.justEnabled(), turnOn);
+        } else {
+            QCOMPARE(vm.errorText(), QStringLiteral("errors.network"));
+            QCOMPARE(toasts.size(), 0);
+            QCOMPARE(turnOn ? vm.setupCode() : vm.disableCode(), typed);
+            if (!turnOn)
+                QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
+        }
     }
 
     // A reload that fails too cannot tell: the form asks to check before trying again.
