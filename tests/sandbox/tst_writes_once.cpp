@@ -1,6 +1,7 @@
 #include "netfixture.h"
 
 #include "businesssettingsviewmodel.h"
+#include "deletionviewmodels.h"
 #include "securityviewmodel.h"
 #include "tablesadminmodels.h"
 
@@ -10,6 +11,7 @@
 #include "repositories/branches/branchrepository.h"
 #include "repositories/catalog/catalogrepository.h"
 #include "repositories/security/securityrepository.h"
+#include "session/authcontroller.h"
 #include "repositories/staff/staffrepository.h"
 #include "repositories/tables/tablesrepository.h"
 
@@ -394,6 +396,135 @@ private slots:
             QCOMPARE(turnOn ? vm.setupCode() : vm.disableCode(), typed);
             if (!turnOn)
                 QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
+        }
+    }
+
+    // A container whose own session controller signs `email` in, realtime channel and all.
+    AuthController *signInThroughTheController(Page &page, const QString &email)
+    {
+        page.tr.setTableLoader([](const QString &) { return QJsonObject(); });
+        page.tr.start(nullptr, QStringLiteral("en"));
+        page.container = std::make_unique<AppContainer>(AppContainer::Options{f.server->baseUrl(), {}},
+                                                        std::make_unique<QSettings>(page.dir.filePath("p.ini"), QSettings::IniFormat),
+                                                        &page.tr);
+        page.container->setSecureStore(new MemorySecureStore);
+        AuthController *auth = page.container->authController();
+        if (!QTest::qWaitFor([auth] { return auth->state().kind() == AuthState::Kind::signedOut; }, 8000))
+            return nullptr;
+        const std::optional<ApiError> error = settle(auth->login(email, QStringLiteral("Pelvo-Demo-2026"), QStringLiteral("demo")));
+        if (error || !auth->isSignedIn())
+            return nullptr;
+        f.api->setAccessToken(page.container->apiClient()->accessToken().value_or(QString()));
+        return auth;
+    }
+
+    // Fault: an account deletion whose reply was lost told of a network error, or ended at the
+    // sign-in page as an expired session, although the account was gone. Settled, it ends as a
+    // deletion does: signed out with "account_deleted"; not done, the page keeps what was typed.
+    void accountDeletionIsSettled_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("dropped after commit") << "after_commit";
+        QTest::newRow("dropped before commit") << "before";
+    }
+    void accountDeletionIsSettled()
+    {
+        QFETCH(QString, phase);
+        Page page;
+        AuthController *auth = signInThroughTheController(page, QStringLiteral("waiter@demo.pelvo.test"));
+        QVERIFY(auth);
+        DeleteAccountViewModel vm;
+        vm.attach(page.container.get());
+        vm.setPassword(QStringLiteral("Pelvo-Demo-2026"));
+        QVERIFY(vm.canSubmit());
+        dropReply("DELETE", "/v1/me", phase);
+        f.http->send("DELETE", "/_sandbox/requests");
+        finish(vm.deleteNow());
+
+        int sent = 0;
+        for (const auto &item : f.requests("/v1/me"))
+            sent += item.toObject().value("method").toString() == "DELETE";
+        QCOMPARE(sent, 1);
+        const bool gone = f.login(QStringLiteral("waiter@demo.pelvo.test")).value("session").toObject().isEmpty();
+        QCOMPARE(gone, phase == "after_commit");
+        if (gone) {
+            QCOMPARE(vm.outcome(), FormBase::Outcome::Done);
+            QCOMPARE(auth->state().kind(), AuthState::Kind::signedOut);
+            QCOMPARE(auth->state().noticeOrEmpty(), QString::fromLatin1(AuthController::kNoticeAccountDeleted));
+            // A late automatic sign-out does not put another notice over it.
+            QTest::qWait(200);
+            QCOMPARE(auth->state().noticeOrEmpty(), QString::fromLatin1(AuthController::kNoticeAccountDeleted));
+        } else {
+            QCOMPARE(vm.outcome(), FormBase::Outcome::NotDone);
+            QVERIFY(auth->isSignedIn());
+            QCOMPARE(vm.errorText(), QStringLiteral("errors.network"));
+            QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
+            QVERIFY(vm.canSubmit());
+        }
+    }
+
+    // Fault: scheduling the company's deletion, or restoring it, with a lost reply showed an
+    // error although the service had done it. The user read again now tells.
+    void companyDeletionIsSettled_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("schedule, dropped after commit") << false << "after_commit";
+        QTest::newRow("schedule, dropped before commit") << false << "before";
+        QTest::newRow("restore, dropped after commit") << true << "after_commit";
+        QTest::newRow("restore, dropped before commit") << true << "before";
+    }
+    void companyDeletionIsSettled()
+    {
+        QFETCH(bool, restore);
+        QFETCH(QString, phase);
+        Page page;
+        AuthController *auth = signInThroughTheController(page, QStringLiteral("owner@demo.pelvo.test"));
+        QVERIFY(auth);
+        const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+        if (restore) {
+            const QJsonObject body{{"current_password", "Pelvo-Demo-2026"}, {"confirm_slug", "demo"}};
+            QCOMPARE(f.http->send("DELETE", "/v1/me/company", QJsonDocument(body).toJson(),
+                                  {{"Authorization", bearer}, {"Content-Type", "application/json"}}).status, 200);
+            QVERIFY(!settle(auth->refreshCurrentUser()));
+        }
+        QCOMPARE(auth->currentUser()->tenant().deletionPending(), restore);
+        DeleteCompanyViewModel vm;
+        vm.attach(page.container.get());
+        QTRY_VERIFY(vm.status() && vm.status()->hasData());
+        QSignalSpy toasts(&vm, &DeleteCompanyViewModel::toastRequested);
+        const QString method = restore ? QStringLiteral("POST") : QStringLiteral("DELETE");
+        const QString path = restore ? QStringLiteral("/v1/me/company/restore") : QStringLiteral("/v1/me/company");
+        dropReply(method.toLatin1(), path, phase);
+        f.http->send("DELETE", "/_sandbox/requests");
+        if (restore) {
+            finish(vm.cancelScheduled());
+        } else {
+            vm.setSlugText(QStringLiteral(" DEMO "));
+            vm.setPassword(QStringLiteral("Pelvo-Demo-2026"));
+            QVERIFY(vm.canSubmit());
+            finish(vm.schedule());
+        }
+        int sent = 0;
+        for (const auto &item : f.requests(path))
+            sent += item.toObject().value("method").toString() == method;
+        QCOMPARE(sent, 1);
+        const bool pending = f.http->send("GET", "/v1/me", {}, {{"Authorization", bearer}}).json.value("tenant").toObject().contains("deletion_due_at");
+        const bool applied = pending != restore;
+        QCOMPARE(applied, phase == "after_commit");
+        QCOMPARE(vm.outcome(), applied ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        QCOMPARE(vm.pending(), pending);
+        if (applied) {
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toString(), restore ? QStringLiteral("company_delete.cancelled") : QStringLiteral("company_delete.scheduled"));
+            QVERIFY(vm.errorText().isEmpty());
+        } else {
+            QCOMPARE(toasts.size(), 0);
+            QCOMPARE(vm.errorText(), QStringLiteral("errors.network"));
+            if (!restore) {
+                QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
+                QCOMPARE(vm.slugText(), QStringLiteral(" DEMO "));
+            }
         }
     }
 
