@@ -1,6 +1,7 @@
 #include "netfixture.h"
 
 #include "businesssettingsviewmodel.h"
+#include "reviewscontroller.h"
 #include "deletionviewmodels.h"
 #include "securityviewmodel.h"
 #include "tablesadminmodels.h"
@@ -10,6 +11,7 @@
 #include "i18n/translator.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/catalog/catalogrepository.h"
+#include "repositories/reviews/reviewsrepository.h"
 #include "repositories/security/securityrepository.h"
 #include "session/authcontroller.h"
 #include "repositories/staff/staffrepository.h"
@@ -525,6 +527,63 @@ private slots:
                 QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
                 QCOMPARE(vm.slugText(), QStringLiteral(" DEMO "));
             }
+        }
+    }
+
+    // Fault: a reply or a hide whose answer was lost was put back on the card although the
+    // service kept it. The review read again now goes in its place and tells the outcome.
+    void reviewChangeIsSettled_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("hide, dropped after commit") << true << "after_commit";
+        QTest::newRow("hide, dropped before commit") << true << "before";
+        QTest::newRow("reply, dropped after commit") << false << "after_commit";
+        QTest::newRow("reply, dropped before commit") << false << "before";
+    }
+    void reviewChangeIsSettled()
+    {
+        QFETCH(bool, hide);
+        QFETCH(QString, phase);
+        f.signInOwner();
+        const HttpAnswer posted = f.http->sendJson("POST", "/_sandbox/reviews", {{"branch_id", "br_1"}, {"rating", 4}, {"comment", "Nice"}});
+        QCOMPARE(posted.status, 201);
+        const QString id = posted.json.value("id").toString();
+        ReviewsRepository repository(f.api.get());
+        ReviewsController::Calls calls;
+        calls.fetch = [&repository](QString branch, std::optional<QDateTime> before, bool cafe, int limit, std::optional<QString> product,
+                                    std::optional<int> rating, std::optional<ReviewStatus> status) {
+            return repository.fetchReviews(branch, before, cafe, limit, product, rating, status);
+        };
+        calls.putReply = [&repository](QString review, QString text) { return repository.putReviewReply(review, text); };
+        calls.setHidden = [&repository](QString review, bool hidden) { return repository.setReviewHidden(review, hidden); };
+        ReviewsController reviews(std::move(calls), nullptr, QStringLiteral("br_1"), ReviewFilter(), QStringLiteral("us_1"));
+        QTRY_VERIFY(reviews.reviewById(id).has_value());
+        const Review shown = *reviews.reviewById(id);
+        const qint64 hiddenBefore = reviews.data()->summary().hiddenCount();
+        const QString method = hide ? QStringLiteral("PATCH") : QStringLiteral("PUT");
+        const QString path = "/v1/reviews/" + id + (hide ? "" : "/reply");
+        dropReply(method, path, phase);
+
+        FormBase form;
+        auto applied = [hide](const Review &r) { return hide ? r.isHidden() : r.reply() && r.reply()->text() == "Thank you"; };
+        auto write = asWriteResult(hide ? reviews.changeReviewVisibility(shown, true) : reviews.saveReviewReply(shown, " Thank you "));
+        auto check = [&]() { return reviews.settleReview(shown, applied); };
+        const FormBase::Result<void> r = settle(form.submit(std::move(write), QStringLiteral("reviews.hidden_toast"), check));
+
+        const QJsonObject stored = f.server->state().collection(QStringLiteral("reviews")).value(id);
+        const bool kept = hide ? stored.value("status").toString() == "hidden" : stored.value("reply").isObject();
+        QCOMPARE(kept, phase == "after_commit");
+        QCOMPARE(r.outcome, kept ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        // The card shows what the service holds, and the hidden count follows it.
+        QCOMPARE(applied(*reviews.reviewById(id)), kept);
+        if (hide)
+            QCOMPARE(reviews.data()->summary().hiddenCount(), hiddenBefore + (kept ? 1 : 0));
+        if (hide) {
+            int sent = 0;
+            for (const auto &item : f.requests(path))
+                sent += item.toObject().value("method").toString() == method;
+            QCOMPARE(sent, 1);
         }
     }
 
