@@ -15,7 +15,6 @@
 #include "reportsections.h"
 #include "reportsservices.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 
@@ -30,12 +29,12 @@ QString formatReportRange(QDate first, QDate last, const QString &skeleton)
 }
 
 ReportsViewModel::ReportsViewModel(QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
 {
 }
 
 ReportsViewModel::ReportsViewModel(AppContainer *container, QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
 {
     attach(container);
 }
@@ -46,17 +45,8 @@ ReportsViewModel::~ReportsViewModel()
         m_holder->unwatch();
 }
 
-void ReportsViewModel::componentComplete()
+void ReportsViewModel::attached(AppContainer *container)
 {
-    if (!m_container)
-        attach(AppContainer::of(qmlEngine(this)));
-}
-
-void ReportsViewModel::attach(AppContainer *container)
-{
-    m_container = container;
-    if (!container)
-        return;
     m_services = ReportsServices::of(container);
     m_holder = m_services->report();
     m_holder->watch();

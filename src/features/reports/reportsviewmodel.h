@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/viewmodelbase.h"
+
 #include "records/enums.h"
 #include "records/filters.h"
 #include "records/report.h"
@@ -7,7 +9,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QRectF>
 #include <QVariantList>
 #include <QVariantMap>
@@ -24,11 +25,10 @@ class ReportHolder;
 // The reports screen's texts and figures, made from the report holder, the filter and the branch
 // list; QML lays them out. Charts keep their selection here, apart from the rest, so hovering
 // rebuilds nothing but the headline.
-class ReportsViewModel : public QObject, public QQmlParserStatus
+class ReportsViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // "loading", "error" or "report".
     Q_PROPERTY(QString bodyState READ bodyState NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -72,8 +72,6 @@ public:
     ReportsViewModel(AppContainer *container, QObject *parent);
     ~ReportsViewModel() override;
 
-    void classBegin() override {}
-    void componentComplete() override;
 
     QString bodyState() const { return m_bodyState; }
     QString errorText() const { return m_errorText; }
@@ -141,11 +139,9 @@ public:
     Q_INVOKABLE void download(int kind, QRectF anchor);
 
     // Sets the holder read outside QML; QML gets the services' one.
-    void attach(AppContainer *container);
     ReportHolder *holder() const { return m_holder; }
 
 signals:
-    void changed();
     // Each chart its own, so pointing at one repaints nothing of the other.
     void chartSelectionChanged();
     void heatSelectionChanged();
@@ -153,6 +149,9 @@ signals:
     void toast(const QString &message, bool isError);
     // A download ended: the path written, or "" when it failed.
     void downloadFinished(const QString &path);
+
+protected:
+    void attached(AppContainer *container) override;
 
 private:
     void rebuild();
@@ -169,7 +168,6 @@ private:
     DateRange currentRange() const;
     QCoro::Task<void> runDownload(ReportExport kind, QRectF anchor);
 
-    QPointer<AppContainer> m_container;
     QPointer<ReportsServices> m_services;
     QPointer<ReportHolder> m_holder;
     QString m_currency;
