@@ -181,8 +181,8 @@ private slots:
         QVERIFY(!card(*app, id));
     }
 
-    // The collect's reply is lost after it was booked: the dialog closes, the list reloads and
-    // shows the one booking; nothing sent it twice.
+    // The collect's reply is lost after it was booked: the reload finds it booked, so the dialog
+    // closes as after a reply and the list shows the one booking; nothing sent it twice.
     void lostCollectReplyShowsOneBooking()
     {
         const QString id = QStringLiteral("rc_e2e");
@@ -200,8 +200,8 @@ private slots:
         QVERIFY(typeOver(*app, "collectAmount", "30"));
         QVERIFY(tap(*app, "collectSubmit"));
         QTRY_VERIFY_WITH_TIMEOUT(!anywhere(*app, "collectDialog"), 10000);
-        QVERIFY(ToastController::instance()->isError());
-        QCOMPARE(ToastController::instance()->message(), t(*app, "receivables.collect_unknown"));
+        QVERIFY(!ToastController::instance()->isError());
+        QCOMPARE(ToastController::instance()->message(), t(*app, "receivables.collected"));
         QTRY_COMPARE_WITH_TIMEOUT(card(*app, id)->property("shownAmount").toDouble(), 5000.0, 10000);
         QCOMPARE(receivable(id).value("collections").toArray().size(), 1);
         QCOMPARE(collectRequests(id).size(), 1);

@@ -193,7 +193,7 @@ private slots:
         signedInServices(0);
         StaffListHolder *staff = StaffListHolder::of(m_container.get());
         ActivityScreenModel model;
-        model.setContainer(m_container.get());
+        model.attach(m_container.get());
         QTRY_VERIFY(staffFails ? staff->isError() : staff->isReady());
 
         const QVariantList options = model.personOptions();
@@ -225,7 +225,7 @@ private slots:
     {
         ActivityServices *services = signedInServices(49);
         ActivityScreenModel model;
-        model.setContainer(m_container.get());
+        model.attach(m_container.get());
         QCOMPARE(model.state(), ActivityScreenModel::State::loading);
         QTRY_COMPARE(model.state(), ActivityScreenModel::State::list);
         QVERIFY(model.hasMore());

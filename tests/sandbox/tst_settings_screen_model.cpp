@@ -81,7 +81,7 @@ private slots:
         f.fault({{"path", "/v1/settings/business"}, {"method", "GET"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 1}});
         signInOwner();
         BusinessSettingsViewModel vm;
-        vm.setContainer(m_container.get());
+        vm.attach(m_container.get());
         QTRY_VERIFY(vm.loadFailed());
         QVERIFY(!vm.ready());
         QVERIFY(!vm.workingRules());
@@ -108,7 +108,7 @@ private slots:
     {
         signInOwner();
         BusinessSettingsViewModel vm;
-        vm.setContainer(m_container.get());
+        vm.attach(m_container.get());
         QSignalSpy toasts(&vm, &BusinessSettingsViewModel::toastRequested);
         QTRY_VERIFY(vm.ready());
         vm.setServicePctText("10.5");
@@ -163,7 +163,7 @@ private slots:
     {
         signInOwner(QStringLiteral("manager"));
         BusinessSettingsViewModel vm;
-        vm.setContainer(m_container.get());
+        vm.attach(m_container.get());
         QTRY_VERIFY(vm.ready());
         QVERIFY(!vm.isOwner());
         vm.setManagerDelegation(true);
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(other.billRules().maxWriteoff(), qint64(5000));
 
         BusinessSettingsViewModel vm;
-        vm.setContainer(m_container.get());
+        vm.attach(m_container.get());
         QTRY_VERIFY(vm.ready());
         vm.setMaxWriteoffText("12,5");
         vm.setRule("discounts", false);

@@ -1,5 +1,9 @@
 #include "netfixture.h"
 
+#include "businesssettingsviewmodel.h"
+#include "reviewscontroller.h"
+#include "deletionviewmodels.h"
+#include "securityviewmodel.h"
 #include "tablesadminmodels.h"
 
 #include "container/appcontainer.h"
@@ -7,10 +11,14 @@
 #include "i18n/translator.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/catalog/catalogrepository.h"
+#include "repositories/reviews/reviewsrepository.h"
+#include "repositories/security/securityrepository.h"
+#include "session/authcontroller.h"
 #include "repositories/staff/staffrepository.h"
 #include "repositories/tables/tablesrepository.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -116,6 +124,49 @@ class TestWritesOnce : public QObject
         if (route == "DELETE /staff/us_3")
             return count("/v1/staff", "id", "us_3") == 0;
         return -1;
+    }
+
+    // A container on the sandbox with `email` signed in, for the view-models of the pages.
+    struct Page {
+        QTemporaryDir dir;
+        Translator tr;
+        std::unique_ptr<AppContainer> container;
+        std::optional<AppUser> user;
+    };
+    void openPage(Page &page, const QString &email)
+    {
+        page.tr.setTableLoader([](const QString &) { return QJsonObject(); });
+        page.tr.start(nullptr, QStringLiteral("en"));
+        page.container = std::make_unique<AppContainer>(AppContainer::Options{f.server->baseUrl(), {}},
+                                                        std::make_unique<QSettings>(page.dir.filePath("p.ini"), QSettings::IniFormat),
+                                                        &page.tr);
+        page.container->setSecureStore(new MemorySecureStore);
+        const QJsonObject reply = f.login(email);
+        page.user = AppUser::fromJson(reply.value("user").toObject()).value();
+        page.container->setCurrentUserSource([&page] { return page.user; });
+        const QString token = reply.value("session").toObject().value("access_token").toString();
+        page.container->apiClient()->setAccessToken(token);
+        f.api->setAccessToken(token);
+        page.container->notifyCurrentUserChanged();
+    }
+    QJsonObject serverSettings()
+    {
+        const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+        return f.http->send("GET", "/v1/settings/business", {}, {{"Authorization", bearer}}).json;
+    }
+    static void finish(QCoro::Task<> task)
+    {
+        auto done = [](QCoro::Task<> t) -> QCoro::Task<bool> {
+            co_await std::move(t);
+            co_return true;
+        };
+        QVERIFY(settle(done(std::move(task))));
+    }
+    // A lost reply is dropped once after the service stored the write; before it, every try is
+    // dropped, so nothing can land.
+    void dropReply(const QString &method, const QString &path, const QString &phase)
+    {
+        f.fault({{"method", method}, {"path", path}, {"action", "drop"}, {"phase", phase}, {"count", phase == "before" ? 5 : 1}});
     }
 
 private slots:
@@ -226,6 +277,313 @@ private slots:
             QCOMPARE(form.errorText(), QStringLiteral("errors.network"));
             if (!remove)
                 QCOMPARE(form.name(), QStringLiteral("T-99"));
+        }
+    }
+
+    // Fault: a settings save whose reply was lost said the network failed although the service
+    // kept it. The reload of the settings now tells; a save not done keeps every edit.
+    void settingsSaveIsSettled_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("phase");
+        for (const char *phase : {"after_commit", "before"})
+            for (const char *card : {"payments", "bills", "delegation"})
+                QTest::newRow(qPrintable(QString::fromLatin1(phase) + ": " + QString::fromLatin1(card))) << card << phase;
+    }
+    void settingsSaveIsSettled()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, phase);
+        Page page;
+        openPage(page, QStringLiteral("owner@demo.pelvo.test"));
+        BusinessSettingsViewModel vm;
+        vm.attach(page.container.get());
+        QTRY_VERIFY(vm.ready());
+        QSignalSpy toasts(&vm, &BusinessSettingsViewModel::toastRequested);
+        dropReply("PUT", "/v1/settings/business/" + card, phase);
+        QCoro::Task<> save;
+        if (card == "payments") {
+            vm.togglePaymentMethod("card", false);
+            save = vm.savePayments();
+        } else if (card == "bills") {
+            vm.setServicePctText("12");
+            save = vm.saveRules();
+        } else {
+            save = vm.delegate(true);
+        }
+        finish(std::move(save));
+        const QJsonObject now = serverSettings();
+        const bool applied = card == "payments" ? !now.value("payments").toObject().value("enabled_methods").toArray().contains("card")
+                             : card == "bills"  ? now.value("bills").toObject().value("service_charge_pct").toInt() == 12
+                                                : now.value("delegation").toObject().value("manager").toArray().contains("payments");
+        QCOMPARE(applied, phase == "after_commit");
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(1).toBool(), !applied);
+        QCOMPARE(vm.outcome(), applied ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        if (applied) {
+            QCOMPARE(toasts.first().first().toString(), card == "delegation" ? QStringLiteral("settings.delegated") : QStringLiteral("common.saved"));
+        } else {
+            QCOMPARE(toasts.first().first().toString(), QStringLiteral("errors.network"));
+            // What was typed or switched stays for another try.
+            if (card == "payments")
+                QVERIFY(vm.canSavePayments() && !vm.currentMethods().contains("card"));
+            if (card == "bills")
+                QCOMPARE(vm.servicePctText(), QStringLiteral("12"));
+        }
+        QVERIFY(!vm.saving() && !vm.busy());
+    }
+
+    // Fault: switching two-factor on or off with a lost reply showed a network error although
+    // the service had switched it. The status read again now tells; not done keeps the password
+    // and the code typed.
+    void twoFactorChangeIsSettled_data()
+    {
+        QTest::addColumn<bool>("turnOn");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("enable, dropped after commit") << true << "after_commit";
+        QTest::newRow("enable, dropped before commit") << true << "before";
+        QTest::newRow("disable, dropped after commit") << false << "after_commit";
+        QTest::newRow("disable, dropped before commit") << false << "before";
+    }
+    void twoFactorChangeIsSettled()
+    {
+        QFETCH(bool, turnOn);
+        QFETCH(QString, phase);
+        Page page;
+        openPage(page, QStringLiteral("owner@demo.pelvo.test"));
+        const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+        auto code = [&] { return f.http->send("GET", "/_sandbox/totp/" + page.user->id()).json.value("code").toString(); };
+        auto post = [&](const QString &path, const QJsonObject &body) {
+            return f.http->send("POST", path, QJsonDocument(body).toJson(), {{"Authorization", bearer}, {"Content-Type", "application/json"}}).status;
+        };
+        QCOMPARE(post("/v1/me/totp/setup", {{"current_password", "Pelvo-Demo-2026"}}), 200);
+        if (!turnOn)
+            QCOMPARE(post("/v1/me/totp/enable", {{"code", code()}}), 200);
+        SecurityViewModel vm;
+        vm.attach(page.container.get());
+        QTRY_VERIFY(vm.status()->hasData());
+        QCOMPARE(vm.status()->enabled(), !turnOn);
+        QSignalSpy toasts(&vm, &SecurityViewModel::toastRequested);
+        const QString path = turnOn ? QStringLiteral("/v1/me/totp/enable") : QStringLiteral("/v1/me/totp/disable");
+        dropReply("POST", path, phase);
+        f.http->send("DELETE", "/_sandbox/requests");
+        const QString typed = code();
+        if (turnOn) {
+            vm.setSetupCode(typed); // the sixth digit sends it
+        } else {
+            vm.setPassword(QStringLiteral("Pelvo-Demo-2026"));
+            vm.setDisableCode(typed);
+            finish(vm.disable());
+        }
+        QTRY_VERIFY(vm.outcome() != FormBase::Outcome::None && !vm.busy());
+
+        int sent = 0;
+        for (const auto &item : f.requests(path))
+            sent += item.toObject().value("method").toString() == "POST";
+        QCOMPARE(sent, 1);
+        SecurityRepository repository(f.api.get());
+        const bool on = settle(repository.totpEnabled()).value();
+        const bool applied = on == turnOn;
+        QCOMPARE(applied, phase == "after_commit");
+        QCOMPARE(vm.outcome(), applied ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        QTRY_COMPARE(vm.status()->enabled(), on);
+        if (applied) {
+            QVERIFY(vm.errorText().isEmpty());
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toString(), turnOn ? QStringLiteral("security.enabled") : QStringLiteral("security.disabled"));
+            QCOMPARE(vm.justEnabled(), turnOn);
+        } else {
+            QCOMPARE(vm.errorText(), QStringLiteral("errors.network"));
+            QCOMPARE(toasts.size(), 0);
+            QCOMPARE(turnOn ? vm.setupCode() : vm.disableCode(), typed);
+            if (!turnOn)
+                QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
+        }
+    }
+
+    // A container whose own session controller signs `email` in, realtime channel and all.
+    AuthController *signInThroughTheController(Page &page, const QString &email)
+    {
+        page.tr.setTableLoader([](const QString &) { return QJsonObject(); });
+        page.tr.start(nullptr, QStringLiteral("en"));
+        page.container = std::make_unique<AppContainer>(AppContainer::Options{f.server->baseUrl(), {}},
+                                                        std::make_unique<QSettings>(page.dir.filePath("p.ini"), QSettings::IniFormat),
+                                                        &page.tr);
+        page.container->setSecureStore(new MemorySecureStore);
+        AuthController *auth = page.container->authController();
+        if (!QTest::qWaitFor([auth] { return auth->state().kind() == AuthState::Kind::signedOut; }, 8000))
+            return nullptr;
+        const std::optional<ApiError> error = settle(auth->login(email, QStringLiteral("Pelvo-Demo-2026"), QStringLiteral("demo")));
+        if (error || !auth->isSignedIn())
+            return nullptr;
+        f.api->setAccessToken(page.container->apiClient()->accessToken().value_or(QString()));
+        return auth;
+    }
+
+    // Fault: an account deletion whose reply was lost told of a network error, or ended at the
+    // sign-in page as an expired session, although the account was gone. Settled, it ends as a
+    // deletion does: signed out with "account_deleted"; not done, the page keeps what was typed.
+    void accountDeletionIsSettled_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("dropped after commit") << "after_commit";
+        QTest::newRow("dropped before commit") << "before";
+    }
+    void accountDeletionIsSettled()
+    {
+        QFETCH(QString, phase);
+        Page page;
+        AuthController *auth = signInThroughTheController(page, QStringLiteral("waiter@demo.pelvo.test"));
+        QVERIFY(auth);
+        DeleteAccountViewModel vm;
+        vm.attach(page.container.get());
+        vm.setPassword(QStringLiteral("Pelvo-Demo-2026"));
+        QVERIFY(vm.canSubmit());
+        dropReply("DELETE", "/v1/me", phase);
+        f.http->send("DELETE", "/_sandbox/requests");
+        finish(vm.deleteNow());
+
+        int sent = 0;
+        for (const auto &item : f.requests("/v1/me"))
+            sent += item.toObject().value("method").toString() == "DELETE";
+        QCOMPARE(sent, 1);
+        const bool gone = f.login(QStringLiteral("waiter@demo.pelvo.test")).value("session").toObject().isEmpty();
+        QCOMPARE(gone, phase == "after_commit");
+        if (gone) {
+            QCOMPARE(vm.outcome(), FormBase::Outcome::Done);
+            QCOMPARE(auth->state().kind(), AuthState::Kind::signedOut);
+            QCOMPARE(auth->state().noticeOrEmpty(), QString::fromLatin1(AuthController::kNoticeAccountDeleted));
+            // A late automatic sign-out does not put another notice over it.
+            QTest::qWait(200);
+            QCOMPARE(auth->state().noticeOrEmpty(), QString::fromLatin1(AuthController::kNoticeAccountDeleted));
+        } else {
+            QCOMPARE(vm.outcome(), FormBase::Outcome::NotDone);
+            QVERIFY(auth->isSignedIn());
+            QCOMPARE(vm.errorText(), QStringLiteral("errors.network"));
+            QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
+            QVERIFY(vm.canSubmit());
+        }
+    }
+
+    // Fault: scheduling the company's deletion, or restoring it, with a lost reply showed an
+    // error although the service had done it. The user read again now tells.
+    void companyDeletionIsSettled_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("schedule, dropped after commit") << false << "after_commit";
+        QTest::newRow("schedule, dropped before commit") << false << "before";
+        QTest::newRow("restore, dropped after commit") << true << "after_commit";
+        QTest::newRow("restore, dropped before commit") << true << "before";
+    }
+    void companyDeletionIsSettled()
+    {
+        QFETCH(bool, restore);
+        QFETCH(QString, phase);
+        Page page;
+        AuthController *auth = signInThroughTheController(page, QStringLiteral("owner@demo.pelvo.test"));
+        QVERIFY(auth);
+        const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+        if (restore) {
+            const QJsonObject body{{"current_password", "Pelvo-Demo-2026"}, {"confirm_slug", "demo"}};
+            QCOMPARE(f.http->send("DELETE", "/v1/me/company", QJsonDocument(body).toJson(),
+                                  {{"Authorization", bearer}, {"Content-Type", "application/json"}}).status, 200);
+            QVERIFY(!settle(auth->refreshCurrentUser()));
+        }
+        QCOMPARE(auth->currentUser()->tenant().deletionPending(), restore);
+        DeleteCompanyViewModel vm;
+        vm.attach(page.container.get());
+        QTRY_VERIFY(vm.status() && vm.status()->hasData());
+        QSignalSpy toasts(&vm, &DeleteCompanyViewModel::toastRequested);
+        const QString method = restore ? QStringLiteral("POST") : QStringLiteral("DELETE");
+        const QString path = restore ? QStringLiteral("/v1/me/company/restore") : QStringLiteral("/v1/me/company");
+        dropReply(method.toLatin1(), path, phase);
+        f.http->send("DELETE", "/_sandbox/requests");
+        if (restore) {
+            finish(vm.cancelScheduled());
+        } else {
+            vm.setSlugText(QStringLiteral(" DEMO "));
+            vm.setPassword(QStringLiteral("Pelvo-Demo-2026"));
+            QVERIFY(vm.canSubmit());
+            finish(vm.schedule());
+        }
+        int sent = 0;
+        for (const auto &item : f.requests(path))
+            sent += item.toObject().value("method").toString() == method;
+        QCOMPARE(sent, 1);
+        const bool pending = f.http->send("GET", "/v1/me", {}, {{"Authorization", bearer}}).json.value("tenant").toObject().contains("deletion_due_at");
+        const bool applied = pending != restore;
+        QCOMPARE(applied, phase == "after_commit");
+        QCOMPARE(vm.outcome(), applied ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        QCOMPARE(vm.pending(), pending);
+        if (applied) {
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toString(), restore ? QStringLiteral("company_delete.cancelled") : QStringLiteral("company_delete.scheduled"));
+            QVERIFY(vm.errorText().isEmpty());
+        } else {
+            QCOMPARE(toasts.size(), 0);
+            QCOMPARE(vm.errorText(), QStringLiteral("errors.network"));
+            if (!restore) {
+                QCOMPARE(vm.password(), QStringLiteral("Pelvo-Demo-2026"));
+                QCOMPARE(vm.slugText(), QStringLiteral(" DEMO "));
+            }
+        }
+    }
+
+    // Fault: a reply or a hide whose answer was lost was put back on the card although the
+    // service kept it. The review read again now goes in its place and tells the outcome.
+    void reviewChangeIsSettled_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("hide, dropped after commit") << true << "after_commit";
+        QTest::newRow("hide, dropped before commit") << true << "before";
+        QTest::newRow("reply, dropped after commit") << false << "after_commit";
+        QTest::newRow("reply, dropped before commit") << false << "before";
+    }
+    void reviewChangeIsSettled()
+    {
+        QFETCH(bool, hide);
+        QFETCH(QString, phase);
+        f.signInOwner();
+        const HttpAnswer posted = f.http->sendJson("POST", "/_sandbox/reviews", {{"branch_id", "br_1"}, {"rating", 4}, {"comment", "Nice"}});
+        QCOMPARE(posted.status, 201);
+        const QString id = posted.json.value("id").toString();
+        ReviewsRepository repository(f.api.get());
+        ReviewsController::Calls calls;
+        calls.fetch = [&repository](QString branch, std::optional<QDateTime> before, bool cafe, int limit, std::optional<QString> product,
+                                    std::optional<int> rating, std::optional<ReviewStatus> status) {
+            return repository.fetchReviews(branch, before, cafe, limit, product, rating, status);
+        };
+        calls.putReply = [&repository](QString review, QString text) { return repository.putReviewReply(review, text); };
+        calls.setHidden = [&repository](QString review, bool hidden) { return repository.setReviewHidden(review, hidden); };
+        ReviewsController reviews(std::move(calls), nullptr, QStringLiteral("br_1"), ReviewFilter(), QStringLiteral("us_1"));
+        QTRY_VERIFY(reviews.reviewById(id).has_value());
+        const Review shown = *reviews.reviewById(id);
+        const qint64 hiddenBefore = reviews.data()->summary().hiddenCount();
+        const QString method = hide ? QStringLiteral("PATCH") : QStringLiteral("PUT");
+        const QString path = "/v1/reviews/" + id + (hide ? "" : "/reply");
+        dropReply(method, path, phase);
+
+        FormBase form;
+        auto applied = [hide](const Review &r) { return hide ? r.isHidden() : r.reply() && r.reply()->text() == "Thank you"; };
+        auto write = asWriteResult(hide ? reviews.changeReviewVisibility(shown, true) : reviews.saveReviewReply(shown, " Thank you "));
+        auto check = [&]() { return reviews.settleReview(shown, applied); };
+        const FormBase::Result<void> r = settle(form.submit(std::move(write), QStringLiteral("reviews.hidden_toast"), check));
+
+        const QJsonObject stored = f.server->state().collection(QStringLiteral("reviews")).value(id);
+        const bool kept = hide ? stored.value("status").toString() == "hidden" : stored.value("reply").isObject();
+        QCOMPARE(kept, phase == "after_commit");
+        QCOMPARE(r.outcome, kept ? FormBase::Outcome::Done : FormBase::Outcome::NotDone);
+        // The card shows what the service holds, and the hidden count follows it.
+        QCOMPARE(applied(*reviews.reviewById(id)), kept);
+        if (hide)
+            QCOMPARE(reviews.data()->summary().hiddenCount(), hiddenBefore + (kept ? 1 : 0));
+        if (hide) {
+            int sent = 0;
+            for (const auto &item : f.requests(path))
+                sent += item.toObject().value("method").toString() == method;
+            QCOMPARE(sent, 1);
         }
     }
 

@@ -128,4 +128,11 @@ private:
     QVariantMap m_errorArgs;
 };
 
+// For a write that answers with its error or none: the same as a result.
+inline QCoro::Task<ApiResult<void>> asWriteResult(QCoro::Task<std::optional<ApiError>> write)
+{
+    const std::optional<ApiError> error = co_await std::move(write);
+    co_return error ? ApiResult<void>::err(*error) : ApiResult<void>::ok();
+}
+
 } // namespace pelvo

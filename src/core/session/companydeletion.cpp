@@ -13,12 +13,10 @@ CompanyDeletionController::CompanyDeletionController(AccountRepository *reposito
 {
 }
 
-QCoro::Task<std::optional<ApiError>> CompanyDeletionController::performAccountDeletion(std::optional<QString> code,
-                                                                                    QString password)
+QCoro::Task<ApiResult<void>> CompanyDeletionController::performAccountDeletion(std::optional<QString> code, QString password)
 {
     if (!m_repository)
-        co_return ApiError::networkError(QStringLiteral("cancel"));
-    QPointer<CompanyDeletionController> self(this);
+        co_return ApiResult<void>::err(ApiError::networkError(QStringLiteral("cancel")));
     QPointer<AuthController> auth = m_auth;
     auto request = m_repository->requestAccountDeletion(password, code);
     const ApiResult<void> result = co_await std::move(request);
@@ -27,7 +25,7 @@ QCoro::Task<std::optional<ApiError>> CompanyDeletionController::performAccountDe
             auto signOut = auth->signOutAfterAccountDeletion();
             co_await std::move(signOut);
         }
-        co_return std::nullopt;
+        co_return result;
     }
     const ApiError error = result.error();
     if (error.isServerError() && error.code() == QLatin1String("owner_must_delete_company") && auth) {
@@ -35,7 +33,29 @@ QCoro::Task<std::optional<ApiError>> CompanyDeletionController::performAccountDe
         const std::optional<ApiError> ignored = co_await std::move(refresh);
         Q_UNUSED(ignored)
     }
-    co_return error;
+    co_return result;
+}
+
+QCoro::Task<Settled> CompanyDeletionController::settleAccountDeletion()
+{
+    QPointer<AuthController> auth = m_auth;
+    if (!auth)
+        co_return Settled::Unclear;
+    bool gone = !auth->isSignedIn();
+    if (!gone) {
+        auto probe = auth->repository().fetchMe();
+        const ApiResult<AppUser> me = co_await std::move(probe);
+        if (!auth)
+            co_return Settled::Unclear;
+        if (me.isOk())
+            co_return Settled::NotDone;
+        gone = me.error().isSessionExpired() || !auth->isSignedIn();
+    }
+    if (!gone)
+        co_return Settled::Unclear;
+    auto signOut = auth->signOutAfterAccountDeletion();
+    co_await std::move(signOut);
+    co_return Settled::Done;
 }
 
 QCoro::Task<std::optional<ApiError>> CompanyDeletionController::performCompanyDeletion(std::optional<QString> code,
@@ -48,7 +68,8 @@ QCoro::Task<std::optional<ApiError>> CompanyDeletionController::performCompanyDe
     const ApiResult<QDateTime> result = co_await std::move(request);
     if (result.isOk() && auth)
         auth->setTenantDeletionDate(result.value());
-    if (auth) {
+    // A lost reply is settled by the form, which reads the user itself.
+    if (auth && (result.isOk() || !FormBase::outcomeUnknown(result.error()))) {
         auto refresh = auth->refreshCurrentUser();
         const std::optional<ApiError> ignored = co_await std::move(refresh);
         Q_UNUSED(ignored)
@@ -77,6 +98,19 @@ QCoro::Task<std::optional<ApiError>> CompanyDeletionController::restoreCompany()
         Q_UNUSED(ignored)
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<Settled> CompanyDeletionController::settleCompanyDeletion(bool pending)
+{
+    QPointer<AuthController> auth = m_auth;
+    if (!auth)
+        co_return Settled::Unclear;
+    auto refresh = auth->refreshCurrentUser();
+    const std::optional<ApiError> error = co_await std::move(refresh);
+    const std::optional<AppUser> user = auth ? auth->currentUser() : std::nullopt;
+    if (error || !user)
+        co_return Settled::Unclear;
+    co_return user->tenant().deletionPending() == pending ? Settled::Done : Settled::NotDone;
 }
 
 CompanyDeletionBannerModel::CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth,
@@ -112,23 +146,28 @@ QCoro::Task<> CompanyDeletionBannerModel::restorePressed()
     if (m_busy || !m_controller)
         co_return;
     QPointer<CompanyDeletionBannerModel> self(this);
+    QPointer<CompanyDeletionController> controller = m_controller;
     setBusy(true);
-    const std::optional<ApiError> error = co_await m_controller->restoreCompany();
+    std::optional<ApiError> error = co_await m_controller->restoreCompany();
+    // A lost reply is settled by the user read again before anything is told.
+    Settled settled = error ? Settled::NotDone : Settled::Done;
+    if (error && FormBase::outcomeUnknown(*error) && controller) {
+        auto check = controller->settleCompanyDeletion(false);
+        settled = co_await std::move(check);
+    }
     // The banner may have gone meanwhile; then nobody is left to tell.
     if (!self)
         co_return;
     setBusy(false);
-    if (error) {
-        emit toastRequested(pelvo::errorMessage(*error), true);
-        co_return;
-    }
     AppContainer *container = AppContainer::instance();
-    if (container && container->translator()) {
-        emit toastRequested(container->translator()->t(QStringLiteral("company_delete.cancelled")), false);
-    } else {
-        const Translator fallback;
-        emit toastRequested(fallback.t(QStringLiteral("company_delete.cancelled")), false);
-    }
+    const Translator fallback;
+    const Translator &tr = container && container->translator() ? *container->translator() : fallback;
+    if (settled == Settled::Done)
+        emit toastRequested(tr.t(QStringLiteral("company_delete.cancelled")), false);
+    else if (settled == Settled::Unclear)
+        emit toastRequested(tr.t(QString::fromLatin1(FormBase::kUnclearKey)), true);
+    else
+        emit toastRequested(pelvo::errorMessage(*error), true);
 }
 
 } // namespace pelvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/apierror.h"
+#include "forms/formbase.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
 
@@ -24,7 +25,11 @@ public:
 
     // Success signs out on this machine with the "account_deleted" notice. "owner_must_delete_company"
     // reloads the user first, so the company page that follows shows the current role and company.
-    QCoro::Task<std::optional<ApiError>> performAccountDeletion(std::optional<QString> code, QString password);
+    QCoro::Task<ApiResult<void>> performAccountDeletion(std::optional<QString> code, QString password);
+    // After a deletion whose reply was lost. The service ends every session of an account it
+    // deletes: a session refused now, or one that ended meanwhile, is that deletion, and the
+    // sign-out follows as after a reply, notice and all. An answer from /me is an account kept.
+    QCoro::Task<Settled> settleAccountDeletion();
     // Success stores the service's due date in the session and reloads the user. Any failure also
     // reloads the user: a request the service did carry out before the answer was lost then still
     // shows its banner and restore.
@@ -33,6 +38,9 @@ public:
     // A restore, or "no_deletion_pending" (nothing left to restore), clears the due date of the
     // session and reloads the user; any other failure is given back and changes nothing.
     QCoro::Task<std::optional<ApiError>> restoreCompany();
+    // After a deletion or restore whose reply was lost: the user read again, and whether the
+    // company's deletion is now scheduled as `pending` says.
+    QCoro::Task<Settled> settleCompanyDeletion(bool pending);
 
 private:
     QPointer<AccountRepository> m_repository;

@@ -6,7 +6,6 @@
 #include "repositories/security/securityrepository.h"
 #include "session/companydeletion.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 
@@ -15,11 +14,12 @@ QDateTime deletionDateFromNow(const QDateTime &now)
     return now.addDays(30);
 }
 
-DeletionForm::DeletionForm(QObject *parent) : QObject(parent)
+DeletionForm::DeletionForm(QObject *parent) : FormBase(parent)
 {
-    for (auto changed : {&DeletionForm::passwordChanged, &DeletionForm::codeChanged, &DeletionForm::busyChanged,
-                         &DeletionForm::userChanged})
+    for (auto changed : {&DeletionForm::passwordChanged, &DeletionForm::codeChanged, &DeletionForm::userChanged})
         connect(this, changed, this, &DeletionForm::formChanged);
+    // Busy and the error belong to the base.
+    connect(this, &FormBase::changed, this, &DeletionForm::formChanged);
 }
 
 // Typed secrets leave memory with their page.
@@ -29,20 +29,11 @@ DeletionForm::~DeletionForm()
     wipeSecret(m_code);
 }
 
-void DeletionForm::classBegin()
+void DeletionForm::attached(AppContainer *container)
 {
-    setContainer(AppContainer::of(qmlEngine(this)));
-}
-
-void DeletionForm::setContainer(AppContainer *container)
-{
-    m_container = container;
-    m_translator = container ? container->translator() : nullptr;
-    if (!container)
-        return;
+    FormBase::attached(container);
+    m_translator = container->translator();
     connect(container, &AppContainer::currentUserChanged, this, &DeletionForm::userChanged);
-    if (m_translator)
-        connect(m_translator, &Translator::revisionChanged, this, &DeletionForm::errorTextChanged);
     if (statusNeeded()) {
         TotpEnabledHolder *holder = container->totpEnabled();
         connect(holder, &StateHolder::dataChanged, this, &DeletionForm::formChanged);
@@ -93,25 +84,12 @@ void DeletionForm::setCode(const QString &text)
     emit codeChanged();
 }
 
-void DeletionForm::setBusy(bool busy)
+void DeletionForm::clearTypedAfter(const Result<void> &result)
 {
-    if (busy == m_busy)
+    if (result.done() || (result.error && outcomeUnknown(*result.error)))
         return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
-void DeletionForm::setError(std::optional<ApiError> error)
-{
-    m_error = std::move(error);
-    emit errorTextChanged();
-}
-
-QString DeletionForm::errorText() const
-{
-    if (!m_error)
-        return {};
-    return m_translator ? errorMessage(*m_error, *m_translator) : m_error->code();
+    setPassword(QString());
+    setCode(QString());
 }
 
 QString DeletionForm::text(const char *key) const
@@ -121,7 +99,7 @@ QString DeletionForm::text(const char *key) const
 
 bool DeletionForm::canSubmit() const
 {
-    return !m_busy && !m_password.isEmpty() && (!totpOn() || m_code.size() == 6);
+    return !busy() && !m_password.isEmpty() && (!totpOn() || m_code.size() == 6);
 }
 
 std::optional<QString> DeletionForm::codeToSend() const
@@ -135,24 +113,27 @@ void DeletionForm::retryStatus()
         holder->invalidate();
 }
 
-QCoro::Task<> DeleteAccountViewModel::submit()
+QCoro::Task<> DeleteAccountViewModel::deleteNow()
 {
-    CompanyDeletionController *actions = controller();
+    QPointer<CompanyDeletionController> actions = controller();
     if (!canSubmit() || !actions)
         co_return;
     QPointer<DeleteAccountViewModel> self(this);
-    setBusy(true);
-    setError(std::nullopt);
-    auto request = actions->performAccountDeletion(codeToSend(), password());
-    const std::optional<ApiError> error = co_await std::move(request);
-    // On success the session ends and the sign-in page replaces this one; it stays busy till then.
-    if (!self || !error)
+    auto write = actions->performAccountDeletion(codeToSend(), password());
+    // Settled by the controller, not the page: the sign-out must follow even when the page went.
+    auto settle = [actions]() -> QCoro::Task<Settled> {
+        if (!actions)
+            co_return Settled::Unclear;
+        auto check = actions->settleAccountDeletion();
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QString(), settle);
+    const Result<void> result = co_await std::move(submitted);
+    // Done: the session has ended and the sign-in page replaces this one.
+    if (!self || result.done())
         co_return;
-    setBusy(false);
-    setPassword(QString());
-    setCode(QString());
-    setError(*error);
-    if (error->isServerError() && error->code() == QLatin1String("owner_must_delete_company"))
+    clearTypedAfter(result);
+    if (result.error && result.error->isServerError() && result.error->code() == QLatin1String("owner_must_delete_company"))
         emit companyPageNeeded();
 }
 
@@ -191,43 +172,48 @@ bool DeleteCompanyViewModel::canSubmit() const
 
 QCoro::Task<> DeleteCompanyViewModel::schedule()
 {
-    CompanyDeletionController *actions = controller();
+    QPointer<CompanyDeletionController> actions = controller();
     if (!canSubmit() || !actions)
         co_return;
     QPointer<DeleteCompanyViewModel> self(this);
-    setBusy(true);
-    setError(std::nullopt);
-    auto request = actions->performCompanyDeletion(codeToSend(), password(), companySlug());
-    const std::optional<ApiError> error = co_await std::move(request);
+    auto write = asWriteResult(actions->performCompanyDeletion(codeToSend(), password(), companySlug()));
+    auto settle = [actions]() -> QCoro::Task<Settled> {
+        if (!actions)
+            co_return Settled::Unclear;
+        auto check = actions->settleCompanyDeletion(true);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("company_delete.scheduled"), settle);
+    const Result<void> result = co_await std::move(submitted);
     if (!self)
         co_return;
-    setBusy(false);
-    setPassword(QString());
-    setCode(QString());
-    if (error) {
-        setError(*error);
+    if (!result.done()) {
+        clearTypedAfter(result);
         co_return;
     }
+    setPassword(QString());
+    setCode(QString());
     setSlugText(QString());
-    emit toastRequested(text("company_delete.scheduled"), false);
+    emit toastRequested(result.message, false);
 }
 
 QCoro::Task<> DeleteCompanyViewModel::cancelScheduled()
 {
-    CompanyDeletionController *actions = controller();
+    QPointer<CompanyDeletionController> actions = controller();
     if (busy() || !actions)
         co_return;
     QPointer<DeleteCompanyViewModel> self(this);
-    setBusy(true);
-    setError(std::nullopt);
-    auto request = actions->restoreCompany();
-    const std::optional<ApiError> error = co_await std::move(request);
-    if (!self)
-        co_return;
-    setBusy(false);
-    setError(error);
-    if (!error)
-        emit toastRequested(text("company_delete.cancelled"), false);
+    auto write = asWriteResult(actions->restoreCompany());
+    auto settle = [actions]() -> QCoro::Task<Settled> {
+        if (!actions)
+            co_return Settled::Unclear;
+        auto check = actions->settleCompanyDeletion(false);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("company_delete.cancelled"), settle);
+    const Result<void> result = co_await std::move(submitted);
+    if (self && result.done())
+        emit toastRequested(result.message, false);
 }
 
 } // namespace pelvo

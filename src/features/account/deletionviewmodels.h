@@ -1,13 +1,13 @@
 #pragma once
 
 #include "api/apierror.h"
+#include "forms/formbase.h"
 #include "records/session.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -22,10 +22,9 @@ class Translator;
 [[nodiscard]] QDateTime deletionDateFromNow(const QDateTime &now);
 
 // What both deletion pages share: the password, the code when two-factor is on, busy, the error.
-class DeletionForm : public QObject, public QQmlParserStatus
+class DeletionForm : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     QML_UNCREATABLE("A base of the deletion pages")
     Q_PROPERTY(pelvo::TotpEnabledHolder *status READ status NOTIFY userChanged)
@@ -34,18 +33,12 @@ class DeletionForm : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool totpOn READ totpOn NOTIFY formChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY formChanged)
     Q_MOC_INCLUDE("repositories/security/securityrepository.h")
 
 public:
     explicit DeletionForm(QObject *parent = nullptr);
     ~DeletionForm() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
-    virtual void setContainer(AppContainer *container);
 
     TotpEnabledHolder *status() const;
     bool statusNeeded() const;
@@ -54,8 +47,6 @@ public:
     void setPassword(const QString &text);
     QString code() const { return m_code; }
     void setCode(const QString &text);
-    bool busy() const { return m_busy; }
-    QString errorText() const;
     virtual bool canSubmit() const;
 
     Q_INVOKABLE void retryStatus();
@@ -65,26 +56,22 @@ signals:
     void formChanged();
     void passwordChanged();
     void codeChanged();
-    void busyChanged();
-    void errorTextChanged();
     void toastRequested(const QString &text, bool isError);
 
 protected:
+    void attached(AppContainer *container) override;
     // The code to send: the typed one when two-factor is on, else none.
     std::optional<QString> codeToSend() const;
-    void setBusy(bool busy);
-    void setError(std::optional<ApiError> error);
+    // Refused: the password and the code go. Not sent or lost and not applied: both stay.
+    void clearTypedAfter(const Result<void> &result);
     QString text(const char *key) const;
     std::optional<AppUser> user() const;
     CompanyDeletionController *controller() const;
 
 private:
-    QPointer<AppContainer> m_container;
     QPointer<Translator> m_translator;
     QString m_password;
     QString m_code;
-    bool m_busy = false;
-    std::optional<ApiError> m_error;
 };
 
 // The account deletion page of a member who is not the owner.
@@ -97,8 +84,8 @@ public:
     using DeletionForm::DeletionForm;
 
     // After the confirmation.
-    Q_INVOKABLE void deleteAccount() { submit(); }
-    QCoro::Task<> submit();
+    Q_INVOKABLE void deleteAccount() { deleteNow(); }
+    QCoro::Task<> deleteNow();
 
 signals:
     // The owner is sent to the company deletion page instead.

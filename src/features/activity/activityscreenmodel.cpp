@@ -9,7 +9,6 @@
 #include "providers/stafflistholder.h"
 
 #include <QLocale>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -17,7 +16,7 @@
 namespace pelvo {
 
 ActivityScreenModel::ActivityScreenModel(QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
     , m_clock([] { return QDateTime::currentDateTime(); })
     , m_days(new RecordListModel<ActivityDayRow>(
           {{"day", [](const ActivityDayRow &d) { return QVariant(d.day); }},
@@ -27,16 +26,8 @@ ActivityScreenModel::ActivityScreenModel(QObject *parent)
 {
 }
 
-void ActivityScreenModel::classBegin()
+void ActivityScreenModel::attached(AppContainer *container)
 {
-    setContainer(AppContainer::of(qmlEngine(this)));
-}
-
-void ActivityScreenModel::setContainer(AppContainer *container)
-{
-    m_container = container;
-    if (!container)
-        return;
     m_services = ActivityServices::of(container);
     ActivityLogController *log = m_services->activityLog();
     connect(log, &StateHolder::dataChanged, this, &ActivityScreenModel::rebuild);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/viewmodelbase.h"
+
 #include "activitytile.h"
 #include "models/keyedlistmodel.h"
 
@@ -7,7 +9,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -54,11 +55,10 @@ struct ActivityDayRow {
 
 // The activity page: the body it shows, the day cards, the person filter, and which entries are
 // opened. The open entries are kept by id for as long as the page lives, across reloads and pages.
-class ActivityScreenModel : public QObject, public QQmlParserStatus
+class ActivityScreenModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(State state READ state NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -79,9 +79,6 @@ public:
 
     explicit ActivityScreenModel(QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
-    void setContainer(AppContainer *container);
     // Where "today" comes from; the system's clock by default.
     void setClock(std::function<QDateTime()> clock);
 
@@ -118,14 +115,13 @@ public slots:
     void refresh();
     void rebuild();
 
-signals:
-    void changed();
+protected:
+    void attached(AppContainer *container) override;
 
 private:
     RecordListModel<ActivityTileRow> *tileModel(const QString &day);
     ActivityTileRow tileRow(const ActivityEntry &entry, const QList<ManagedBranch> &branches) const;
 
-    QPointer<AppContainer> m_container;
     QPointer<ActivityServices> m_services;
     std::function<QDateTime()> m_clock;
     RecordListModel<ActivityDayRow> *m_days;

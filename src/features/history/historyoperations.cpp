@@ -7,7 +7,6 @@
 #include "providers/billservices.h"
 #include "repositories/bills/billrepository.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 
@@ -19,14 +18,9 @@ HistoryOperations::HistoryOperations(QObject *parent)
 }
 
 HistoryOperations::HistoryOperations(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModelBase(parent)
 {
-}
-
-void HistoryOperations::classBegin()
-{
-    m_container = AppContainer::of(qmlEngine(this));
+    attach(container);
 }
 
 namespace {

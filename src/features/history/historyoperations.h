@@ -1,8 +1,9 @@
 #pragma once
 
+#include "forms/viewmodelbase.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace pelvo {
@@ -11,17 +12,14 @@ class AppContainer;
 
 // What the history screen asks of the bill handling: reopening a closed bill, the pull to
 // refresh and the next page, each telling its outcome through toast() while the screen lives.
-class HistoryOperations : public QObject, public QQmlParserStatus
+class HistoryOperations : public pelvo::ViewModelBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
 public:
     explicit HistoryOperations(QObject *parent = nullptr);
     HistoryOperations(AppContainer *container, QObject *parent);
-    void classBegin() override;
-    void componentComplete() override {}
 
     // Answers through reopenFinished(ok). The list and the branch's table list reload on success
     // even when the screen has gone meanwhile.
@@ -34,9 +32,6 @@ signals:
     void toast(const QString &message, bool isError);
     void reopenFinished(bool ok);
     void refreshFinished();
-
-private:
-    QPointer<AppContainer> m_container;
 };
 
 } // namespace pelvo

@@ -13,27 +13,18 @@
 #include "rules/billrules.h"
 #include "session/access.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 
 using namespace Qt::StringLiterals;
 
 HistoryScreenModel::HistoryScreenModel(QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
 {
 }
 
-void HistoryScreenModel::classBegin()
+void HistoryScreenModel::attached(AppContainer *container)
 {
-    setContainer(AppContainer::of(qmlEngine(this)));
-}
-
-void HistoryScreenModel::setContainer(AppContainer *container)
-{
-    m_container = container;
-    if (!container)
-        return;
     m_services = HistoryServices::of(container);
     HistoryController *list = m_services->history();
     connect(list, &StateHolder::dataChanged, this, &HistoryScreenModel::rebuild);

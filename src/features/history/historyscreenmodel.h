@@ -1,11 +1,12 @@
 #pragma once
 
+#include "forms/viewmodelbase.h"
+
 #include "historyview.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,11 +17,10 @@ class HistoryServices;
 
 // The history page: which body it shows, the period chips, the summary and the bills by day,
 // and the detail of one bill. Everything it shows comes from the history's holders.
-class HistoryScreenModel : public QObject, public QQmlParserStatus
+class HistoryScreenModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(State state READ state NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
@@ -43,9 +43,6 @@ public:
     Q_ENUM(State)
 
     explicit HistoryScreenModel(QObject *parent = nullptr);
-    void classBegin() override;
-    void componentComplete() override {}
-    void setContainer(AppContainer *container);
 
     State state() const { return m_state; }
     QString errorText() const { return m_errorText; }
@@ -75,13 +72,12 @@ public slots:
     void retry();
     void rebuild();
 
-signals:
-    void changed();
+protected:
+    void attached(AppContainer *container) override;
 
 private:
     const Translator *translator() const;
 
-    QPointer<AppContainer> m_container;
     QPointer<HistoryServices> m_services;
     State m_state = State::loading;
     QString m_errorText;

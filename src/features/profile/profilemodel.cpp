@@ -7,29 +7,18 @@
 #include "session/access.h"
 #include "session/authcontroller.h"
 
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace pelvo {
 
-ProfileModel::ProfileModel(QObject *parent) : QObject(parent) {}
+ProfileModel::ProfileModel(QObject *parent) : ViewModelBase(parent) {}
 
-void ProfileModel::classBegin()
+void ProfileModel::attached(AppContainer *container)
 {
-    setContainer(AppContainer::of(qmlEngine(this)));
-}
-
-void ProfileModel::setContainer(AppContainer *container)
-{
-    if (m_container)
-        disconnect(m_container, nullptr, this, nullptr);
-    m_container = container;
-    if (m_container) {
-        connect(m_container, &AppContainer::currentUserChanged, this, &ProfileModel::refreshUser);
-        if (MuteFlagNotifier *mute = m_container->readyMute())
-            connect(mute, &MuteFlagNotifier::mutedChanged, this, &ProfileModel::readySoundChanged);
-    }
+    connect(container, &AppContainer::currentUserChanged, this, &ProfileModel::refreshUser);
+    if (MuteFlagNotifier *mute = container->readyMute())
+        connect(mute, &MuteFlagNotifier::mutedChanged, this, &ProfileModel::readySoundChanged);
     refreshUser();
     emit readySoundChanged();
 }

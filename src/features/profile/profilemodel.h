@@ -1,10 +1,11 @@
 #pragma once
 
+#include "forms/viewmodelbase.h"
+
 #include "records/session.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -25,10 +26,9 @@ struct ProfileLink {
 
 // The profile tab's logic: who is signed in, the preference rows and which links show. It owns no
 // state; everything it shows is held by the session, the theme, the translator and the mute flag.
-class ProfileModel : public QObject, public QQmlParserStatus
+class ProfileModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY userChanged)
     Q_PROPERTY(QString name READ name NOTIFY userChanged)
@@ -46,10 +46,6 @@ class ProfileModel : public QObject, public QQmlParserStatus
 public:
     explicit ProfileModel(QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
-    // Tests hand in their container instead of an engine's.
-    void setContainer(AppContainer *container);
 
     bool signedIn() const { return m_user.has_value(); }
     QString name() const { return m_user ? m_user->name() : QString(); }
@@ -84,10 +80,12 @@ signals:
     void userChanged();
     void readySoundChanged();
 
+protected:
+    void attached(AppContainer *container) override;
+
 private:
     void refreshUser();
 
-    QPointer<AppContainer> m_container;
     std::optional<AppUser> m_user;
 };
 

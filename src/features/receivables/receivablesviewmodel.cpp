@@ -10,10 +10,10 @@
 #include "providers/selectedbranchnotifier.h"
 #include "receivablescontroller.h"
 #include "receivablesservices.h"
+#include "repositories/settings/settingsrepository.h"
 #include "records/jsonreader.h"
 #include "session/access.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace pelvo {
@@ -72,7 +72,7 @@ ReceivablesViewModel::ReceivablesViewModel(QObject *parent)
 }
 
 ReceivablesViewModel::ReceivablesViewModel(AppContainer *container, QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
 {
     auto id = [](const ReceivableRow &r) { return r.id; };
     m_rows = new RecordListModel<ReceivableRow>(
@@ -94,19 +94,10 @@ ReceivablesViewModel::~ReceivablesViewModel()
         ReceivablesServices::of(m_container)->releaseReceivables();
 }
 
-void ReceivablesViewModel::componentComplete()
+void ReceivablesViewModel::attached(AppContainer *container)
 {
-    if (!m_container)
-        attach(AppContainer::of(qmlEngine(this)));
-}
-
-void ReceivablesViewModel::attach(AppContainer *container)
-{
-    m_container = container;
-    if (!container)
-        return;
     m_controller = ReceivablesServices::of(container)->acquireReceivables();
-    followHolder(m_controller.data(), this, &ReceivablesViewModel::rebuildRows, &ReceivablesViewModel::changed);
+    followHolder<ReceivablesViewModel>(m_controller.data(), this, &ReceivablesViewModel::rebuildRows, &ReceivablesViewModel::changed);
     connect(m_controller, &StateHolder::refreshingChanged, this, &ReceivablesViewModel::changed);
     connect(m_controller, &ReceivablesController::keyChanged, this, &ReceivablesViewModel::changed);
     connect(container, &AppContainer::currentUserChanged, this, &ReceivablesViewModel::changed);
@@ -217,15 +208,10 @@ CollectForm::CollectForm(QObject *parent)
 }
 
 CollectForm::CollectForm(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : FormBase(parent)
 {
-}
-
-void CollectForm::componentComplete()
-{
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
+    if (container)
+        attach(container);
 }
 
 void CollectForm::setReceivableId(const QString &id)
@@ -266,10 +252,34 @@ void CollectForm::setMethod(const QString &method)
 
 void CollectForm::submit(QQuickItem *view)
 {
-    if (m_busy || !valid() || !m_container)
+    if (busy() || !valid() || !m_container)
         return;
     auto task = submitNow(QPointer<QQuickItem>(view));
     Q_UNUSED(task);
+}
+
+QCoro::Task<Settled> CollectForm::settleCollect(QString receivableId, qint64 before, qint64 amount)
+{
+    QPointer<AppContainer> container = m_container;
+    QPointer<SettingsRepository> repository = container ? container->settingsRepository() : nullptr;
+    const QString branchId = container ? container->selectedBranch()->branchIdText() : QString();
+    if (!repository || branchId.isEmpty())
+        co_return Settled::Unclear;
+    // A collection of all that was owed moves the receivable to the settled ones.
+    for (const QString status : {QStringLiteral("open"), QStringLiteral("settled")}) {
+        auto task = repository->fetchReceivables(branchId, status);
+        const ApiResult<QList<Receivable>> list = co_await std::move(task);
+        if (list.isErr())
+            co_return Settled::Unclear;
+        for (const Receivable &r : list.value()) {
+            if (r.id() != receivableId)
+                continue;
+            if (r.outstanding() == before - amount)
+                co_return Settled::Done;
+            co_return r.outstanding() == before ? Settled::NotDone : Settled::Unclear;
+        }
+    }
+    co_return Settled::Unclear;
 }
 
 QCoro::Task<void> CollectForm::submitNow(QPointer<QQuickItem> view)
@@ -278,33 +288,25 @@ QCoro::Task<void> CollectForm::submitNow(QPointer<QQuickItem> view)
     if (!amount)
         co_return;
     QPointer<CollectForm> self(this);
-    QPointer<AppContainer> container = m_container;
-    m_busy = true;
-    emit changed();
-    auto task = ReceivablesServices::of(m_container)->collect(m_receivableId, *amount, m_method);
-    ApiResult<Receivable> result = co_await std::move(task);
+    const QString id = m_receivableId;
+    const qint64 before = m_outstanding;
+    auto write = ReceivablesServices::of(m_container)->collect(id, *amount, m_method);
+    auto settle = [self, id, before, amount]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto check = self->settleCollect(id, before, *amount);
+        co_return co_await std::move(check);
+    };
+    auto submitted = FormBase::submit(std::move(write), QStringLiteral("receivables.collected"), settle);
+    const Result<Receivable> result = co_await std::move(submitted);
     // A dialog closed meanwhile has nothing more to say; the list reloads all the same.
     if (!self)
         co_return;
-    if (result.isOk()) {
-        if (view)
-            showToast(view, translated(container, "receivables.collected"), false);
+    if (view)
+        showToast(view, result.message, !result.done());
+    // Not done: the dialog stays with the amount typed. Unclear: the list shows what to check.
+    if (result.outcome != Outcome::NotDone)
         emit self->closeRequested();
-        co_return;
-    }
-    const ApiError &error = result.error();
-    if (ReceivablesServices::outcomeUnknown(error)) {
-        if (view)
-            showToast(view, translated(container, "receivables.collect_unknown"), true);
-        emit self->closeRequested();
-        co_return;
-    }
-    if (view) {
-        const Translator *translator = container ? container->translator() : nullptr;
-        showToast(view, translator ? pelvo::errorMessage(error, *translator) : pelvo::errorMessage(error), true);
-    }
-    self->m_busy = false;
-    emit self->changed();
 }
 
 } // namespace pelvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/formbase.h"
 #include "models/keyedlistmodel.h"
 #include "records/receivable.h"
 
@@ -7,7 +8,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -42,10 +42,9 @@ struct ReceivableRow {
 [[nodiscard]] std::optional<qint64> collectableAmount(const QString &text, qint64 outstanding);
 
 // The receivables page: the status shown, the body's state, the total still owed and the cards.
-class ReceivablesViewModel : public QObject, public QQmlParserStatus
+class ReceivablesViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY changed)
     // noBranch, loading, error, empty, content.
@@ -62,9 +61,6 @@ public:
     explicit ReceivablesViewModel(QObject *parent = nullptr);
     ReceivablesViewModel(AppContainer *container, QObject *parent);
     ~ReceivablesViewModel() override;
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     QString status() const;
     void setStatus(const QString &status);
@@ -83,38 +79,31 @@ public:
     Q_INVOKABLE QString customerNameOf(const QString &id) const;
     Q_INVOKABLE double outstandingOf(const QString &id) const;
 
-signals:
-    void changed();
+protected:
+    void attached(AppContainer *container) override;
 
 private:
-    void attach(AppContainer *container);
     void rebuildRows();
 
-    QPointer<AppContainer> m_container;
     QPointer<ReceivablesController> m_controller;
     RecordListModel<ReceivableRow> *m_rows = nullptr;
 };
 
 // The collect dialog's entry: the amount typed, the method, and the request while it runs.
-class CollectForm : public QObject, public QQmlParserStatus
+class CollectForm : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString receivableId READ receivableId WRITE setReceivableId NOTIFY changed)
     Q_PROPERTY(double outstanding READ outstandingAmount WRITE setOutstandingAmount NOTIFY changed)
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
     Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
     explicit CollectForm(QObject *parent = nullptr);
     CollectForm(AppContainer *container, QObject *parent);
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     QString receivableId() const { return m_receivableId; }
     void setReceivableId(const QString &id);
@@ -125,7 +114,6 @@ public:
     void setAmountText(const QString &text);
     QString method() const { return m_method; }
     void setMethod(const QString &method);
-    bool busy() const { return m_busy; }
     bool valid() const { return collectableAmount(m_amountText, m_outstanding).has_value(); }
 
     // Sends the collection; `view` shows the toasts. closeRequested() after a success, and after a
@@ -133,18 +121,17 @@ public:
     Q_INVOKABLE void submit(QQuickItem *view);
 
 signals:
-    void changed();
     void closeRequested();
 
 private:
     QCoro::Task<void> submitNow(QPointer<QQuickItem> view);
+    // After a collection whose reply was lost: what is still owed, read again, tells.
+    QCoro::Task<Settled> settleCollect(QString receivableId, qint64 before, qint64 amount);
 
-    QPointer<AppContainer> m_container;
     QString m_receivableId;
     qint64 m_outstanding = 0;
     QString m_amountText;
     QString m_method = QStringLiteral("cash");
-    bool m_busy = false;
 };
 
 } // namespace pelvo

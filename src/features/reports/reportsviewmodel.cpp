@@ -15,7 +15,6 @@
 #include "reportsections.h"
 #include "reportsservices.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/viewmodelbase.h"
+
 #include "records/enums.h"
 #include "records/filters.h"
 #include "records/report.h"

@@ -297,4 +297,32 @@ QCoro::Task<std::optional<ApiError>> ReviewsController::changeReviewVisibility(R
     co_return std::nullopt;
 }
 
+QCoro::Task<Settled> ReviewsController::settleReview(Review review, std::function<bool(const Review &)> applied)
+{
+    auto fetch = m_calls.fetch;
+    if (!fetch || !m_branchId || !review.createdAt().isValid())
+        co_return Settled::Unclear;
+    const quint64 generation = this->generation();
+    QPointer<ReviewsController> self(this);
+    // The page that starts with this review: every review of the branch up to its time.
+    auto task = fetch(*m_branchId, review.createdAt().addMSecs(1), false, 20, std::nullopt, std::nullopt, std::nullopt);
+    const ApiResult<ReviewsPage> page = co_await std::move(task);
+    if (page.isErr())
+        co_return Settled::Unclear;
+    for (const Review &found : page.value().items()) {
+        if (found.id() != review.id())
+            continue;
+        if (self && self->isCurrent(generation) && self->data()) {
+            const std::optional<Review> shown = self->reviewById(found.id());
+            const qint64 delta = !shown || shown->isHidden() == found.isHidden() ? 0 : (found.isHidden() ? 1 : -1);
+            if (delta != 0)
+                self->replaceData(self->data()->withSummary(
+                    self->data()->summary().withHiddenCount(self->data()->summary().hiddenCount() + delta)));
+            self->replaceReview(found);
+        }
+        co_return applied(found) ? Settled::Done : Settled::NotDone;
+    }
+    co_return Settled::Unclear;
+}
+
 } // namespace pelvo

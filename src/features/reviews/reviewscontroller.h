@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/formbase.h"
+
 #include "holders/stateholder.h"
 #include "records/filters.h"
 #include "records/review.h"
@@ -109,6 +111,10 @@ public:
     // The refused change's error, or none. Both show the change before the service answers.
     [[nodiscard]] QCoro::Task<std::optional<ApiError>> saveReviewReply(Review review, QString text);
     [[nodiscard]] QCoro::Task<std::optional<ApiError>> changeReviewVisibility(Review review, bool hidden);
+
+    // After a change whose reply was lost: the review as the service holds it now goes in place
+    // (while the list is the one it changed), and `applied` says whether the change is in it.
+    [[nodiscard]] QCoro::Task<Settled> settleReview(Review review, std::function<bool(const Review &)> applied);
 
     // The review of that id as shown, or none.
     [[nodiscard]] std::optional<Review> reviewById(const QString &id) const;

@@ -15,7 +15,6 @@
 #include "reviewsservices.h"
 
 #include <QLocale>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 #include <algorithm>
@@ -99,7 +98,7 @@ ReviewsViewModel::ReviewsViewModel(QObject *parent)
 }
 
 ReviewsViewModel::ReviewsViewModel(AppContainer *container, QObject *parent)
-    : QObject(parent)
+    : FormBase(parent)
 {
     auto id = [](const ReviewRow &r) { return r.id; };
     m_rows = new RecordListModel<ReviewRow>(
@@ -124,17 +123,9 @@ ReviewsViewModel::ReviewsViewModel(AppContainer *container, QObject *parent)
 
 ReviewsViewModel::~ReviewsViewModel() = default;
 
-void ReviewsViewModel::componentComplete()
+void ReviewsViewModel::attached(AppContainer *container)
 {
-    if (!m_container)
-        attach(AppContainer::of(qmlEngine(this)));
-}
-
-void ReviewsViewModel::attach(AppContainer *container)
-{
-    m_container = container;
-    if (!container)
-        return;
+    FormBase::attached(container);
     connect(container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, [this] { follow(); });
     connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, [this] { followProducts(); });
     connect(ReviewsServices::of(container)->filter(), &ReviewFilterNotifier::filterChanged, this, [this] { rebuild(); });
@@ -155,7 +146,7 @@ void ReviewsViewModel::follow()
         return;
     }
     m_controller = ReviewsServices::of(m_container)->reviews();
-    m_controllerConnections << followHolder(m_controller.data(), this, &ReviewsViewModel::rebuild, &ReviewsViewModel::changed);
+    m_controllerConnections << followHolder<ReviewsViewModel>(m_controller.data(), this, &ReviewsViewModel::rebuild, &ReviewsViewModel::changed);
     m_controllerConnections << connect(m_controller, &StateHolder::refreshingChanged, this, &ReviewsViewModel::changed);
     followProducts();
 }
@@ -403,17 +394,12 @@ void ReviewsViewModel::refresh()
     Q_UNUSED(task);
 }
 
-void ReviewsViewModel::showResult(const QPointer<QQuickItem> &view, const std::optional<ApiError> &error, const QString &key)
+void ReviewsViewModel::showResult(const QPointer<QQuickItem> &view, const Result<void> &result)
 {
     // Only to a page that is still there.
     if (!view || !view->window())
         return;
-    if (!error) {
-        showToast(view, text(key.toLatin1().constData()), false);
-        return;
-    }
-    const Translator *translator = m_container ? m_container->translator() : nullptr;
-    showToast(view, translator ? pelvo::errorMessage(*error, *translator) : pelvo::errorMessage(*error), true);
+    showToast(view, result.message, !result.done());
 }
 
 void ReviewsViewModel::loadMore(QQuickItem *view)
@@ -455,10 +441,21 @@ QCoro::Task<void> ReviewsViewModel::saveReplyNow(QPointer<QQuickItem> view, QStr
     if (!review)
         co_return;
     QPointer<ReviewsViewModel> self(this);
-    auto task = m_controller->saveReviewReply(*review, text);
-    const std::optional<ApiError> error = co_await std::move(task);
+    QPointer<ReviewsController> controller = m_controller;
+    const QString wanted = text.trimmed();
+    auto write = asWriteResult(m_controller->saveReviewReply(*review, text));
+    auto settle = [controller, review, wanted]() -> QCoro::Task<Settled> {
+        if (!controller)
+            co_return Settled::Unclear;
+        auto check = controller->settleReview(*review, [wanted](const Review &now) {
+            return now.reply() ? now.reply()->text() == wanted : wanted.isEmpty();
+        });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), doneKey, settle);
+    const Result<void> result = co_await std::move(submitted);
     if (self)
-        showResult(view, error, doneKey);
+        showResult(view, result);
 }
 
 void ReviewsViewModel::setHidden(QQuickItem *view, const QString &reviewId, bool hidden)
@@ -474,10 +471,18 @@ QCoro::Task<void> ReviewsViewModel::setHiddenNow(QPointer<QQuickItem> view, QStr
         co_return;
     const bool wasHidden = review->isHidden();
     QPointer<ReviewsViewModel> self(this);
-    auto task = m_controller->changeReviewVisibility(*review, hidden);
-    const std::optional<ApiError> error = co_await std::move(task);
+    QPointer<ReviewsController> controller = m_controller;
+    auto write = asWriteResult(m_controller->changeReviewVisibility(*review, hidden));
+    auto settle = [controller, review, hidden]() -> QCoro::Task<Settled> {
+        if (!controller)
+            co_return Settled::Unclear;
+        auto check = controller->settleReview(*review, [hidden](const Review &now) { return now.isHidden() == hidden; });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), wasHidden ? QStringLiteral("reviews.shown_toast") : QStringLiteral("reviews.hidden_toast"), settle);
+    const Result<void> result = co_await std::move(submitted);
     if (self)
-        showResult(view, error, wasHidden ? QStringLiteral("reviews.shown_toast") : QStringLiteral("reviews.hidden_toast"));
+        showResult(view, result);
 }
 
 } // namespace pelvo

@@ -4,12 +4,12 @@
 #include "models/keyedlistmodel.h"
 #include "records/catalogue.h"
 #include "api/apierror.h"
+#include "forms/formbase.h"
 #include "records/review.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -57,10 +57,9 @@ struct ReviewRow {
 
 // The reviews page: the feature switch, the body's state, the cards, the summary panel, the
 // filter buttons and the actions of the cards.
-class ReviewsViewModel : public QObject, public QQmlParserStatus
+class ReviewsViewModel : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool featureOn READ featureOn NOTIFY changed)
     // disabled, error, loading, content.
@@ -90,9 +89,6 @@ public:
     explicit ReviewsViewModel(QObject *parent = nullptr);
     ReviewsViewModel(AppContainer *container, QObject *parent);
     ~ReviewsViewModel() override;
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     bool featureOn() const;
     QString bodyState() const;
@@ -135,20 +131,18 @@ public:
     QCoro::Task<void> setHiddenNow(QPointer<QQuickItem> view, QString reviewId, bool hidden);
     QCoro::Task<void> loadMoreNow(QPointer<QQuickItem> view);
 
-signals:
-    void changed();
+protected:
+    void attached(AppContainer *container) override;
 
 private:
-    void attach(AppContainer *container);
     void follow();
     void followProducts();
     void rebuild();
     void rebuildRows();
     QString text(const char *key, const QVariantMap &args = {}) const;
     std::optional<Product> productOf(const QString &id) const;
-    void showResult(const QPointer<QQuickItem> &view, const std::optional<ApiError> &error, const QString &key);
+    void showResult(const QPointer<QQuickItem> &view, const Result<void> &result);
 
-    QPointer<AppContainer> m_container;
     QPointer<ReviewsController> m_controller;
     QList<QMetaObject::Connection> m_controllerConnections;
     QList<QMetaObject::Connection> m_productConnections;

@@ -6,7 +6,6 @@
 #include "platform/secretclipboard.h"
 #include "platform/secretmemory.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 
@@ -41,11 +40,13 @@ QString groupSecret(const QString &secret)
     return groups.join(QLatin1Char(' '));
 }
 
-SecurityViewModel::SecurityViewModel(QObject *parent) : QObject(parent)
+SecurityViewModel::SecurityViewModel(QObject *parent) : FormBase(parent)
 {
     for (auto changed : {&SecurityViewModel::passwordChanged, &SecurityViewModel::setupCodeChanged,
-                         &SecurityViewModel::disableCodeChanged, &SecurityViewModel::busyChanged})
+                         &SecurityViewModel::disableCodeChanged})
         connect(this, changed, this, &SecurityViewModel::formChanged);
+    // Busy and the error belong to the base.
+    connect(this, &FormBase::changed, this, &SecurityViewModel::formChanged);
 }
 
 SecurityViewModel::~SecurityViewModel()
@@ -60,17 +61,12 @@ SecurityViewModel::~SecurityViewModel()
     }
 }
 
-void SecurityViewModel::classBegin()
+void SecurityViewModel::attached(AppContainer *container)
 {
-    setContainer(AppContainer::of(qmlEngine(this)));
-}
-
-void SecurityViewModel::setContainer(AppContainer *container)
-{
-    m_container = container;
-    m_status = container ? container->totpEnabled() : nullptr;
-    m_repository = container ? container->securityRepository() : nullptr;
-    m_translator = container ? container->translator() : nullptr;
+    FormBase::attached(container);
+    m_status = container->totpEnabled();
+    m_repository = container->securityRepository();
+    m_translator = container->translator();
     if (m_translator)
         connect(m_translator, &Translator::revisionChanged, this, &SecurityViewModel::textsChanged);
     if (m_status)
@@ -89,11 +85,9 @@ QString SecurityViewModel::statusErrorText() const
     return m_translator ? totpErrorText(*m_status->error(), *m_translator) : QString();
 }
 
-QString SecurityViewModel::errorText() const
+QString SecurityViewModel::describeError(const ApiError &error) const
 {
-    if (!m_error)
-        return {};
-    return m_translator ? totpErrorText(*m_error, *m_translator) : m_error->code();
+    return m_translator ? totpErrorText(error, *m_translator) : error.code();
 }
 
 void SecurityViewModel::setPassword(const QString &text)
@@ -122,20 +116,6 @@ void SecurityViewModel::setDisableCode(const QString &text)
     emit disableCodeChanged();
 }
 
-void SecurityViewModel::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
-void SecurityViewModel::setError(std::optional<ApiError> error)
-{
-    m_error = std::move(error);
-    emit textsChanged();
-}
-
 void SecurityViewModel::setPending(std::optional<TotpSetup> setup)
 {
     if (setup == m_setup)
@@ -152,54 +132,79 @@ void SecurityViewModel::setJustEnabled(bool on)
     emit justEnabledChanged();
 }
 
+QCoro::Task<Settled> SecurityViewModel::settleStatus(bool wanted)
+{
+    QPointer<SecurityRepository> repository = m_repository;
+    QPointer<TotpEnabledHolder> status = m_status;
+    if (!repository)
+        co_return Settled::Unclear;
+    auto task = repository->totpEnabled();
+    const ApiResult<bool> now = co_await std::move(task);
+    if (status)
+        status->invalidate();
+    if (now.isErr())
+        co_return Settled::Unclear;
+    co_return now.value() == wanted ? Settled::Done : Settled::NotDone;
+}
+
 QCoro::Task<> SecurityViewModel::startSetup()
 {
-    if (m_busy || m_password.isEmpty() || !m_repository)
+    if (busy() || m_password.isEmpty() || !m_repository)
         co_return;
     QPointer<SecurityViewModel> self(this);
-    setBusy(true);
-    setError(std::nullopt);
+    QPointer<TotpEnabledHolder> status = m_status;
     setJustEnabled(false);
-    auto task = m_repository->setup(m_password);
-    const ApiResult<TotpSetup> result = co_await std::move(task);
+    auto write = m_repository->setup(m_password);
+    // A set-up whose reply was lost is of no use: its secret is in that reply only. Starting
+    // again asks for a new one; the status is read again in case it changed.
+    auto settle = [status]() -> QCoro::Task<Settled> {
+        if (status)
+            status->invalidate();
+        co_return Settled::NotDone;
+    };
+    auto submitted = submit(std::move(write), QString(), settle);
+    const Result<TotpSetup> result = co_await std::move(submitted);
     if (!self)
         co_return;
-    setBusy(false);
-    if (result.isOk()) {
-        setPending(result.value());
+    if (result.value) {
+        setPending(*result.value);
         setPassword(QString());
-        setError(std::nullopt);
         co_return;
     }
     setPending(std::nullopt);
-    setError(result.error());
-    if (isTotpAlreadyEnabled(result.error()) && m_status)
+    if (result.error && isTotpAlreadyEnabled(*result.error) && m_status)
         m_status->invalidate();
 }
 
 QCoro::Task<> SecurityViewModel::enable()
 {
-    if (m_busy || m_setupCode.size() != 6 || !m_repository)
+    if (busy() || m_setupCode.size() != 6 || !m_repository)
         co_return;
     QPointer<SecurityViewModel> self(this);
-    setBusy(true);
-    setError(std::nullopt);
-    auto task = m_repository->enable(m_setupCode);
-    const ApiResult<void> result = co_await std::move(task);
+    auto write = m_repository->enable(m_setupCode);
+    auto settle = [self]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto check = self->settleStatus(true);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("security.enabled"), settle);
+    const Result<void> result = co_await std::move(submitted);
     if (!self)
         co_return;
-    setBusy(false);
-    setSetupCode(QString());
-    if (result.isOk()) {
+    if (result.done()) {
+        setSetupCode(QString());
         setPending(std::nullopt);
         setJustEnabled(true);
-        emit toastRequested(text("security.enabled"), false);
+        emit toastRequested(result.message, false);
         if (m_status)
             m_status->invalidate();
         co_return;
     }
-    setError(result.error());
-    if (isTotpAlreadyEnabled(result.error())) {
+    // A refused code goes; after a lost reply the code stays with the steps for another try.
+    if (result.outcome == Outcome::NotDone && result.error && !outcomeUnknown(*result.error))
+        setSetupCode(QString());
+    if (result.error && isTotpAlreadyEnabled(*result.error)) {
         setPending(std::nullopt);
         if (m_status)
             m_status->invalidate();
@@ -211,30 +216,35 @@ QCoro::Task<> SecurityViewModel::disable()
     if (!canDisable() || !m_repository)
         co_return;
     QPointer<SecurityViewModel> self(this);
-    setBusy(true);
-    setError(std::nullopt);
     setJustEnabled(false);
-    auto task = m_repository->disable(m_password, m_disableCode);
-    const ApiResult<void> result = co_await std::move(task);
+    auto write = m_repository->disable(m_password, m_disableCode);
+    auto settle = [self]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto check = self->settleStatus(false);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("security.disabled"), settle);
+    const Result<void> result = co_await std::move(submitted);
     if (!self)
         co_return;
-    setBusy(false);
-    setDisableCode(QString());
-    if (result.isOk()) {
+    if (result.done()) {
+        setDisableCode(QString());
         setPassword(QString());
-        emit toastRequested(text("security.disabled"), false);
+        emit toastRequested(result.message, false);
         if (m_status)
             m_status->invalidate();
         co_return;
     }
-    // The password stays for another try; only the code goes.
-    setError(result.error());
+    // The password stays for another try; a refused code goes, one whose reply was lost stays.
+    if (result.outcome == Outcome::NotDone && result.error && !outcomeUnknown(*result.error))
+        setDisableCode(QString());
 }
 
 void SecurityViewModel::cancelTotpSetup()
 {
     setPending(std::nullopt);
-    setError(std::nullopt);
+    clearError();
     setSetupCode(QString());
 }
 

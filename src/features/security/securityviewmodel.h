@@ -1,12 +1,12 @@
 #pragma once
 
 #include "api/apierror.h"
+#include "forms/formbase.h"
 #include "repositories/security/securityrepository.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -23,10 +23,9 @@ class Translator;
 
 // The two-factor page's state and actions. The secret and the link of a pending set-up live here
 // only, so they go when the page closes; they are never logged.
-class SecurityViewModel : public QObject, public QQmlParserStatus
+class SecurityViewModel : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(pelvo::TotpEnabledHolder *status READ status CONSTANT)
     Q_PROPERTY(QString statusErrorText READ statusErrorText NOTIFY textsChanged)
@@ -37,9 +36,7 @@ class SecurityViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString secret READ secret NOTIFY pendingChanged)
     Q_PROPERTY(QString groupedSecret READ groupedSecret NOTIFY pendingChanged)
     Q_PROPERTY(QString otpauthUrl READ otpauthUrl NOTIFY pendingChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool justEnabled READ justEnabled NOTIFY justEnabledChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY textsChanged)
     Q_PROPERTY(bool canStart READ canStart NOTIFY formChanged)
     Q_PROPERTY(bool canEnable READ canEnable NOTIFY formChanged)
     Q_PROPERTY(bool canDisable READ canDisable NOTIFY formChanged)
@@ -48,10 +45,6 @@ class SecurityViewModel : public QObject, public QQmlParserStatus
 public:
     explicit SecurityViewModel(QObject *parent = nullptr);
     ~SecurityViewModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
-    void setContainer(AppContainer *container);
 
     TotpEnabledHolder *status() const { return m_status; }
     QString statusErrorText() const;
@@ -66,12 +59,10 @@ public:
     QString secret() const { return m_setup ? m_setup->secret : QString(); }
     QString groupedSecret() const { return groupSecret(secret()); }
     QString otpauthUrl() const { return m_setup ? m_setup->otpauthUrl : QString(); }
-    bool busy() const { return m_busy; }
     bool justEnabled() const { return m_justEnabled; }
-    QString errorText() const;
-    bool canStart() const { return !m_busy && !m_password.isEmpty(); }
-    bool canEnable() const { return !m_busy && m_setupCode.size() == 6; }
-    bool canDisable() const { return !m_busy && !m_password.isEmpty() && m_disableCode.size() == 6; }
+    bool canStart() const { return !busy() && !m_password.isEmpty(); }
+    bool canEnable() const { return !busy() && m_setupCode.size() == 6; }
+    bool canDisable() const { return !busy() && !m_password.isEmpty() && m_disableCode.size() == 6; }
 
     Q_INVOKABLE void startTotpSetup() { startSetup(); }
     Q_INVOKABLE void enableTotp() { enable(); }
@@ -91,20 +82,22 @@ signals:
     void setupCodeChanged();
     void disableCodeChanged();
     void pendingChanged();
-    void busyChanged();
     void justEnabledChanged();
     void textsChanged();
     void formChanged();
     void toastRequested(const QString &text, bool isError);
 
+protected:
+    void attached(AppContainer *container) override;
+    QString describeError(const ApiError &error) const override;
+
 private:
-    void setBusy(bool busy);
-    void setError(std::optional<ApiError> error);
+    // After a change whose reply was lost: whether two-factor is now `wanted`, as the service says.
+    QCoro::Task<Settled> settleStatus(bool wanted);
     void setPending(std::optional<TotpSetup> setup);
     void setJustEnabled(bool on);
     QString text(const char *key) const;
 
-    QPointer<AppContainer> m_container;
     QPointer<TotpEnabledHolder> m_status;
     QPointer<SecurityRepository> m_repository;
     QPointer<Translator> m_translator;
@@ -112,9 +105,7 @@ private:
     QString m_setupCode;
     QString m_disableCode;
     std::optional<TotpSetup> m_setup;
-    bool m_busy = false;
     bool m_justEnabled = false;
-    std::optional<ApiError> m_error;
 };
 
 } // namespace pelvo

@@ -3,23 +3,17 @@
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "providers/businesssettingsholder.h"
-
-#include <QQmlEngine>
+#include "repositories/settings/settingsrepository.h"
 
 namespace pelvo {
 
-BusinessSettingsViewModel::BusinessSettingsViewModel(QObject *parent) : QObject(parent) {}
+BusinessSettingsViewModel::BusinessSettingsViewModel(QObject *parent) : FormBase(parent) {}
 
-void BusinessSettingsViewModel::classBegin()
+void BusinessSettingsViewModel::attached(AppContainer *container)
 {
-    setContainer(AppContainer::of(qmlEngine(this)));
-}
-
-void BusinessSettingsViewModel::setContainer(AppContainer *container)
-{
-    m_container = container;
-    m_holder = container ? BusinessSettingsHolder::of(container) : nullptr;
-    m_translator = container ? container->translator() : nullptr;
+    FormBase::attached(container);
+    m_holder = BusinessSettingsHolder::of(container);
+    m_translator = container->translator();
     if (m_translator)
         connect(m_translator, &Translator::revisionChanged, this, [this] {
             emit textsChanged();
@@ -29,8 +23,7 @@ void BusinessSettingsViewModel::setContainer(AppContainer *container)
         connect(m_holder, &StateHolder::dataChanged, this, &BusinessSettingsViewModel::onSettingsChanged);
         connect(m_holder, &StateHolder::statusChanged, this, &BusinessSettingsViewModel::stateChanged);
     }
-    if (container)
-        connect(container, &AppContainer::currentUserChanged, this, &BusinessSettingsViewModel::stateChanged);
+    connect(container, &AppContainer::currentUserChanged, this, &BusinessSettingsViewModel::stateChanged);
     onSettingsChanged();
 }
 
@@ -158,7 +151,12 @@ void BusinessSettingsViewModel::takeWorkingBillRules()
     // Taken once, from the first settings the service gave; later reloads leave the edits alone.
     if (m_working || !ready())
         return;
-    m_working = m_holder->billRules();
+    takeWorking(m_holder->billRules());
+}
+
+void BusinessSettingsViewModel::takeWorking(const BillRules &rules)
+{
+    m_working = rules;
     m_texts = settingsform::ruleTextsFor(*m_working);
     m_errors = {};
     emit rulesChanged();
@@ -253,12 +251,29 @@ void BusinessSettingsViewModel::setSaving(bool saving)
     emit paymentsChanged();
 }
 
-void BusinessSettingsViewModel::toastFor(const std::optional<ApiError> &error, const QString &okKey)
+void BusinessSettingsViewModel::toastFor(const Result<void> &result)
 {
-    if (error)
-        emit toastRequested(m_translator ? errorMessage(*error, *m_translator) : errorMessage(*error), true);
-    else
-        emit toastRequested(text(okKey), false);
+    emit toastRequested(result.message, !result.done());
+}
+
+QCoro::Task<Settled> BusinessSettingsViewModel::settleBy(std::function<bool(const BusinessSettings &)> applied)
+{
+    QPointer<SettingsRepository> repository = m_container ? m_container->settingsRepository() : nullptr;
+    QPointer<BusinessSettingsHolder> holder = m_holder;
+    QPointer<BusinessSettingsViewModel> self(this);
+    m_settled.reset();
+    if (!repository)
+        co_return Settled::Unclear;
+    auto task = repository->fetchBillSettings();
+    const ApiResult<BusinessSettings> now = co_await std::move(task);
+    // The holder takes what the service holds too, whatever the page makes of it.
+    if (holder)
+        holder->invalidate();
+    if (now.isErr())
+        co_return Settled::Unclear;
+    if (self)
+        self->m_settled = now.value();
+    co_return applied(now.value()) ? Settled::Done : Settled::NotDone;
 }
 
 QCoro::Task<> BusinessSettingsViewModel::savePayments()
@@ -267,18 +282,29 @@ QCoro::Task<> BusinessSettingsViewModel::savePayments()
         co_return;
     QPointer<BusinessSettingsViewModel> self(this);
     QPointer<BusinessSettingsHolder> holder = m_holder;
+    const QStringList methods = currentMethods();
+    const bool split = currentSplit();
     setSaving(true);
-    auto task = holder->applyPaymentSettings(currentMethods(), currentSplit());
-    const std::optional<ApiError> error = co_await std::move(task);
+    auto write = asWriteResult(holder->applyPaymentSettings(methods, split));
+    auto settle = [self, methods, split]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto check = self->settleBy([methods, split](const BusinessSettings &s) {
+            return s.enabledMethods() == methods && s.splitEnabled() == split;
+        });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("common.saved"), settle);
+    const Result<void> result = co_await std::move(submitted);
     if (!self)
         co_return;
     setSaving(false);
-    if (!error) {
+    if (result.done()) {
         m_localMethods.reset();
         m_localSplit.reset();
         emit paymentsChanged();
     }
-    toastFor(error, QStringLiteral("common.saved"));
+    toastFor(result);
 }
 
 QCoro::Task<> BusinessSettingsViewModel::saveRules()
@@ -294,18 +320,30 @@ QCoro::Task<> BusinessSettingsViewModel::saveRules()
         co_return;
     QPointer<BusinessSettingsViewModel> self(this);
     QPointer<BusinessSettingsHolder> holder = m_holder;
+    const BillRules rules = *read.rules;
     setSaving(true);
-    auto task = holder->applyBillRules(*read.rules);
-    const std::optional<ApiError> error = co_await std::move(task);
+    auto write = asWriteResult(holder->applyBillRules(rules));
+    auto settle = [self, rules]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto check = self->settleBy([rules](const BusinessSettings &s) { return s.bills() == rules; });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("common.saved"), settle);
+    const Result<void> result = co_await std::move(submitted);
     if (!self)
         co_return;
     setSaving(false);
-    if (!error) {
-        // Taken again from what the service kept, fields and all.
+    if (result.done()) {
+        // Taken again from what the service kept, fields and all; after a lost reply from the
+        // settings the reload found, as the holder has yet to take them.
         m_working.reset();
-        takeWorkingBillRules();
+        if (!result.value && m_settled)
+            takeWorking(m_settled->bills());
+        else
+            takeWorkingBillRules();
     }
-    toastFor(error, QStringLiteral("common.saved"));
+    toastFor(result);
 }
 
 QCoro::Task<> BusinessSettingsViewModel::delegate(bool on)
@@ -314,15 +352,23 @@ QCoro::Task<> BusinessSettingsViewModel::delegate(bool on)
         co_return;
     QPointer<BusinessSettingsViewModel> self(this);
     QPointer<BusinessSettingsHolder> holder = m_holder;
+    const QStringList areas = settingsform::delegationAreas(on);
     m_delegating = true;
     emit stateChanged();
-    auto task = holder->applyDelegation(settingsform::delegationAreas(on));
-    const std::optional<ApiError> error = co_await std::move(task);
+    auto write = asWriteResult(holder->applyDelegation(areas));
+    auto settle = [self, areas]() -> QCoro::Task<Settled> {
+        if (!self)
+            co_return Settled::Unclear;
+        auto check = self->settleBy([areas](const BusinessSettings &s) { return s.managerDelegation() == areas; });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), on ? QStringLiteral("settings.delegated") : QStringLiteral("settings.undelegated"), settle);
+    const Result<void> result = co_await std::move(submitted);
     if (!self)
         co_return;
     m_delegating = false;
     emit stateChanged();
-    toastFor(error, on ? QStringLiteral("settings.delegated") : QStringLiteral("settings.undelegated"));
+    toastFor(result);
 }
 
 } // namespace pelvo

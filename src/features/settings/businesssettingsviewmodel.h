@@ -1,16 +1,17 @@
 #pragma once
 
 #include "api/apierror.h"
+#include "forms/formbase.h"
 #include "settingsform.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 namespace pelvo {
@@ -22,10 +23,9 @@ class Translator;
 // The business settings page: the payment card's edits, the bill rules working copy with its typed
 // numbers, and the owner's delegation switch. Nothing is saved and no working copy is taken until
 // the settings have come from the service, so the built-in defaults never overwrite the business's.
-class BusinessSettingsViewModel : public QObject, public QQmlParserStatus
+class BusinessSettingsViewModel : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY stateChanged)
@@ -60,10 +60,6 @@ class BusinessSettingsViewModel : public QObject, public QQmlParserStatus
 
 public:
     explicit BusinessSettingsViewModel(QObject *parent = nullptr);
-
-    void classBegin() override;
-    void componentComplete() override {}
-    void setContainer(AppContainer *container);
 
     bool ready() const;
     bool loadFailed() const;
@@ -127,17 +123,23 @@ signals:
     void errorsChanged();
     void toastRequested(const QString &text, bool isError);
 
+protected:
+    void attached(AppContainer *container) override;
+
 private:
+    // After a save whose reply was lost: the settings as the service holds them now, and
+    // whether `applied` reads true of them.
+    QCoro::Task<Settled> settleBy(std::function<bool(const BusinessSettings &)> applied);
     void onSettingsChanged();
     void takeWorkingBillRules();
+    void takeWorking(const BillRules &rules);
     BillRules working() const { return m_working.value_or(BillRules()); }
     void setWorking(BillRules rules);
     void setText(QString &field, QString &error, const QString &text);
     void setSaving(bool saving);
-    void toastFor(const std::optional<ApiError> &error, const QString &okKey);
+    void toastFor(const Result<void> &result);
     QString text(const QString &key) const;
 
-    QPointer<AppContainer> m_container;
     QPointer<BusinessSettingsHolder> m_holder;
     QPointer<Translator> m_translator;
     std::optional<QStringList> m_localMethods;
@@ -145,6 +147,7 @@ private:
     bool m_saving = false;
     bool m_delegating = false;
     std::optional<BillRules> m_working;
+    std::optional<BusinessSettings> m_settled;
     settingsform::RuleTexts m_texts;
     settingsform::RuleFieldErrors m_errors;
     QString m_newReason;
