@@ -106,6 +106,36 @@ private slots:
         QTRY_VERIFY(app->window()->activeFocusItem() && app->window()->activeFocusItem()->objectName() != u"tableTile_tb_1");
         QVERIFY(isInside(app->window()->activeFocusItem(), e2e::currentPage(*app)));
     }
+
+    // The user's own way: the profile's language row, its sheet and a choice, by keys only; the
+    // focus comes back to the row, now in the other direction.
+    void focusBackOnLanguageRowAfterChoosing()
+    {
+        auto app = signedIn();
+        QVERIFY(app);
+        QQuickItem *nav = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((nav = anywhere(*app, QStringLiteral("navItem_ProfileRoute"))) != nullptr, 10000);
+        QVERIFY(e2e::click(nav));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = anywhere(*app, QStringLiteral("profileLanguage"))) != nullptr, 10000);
+        QVERIFY(e2e::waitSettled(row));
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(row->hasActiveFocus());
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        QQuickItem *arabic = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            for (QQuickItem *option : e2e::allNamed(app->window()->contentItem(), QStringLiteral("option_")))
+                if (option->isVisible() && option->property("label").toString() == u"العربية")
+                    return (arabic = option) != nullptr;
+            return false;
+        }(), 5000);
+        QVERIFY(e2e::waitSettled(arabic));
+        arabic->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        QTRY_COMPARE(app->container()->translator()->language(), QStringLiteral("ar"));
+        QTRY_VERIFY(app->window()->activeFocusItem() && app->window()->activeFocusItem()->objectName() == u"profileLanguage");
+        QVERIFY(app->window()->activeFocusItem()->isVisible());
+    }
 };
 
 QTEST_MAIN(TestE2EKeyboard)
