@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 
 using namespace pelvo;
@@ -216,6 +217,76 @@ private slots:
             }
         }
         Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        beforeExit(*app);
+    }
+
+    // Pictures of the bill, the collect dialog and the date-range picker in Turkish and Arabic.
+    void figuresInTurkishAndArabic()
+    {
+        if (qEnvironmentVariableIsEmpty("PELVO_SCREENSHOT_DIR"))
+            QSKIP("screenshots only when PELVO_SCREENSHOT_DIR is set");
+        auto app = signedIn();
+        QVERIFY(app);
+        app->window()->resize(1280, 820);
+        Translator *tr = app->container()->translator();
+        // Each is opened after the language is set, as a user would see it.
+        auto both = [&](const QString &name, const std::function<bool()> &openIt, const std::function<void()> &closeIt) {
+            for (const char *lang : {"tr", "ar"}) {
+                tr->setLanguage(QString::fromLatin1(lang));
+                QTest::qWait(300);
+                if (!openIt())
+                    return false;
+                for (const int width : {1280, 420}) {
+                    app->window()->resize(width, width == 420 ? 760 : 820);
+                    QTest::qWait(700);
+                    e2e::saveShot(*app, QStringLiteral("figures-%1-%2-%3").arg(name, QLatin1String(lang)).arg(width));
+                }
+                app->window()->resize(1280, 820);
+                closeIt();
+            }
+            tr->setLanguage(QStringLiteral("tr"));
+            return true;
+        };
+        auto back = [&] {
+            QTest::keyClick(app->window(), Qt::Key_Escape);
+            QTest::qWaitFor([&] { return anywhere(*app, QStringLiteral("homeShellPage")) != nullptr && e2e::currentPage(*app)->objectName() == u"homeShellPage"; }, 5000);
+            QTest::qWait(300);
+        };
+        QVERIFY(both(QStringLiteral("bill"), [&] {
+            if (!Navigator::instance()->push(QStringLiteral("BillRoute"), {{"tableId", "tb_2"}, {"tableName", "S2"}}))
+                return false;
+            QQuickItem *close = nullptr;
+            return QTest::qWaitFor([&] { return (close = anywhere(*app, QStringLiteral("billCloseButton"))) != nullptr; }, 10000)
+                   && e2e::waitSettled(close);
+        }, back));
+        QVERIFY(both(QStringLiteral("collect"), [&] {
+            if (!Navigator::instance()->push(QStringLiteral("ReceivablesRoute")))
+                return false;
+            QQuickItem *collect = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    for (QQuickItem *c : e2e::allNamed(app->window()->contentItem(), QStringLiteral("receivableCollect_")))
+                        if (c->isVisible())
+                            return (collect = c) != nullptr;
+                    return false;
+                }, 10000) || !e2e::click(collect))
+                return false;
+            return QTest::qWaitFor([&] { return anywhere(*app, QStringLiteral("collectDialog")) != nullptr; }, 5000);
+        }, [&] {
+            QTest::keyClick(app->window(), Qt::Key_Escape);
+            QTest::qWaitFor([&] { return anywhere(*app, QStringLiteral("collectDialog")) == nullptr; }, 5000);
+            back();
+        }));
+        QVERIFY(both(QStringLiteral("picker"), [&] {
+            if (!open(*app, QStringLiteral("navItem_ReportsRoute"), QStringLiteral("reportsBody")))
+                return false;
+            QQuickItem *custom = anywhere(*app, QStringLiteral("reportsCustom"));
+            return custom && e2e::click(custom)
+                   && QTest::qWaitFor([&] { return anywhere(*app, QStringLiteral("dateRangePicker")) != nullptr; }, 5000);
+        }, [&] {
+            QTest::keyClick(app->window(), Qt::Key_Escape);
+            QTest::qWaitFor([&] { return anywhere(*app, QStringLiteral("dateRangePicker")) == nullptr; }, 5000);
+            QTest::qWait(300);
+        }));
         beforeExit(*app);
     }
 };
