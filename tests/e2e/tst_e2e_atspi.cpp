@@ -114,8 +114,8 @@ private slots:
     }
     void init() { m_host.freshSettings(); }
 
-    // The sign-in page: every field named (the password by its group and description, since Qt
-    // gives a password text no name of its own), the password kept a password text.
+    // The sign-in page: every field named, the password too (Qt gives a password text no name of
+    // its own), and kept a password text; a button offers each action once.
     void signInPage()
     {
         auto app = m_host.launch();
@@ -128,11 +128,11 @@ private slots:
         QCOMPARE(find(nodes, "text", "E-mail").size(), 1);
         const QList<Node> passwords = find(nodes, "password text");
         QVERIFY2(passwords.size() == 1, qPrintable(tree));
-        QCOMPARE(passwords.first().description, QStringLiteral("Password"));
-        QVERIFY2(!find(nodes, "panel", "Password").isEmpty(), qPrintable(tree));
+        QCOMPARE(passwords.first().name, QStringLiteral("Password"));
+        QCOMPARE(passwords.first().description, QString());
         const QList<Node> submit = find(nodes, "push button", "Sign in");
         QVERIFY2(submit.size() == 1, qPrintable(tree));
-        QCOMPARE(submit.first().actions.value(0), QStringLiteral("Press"));
+        QCOMPARE(submit.first().actions, QStringList({"Press", "SetFocus"}));
         for (const Node &n : nodes)
             QVERIFY2(!(n.role == u"text" && n.name.isEmpty()), qPrintable(tree));
     }
@@ -182,15 +182,26 @@ private slots:
         QString tree = dump(nodes);
         const QList<Node> search = find(nodes, "text", "Search products");
         QVERIFY2(search.size() == 1 && search.first().has("focused"), qPrintable(tree));
-        const QList<Node> send = find(nodes, "push button", "Send order");
+        QList<Node> send = find(nodes, "push button", "Send order");
         QVERIFY2(send.size() == 1, qPrintable(tree));
-        QEXPECT_FAIL("", "Qt 6.4 reports every Qt Quick item as enabled; it only drops focusable", Continue);
-        QVERIFY2(!send.first().has("enabled"), qPrintable(tree));
+        QVERIFY2(!send.first().has("enabled") && !send.first().has("sensitive"), qPrintable(tree));
         QVERIFY2(!send.first().has("focusable"), qPrintable(tree));
+        QCOMPARE(send.first().actions, QStringList({"Press"}));
 
         QObject *vm = screen->findChild<QObject *>(QStringLiteral("orderViewModel"));
         QVERIFY(vm);
         QMetaObject::invokeMethod(vm, "addProduct", Q_ARG(QString, "pr_2"));
+        // With something to send the same button is announced enabled again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            nodes = read();
+            send = find(nodes, "push button", "Send order");
+            if (send.size() == 1 && send.first().has("enabled"))
+                break;
+            QTest::qWait(300);
+        }
+        tree = dump(nodes);
+        QVERIFY2(send.size() == 1 && send.first().has("enabled") && send.first().has("focusable"), qPrintable(tree));
+        QCOMPARE(send.first().actions, QStringList({"Press", "SetFocus"}));
         QMetaObject::invokeMethod(screen, "openReview");
         nodes = readUntil(QStringLiteral("dialog"), QStringLiteral("Order for Masa 1"));
         tree = dump(nodes);

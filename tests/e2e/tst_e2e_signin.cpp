@@ -318,8 +318,8 @@ private slots:
         QAccessibleInterface *password = QAccessible::queryAccessibleInterface(item(*app, QStringLiteral("passwordFieldInput")));
         QVERIFY(password);
         QCOMPARE(password->role(), QAccessible::EditableText);
-        // Qt blanks the name of any password field, so its label goes in the description.
-        QCOMPARE(password->text(QAccessible::Description), tr->t(QStringLiteral("auth.login.password")));
+        // Qt blanks the name of any password field; the kit gives it back.
+        QCOMPARE(password->text(QAccessible::Name), tr->t(QStringLiteral("auth.login.password")));
         QVERIFY(password->state().passwordEdit);
         QVERIFY(password->state().editable);
         QAccessibleInterface *email = QAccessible::queryAccessibleInterface(item(*app, QStringLiteral("emailFieldInput")));

@@ -10,6 +10,7 @@
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
 #include "platform/desktopsettings.h"
+#include "platform/kitaccessibility.h"
 #include "store/securestore.h"
 #include "pelvo/buildconfig.h"
 
@@ -106,6 +107,7 @@ bool AppStartup::start()
         return true;
     }();
     Q_UNUSED(styled);
+    installKitAccessibility();
     // Text is drawn with the desktop's own hinted glyphs: crisp at the sizes a desktop uses and
     // cheaper to prepare than distance fields on the first frame.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);

@@ -34,6 +34,13 @@ Item {
         anchors.fill: parent
         color: bar.quality === Glass.Solid ? Theme.palette.surface : Theme.palette.glassStrong
     }
+    // Pinned over content: a veil of the surface so close that scrolled words no longer read
+    // through, behind text of the bar's own.
+    Rectangle {
+        objectName: "barVeil"
+        anchors.fill: parent
+        color: Theme.alpha(Theme.surfaceColor, 0.9)
+    }
     Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right

@@ -22,10 +22,8 @@ GlassPanel {
     signal edited(string text)
     signal submitted(string text)
     readonly property string spokenName: label !== "" ? label : hint
-    // A password field is announced inside a group named after it.
-    Accessible.role: Accessible.Grouping
-    Accessible.name: spokenName
-    Accessible.ignored: !obscure
+    // The input inside is what assistive tools hear, by this name.
+    Accessible.ignored: true
     radius: 18
     blurRadius: 12
     implicitHeight: 52
@@ -127,17 +125,10 @@ GlassPanel {
         validator: field.validator
         Accessible.role: Accessible.EditableText
         Accessible.name: field.spokenName
-        // Qt never gives a password field a name of its own and sets its description to the
-        // (empty) placeholder when an assistive tool connects: the description is put back, and
-        // the field's panel carries the name (see above).
-        Accessible.description: field.obscure ? field.spokenName : ""
-        Accessible.onDescriptionChanged: {
-            if (Accessible.description !== (field.obscure ? field.spokenName : ""))
-                Accessible.description = Qt.binding(() => field.obscure ? field.spokenName : "")
-        }
+        // Qt drops the name above for a password; the kit's accessibility reads it from here.
+        readonly property string spokenName: field.spokenName
         Accessible.editable: !readOnly
         Accessible.readOnly: readOnly
-        Accessible.passwordEdit: field.obscure
         Accessible.focusable: true
         onTextEdited: field.edited(text)
         onAccepted: field.submitted(text)

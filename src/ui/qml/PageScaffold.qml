@@ -149,13 +149,6 @@ Item {
             opacity: page.scrolled ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: Theme.fadeDuration } }
-            // Over the glass, a veil of the surface: scrolled text stays a blur of colour
-            // behind the small title instead of words that cross it.
-            Rectangle {
-                objectName: "headerBacking"
-                anchors.fill: parent
-                color: Theme.alpha(Theme.surfaceColor, 0.6)
-            }
         }
         OnGlassScope {
             anchors.fill: parent

@@ -3,7 +3,7 @@ import Pelvo.Ui
 
 // The base of every tappable control: pressed and hover scale, focus ring, disabled look,
 // Enter/Space, pointing-hand cursor. Without an action the surface is disabled.
-Item {
+PressableItem {
     id: surface
     property var action: null
     property var longPressAction: null
@@ -20,6 +20,8 @@ Item {
     // A surface without an action stays enabled as an item: rows such as a kitchen item carry
     // their own buttons and long-press areas, which a disabled parent would switch off too.
     activeFocusOnTab: interactive
+    // Assistive tools hear a surface without an action disabled.
+    actionable: interactive
     opacity: interactive ? 1 : 0.45
     Behavior on opacity { NumberAnimation { duration: 220 } }
 

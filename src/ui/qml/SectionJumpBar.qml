@@ -98,12 +98,6 @@ Item {
         opacity: bar.onGlass ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: Theme.fadeDuration } }
-        // As the page header's: pinned over content, the chips need a backing they can be read on.
-        Rectangle {
-            objectName: "jumpBarBacking"
-            anchors.fill: parent
-            color: Theme.alpha(Theme.surfaceColor, 0.6)
-        }
     }
     OnGlassScope {
         anchors.fill: parent
