@@ -1,6 +1,6 @@
 #include "netfixture.h"
 
-#include "tablesadminmodels.h"
+#include "tableeditorform.h"
 
 #include "container/appcontainer.h"
 #include "forms/formbase.h"
