@@ -1,5 +1,6 @@
 #include "netfixture.h"
 
+#include "branchmodels.h"
 #include "menueditors.h"
 #include "menuviewmodel.h"
 #include "tableeditorform.h"
@@ -273,7 +274,7 @@ private slots:
         QTest::addColumn<QString>("phase");
         for (const QString &phase : {QStringLiteral("after_commit"), QStringLiteral("before")})
             for (const char *flow : {"new category", "product removal", "branch price", "availability", "category order",
-                                     "table removal", "new QR code"})
+                                     "table removal", "new QR code", "new branch"})
                 QTest::newRow(qPrintable(QString::fromLatin1(flow) + ", " + phase)) << QString::fromLatin1(flow) << phase;
     }
     void featureWritesTellTheTruth()
@@ -289,7 +290,8 @@ private slots:
                                              {"availability", "PUT /branches/br_1/products/pr_1"},
                                              {"category order", "PUT /categories/order"},
                                              {"table removal", "DELETE /tables/tb_9"},
-                                             {"new QR code", "POST /tables/tb_1/qr"}};
+                                             {"new QR code", "POST /tables/tb_1/qr"},
+                                             {"new branch", "POST /branches"}};
         const QString route = routes.value(flow);
         const QString method = route.section(' ', 0, 0);
         const QString path = "/v1" + route.section(' ', 1);
@@ -312,6 +314,15 @@ private slots:
             done = settle(form.saveNow());
             error = form.errorText();
             QCOMPARE(form.name(), QStringLiteral("Soups"));
+            QCOMPARE(effects(route), applied ? 1 : 0);
+        } else if (flow == "new branch") {
+            BranchEditorForm form(container, nullptr);
+            form.setName(QStringLiteral("Harbour"));
+            form.setSlug(QStringLiteral("harbour"));
+            form.setAddress(QStringLiteral("Quay 1"));
+            done = settle(form.saveNow());
+            error = form.errorText();
+            QCOMPARE(form.slug(), QStringLiteral("harbour"));
             QCOMPARE(effects(route), applied ? 1 : 0);
         } else if (flow == "product removal") {
             ProductEditorForm form(container, nullptr);
