@@ -3,6 +3,7 @@
 #include "branchmodels.h"
 #include "menueditors.h"
 #include "menuviewmodel.h"
+#include "staffdetailmodel.h"
 #include "tableeditorform.h"
 #include "tablesadminviewmodel.h"
 
@@ -274,7 +275,7 @@ private slots:
         QTest::addColumn<QString>("phase");
         for (const QString &phase : {QStringLiteral("after_commit"), QStringLiteral("before")})
             for (const char *flow : {"new category", "product removal", "branch price", "availability", "category order",
-                                     "table removal", "new QR code", "new branch"})
+                                     "table removal", "new QR code", "new branch", "member edit", "member removal"})
                 QTest::newRow(qPrintable(QString::fromLatin1(flow) + ", " + phase)) << QString::fromLatin1(flow) << phase;
     }
     void featureWritesTellTheTruth()
@@ -291,7 +292,9 @@ private slots:
                                              {"category order", "PUT /categories/order"},
                                              {"table removal", "DELETE /tables/tb_9"},
                                              {"new QR code", "POST /tables/tb_1/qr"},
-                                             {"new branch", "POST /branches"}};
+                                             {"new branch", "POST /branches"},
+                                             {"member edit", "PATCH /staff/us_3"},
+                                             {"member removal", "DELETE /staff/us_3"}};
         const QString route = routes.value(flow);
         const QString method = route.section(' ', 0, 0);
         const QString path = "/v1" + route.section(' ', 1);
@@ -324,6 +327,26 @@ private slots:
             error = form.errorText();
             QCOMPARE(form.slug(), QStringLiteral("harbour"));
             QCOMPARE(effects(route), applied ? 1 : 0);
+        } else if (flow == "member edit" || flow == "member removal") {
+            StaffDetailModel form;
+            form.attach(container);
+            form.setMember(StaffMember::fromJson(record("/v1/staff", "us_3")).value());
+            QSignalSpy closed(&form, &StaffDetailModel::closeRequested);
+            if (flow == "member edit") {
+                form.setName(QStringLiteral("Emre Yıldız"));
+                form.save();
+            } else {
+                form.remove();
+            }
+            QTRY_VERIFY(!form.busy());
+            done = closed.size() == 1;
+            error = form.errorText();
+            if (flow == "member edit") {
+                QCOMPARE(form.name(), QStringLiteral("Emre Yıldız"));
+                QCOMPARE(record("/v1/staff", "us_3").value("name").toString() == u"Emre Yıldız", applied);
+            } else {
+                QCOMPARE(effects(route), applied ? 1 : 0);
+            }
         } else if (flow == "product removal") {
             ProductEditorForm form(container, nullptr);
             form.start(QStringLiteral("ca_1"), {{"id", "pr_1"}, {"name", "x"}, {"price", 100}}, {});
