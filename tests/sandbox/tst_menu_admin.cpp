@@ -80,10 +80,14 @@ class TestMenuAdmin : public QObject
     NetFixture f;
     QTemporaryDir m_files;
 
+    // The last write's body: the reload after it may already be logged too.
     QJsonObject lastBody(const QString &path)
     {
         const QJsonArray items = f.requests(path);
-        return items.isEmpty() ? QJsonObject() : items.last().toObject().value("body").toObject();
+        for (qsizetype i = items.size() - 1; i >= 0; --i)
+            if (items.at(i).toObject().value("method").toString() != u"GET")
+                return items.at(i).toObject().value("body").toObject();
+        return {};
     }
     QStringList categoryOrder()
     {

@@ -4,11 +4,17 @@
 #include "reviewscontroller.h"
 #include "deletionviewmodels.h"
 #include "securityviewmodel.h"
-#include "tablesadminmodels.h"
+#include "branchmodels.h"
+#include "menueditors.h"
+#include "menuviewmodel.h"
+#include "staffdetailmodel.h"
+#include "tableeditorform.h"
+#include "tablesadminviewmodel.h"
 
 #include "container/appcontainer.h"
 #include "forms/formbase.h"
 #include "i18n/translator.h"
+#include "providers/selectedbranchnotifier.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/catalog/catalogrepository.h"
 #include "repositories/reviews/reviewsrepository.h"
@@ -167,6 +173,37 @@ class TestWritesOnce : public QObject
     void dropReply(const QString &method, const QString &path, const QString &phase)
     {
         f.fault({{"method", method}, {"path", path}, {"action", "drop"}, {"phase", phase}, {"count", phase == "before" ? 5 : 1}});
+
+    // A container signed in as the owner, as the program makes one.
+    struct Owner {
+        QTemporaryDir dir;
+        Translator tr;
+        std::unique_ptr<AppContainer> container;
+    };
+    std::unique_ptr<Owner> ownerContainer()
+    {
+        auto owner = std::make_unique<Owner>();
+        owner->tr.setTableLoader([](const QString &) { return QJsonObject(); });
+        owner->tr.start(nullptr, QStringLiteral("en"));
+        owner->container = std::make_unique<AppContainer>(
+            AppContainer::Options{f.server->baseUrl(), {}},
+            std::make_unique<QSettings>(owner->dir.filePath("p.ini"), QSettings::IniFormat), &owner->tr);
+        owner->container->setSecureStore(new MemorySecureStore);
+        const QJsonObject reply = f.login(QStringLiteral("owner@demo.pelvo.test"));
+        const std::optional<AppUser> user = AppUser::fromJson(reply.value("user").toObject()).value();
+        owner->container->setCurrentUserSource([user] { return user; });
+        const QString token = reply.value("session").toObject().value("access_token").toString();
+        owner->container->apiClient()->setAccessToken(token);
+        f.api->setAccessToken(token);
+        return owner;
+    }
+    QJsonObject record(const QString &path, const QString &id)
+    {
+        const QByteArray bearer = "Bearer " + f.api->accessToken().value_or(QString()).toUtf8();
+        for (const auto &item : f.http->send("GET", path, {}, {{"Authorization", bearer}}).json.value("items").toArray())
+            if (item.toObject().value("id").toString() == id)
+                return item.toObject();
+        return {};
     }
 
 private slots:
@@ -585,6 +622,151 @@ private slots:
                 sent += item.toObject().value("method").toString() == method;
             QCOMPARE(sent, 1);
         }
+
+    // The feature forms and pages on their own writes: after a lost reply each tells what the
+    // service holds, and one that was not applied keeps what was typed.
+    void featureWritesTellTheTruth_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("phase");
+        for (const QString &phase : {QStringLiteral("after_commit"), QStringLiteral("before")})
+            for (const char *flow : {"new category", "product removal", "branch price", "availability", "category order",
+                                     "table removal", "new QR code", "new branch", "member edit", "member removal"})
+                QTest::newRow(qPrintable(QString::fromLatin1(flow) + ", " + phase)) << QString::fromLatin1(flow) << phase;
+    }
+    void featureWritesTellTheTruth()
+    {
+        QFETCH(QString, flow);
+        QFETCH(QString, phase);
+        const bool applied = phase == "after_commit";
+        auto owner = ownerContainer();
+        AppContainer *container = owner->container.get();
+        const QHash<QString, QString> routes{{"new category", "POST /categories"},
+                                             {"product removal", "DELETE /products/pr_1"},
+                                             {"branch price", "PUT /branches/br_1/products/pr_1"},
+                                             {"availability", "PUT /branches/br_1/products/pr_1"},
+                                             {"category order", "PUT /categories/order"},
+                                             {"table removal", "DELETE /tables/tb_9"},
+                                             {"new QR code", "POST /tables/tb_1/qr"},
+                                             {"new branch", "POST /branches"},
+                                             {"member edit", "PATCH /staff/us_3"},
+                                             {"member removal", "DELETE /staff/us_3"}};
+        const QString route = routes.value(flow);
+        const QString method = route.section(' ', 0, 0);
+        const QString path = "/v1" + route.section(' ', 1);
+        const QString tokenBefore = record("/v1/branches/br_1/tables", "tb_1").value("qr_code").toString();
+        QStringList orderBefore;
+        for (const auto &item : f.http->send("GET", "/v1/categories", {}, {{"Authorization", "Bearer " + f.api->accessToken()->toUtf8()}})
+                                    .json.value("items")
+                                    .toArray())
+            orderBefore << item.toObject().value("id").toString();
+        // The network layer may send a PUT again: the fault holds for its repeats too.
+        f.fault({{"method", method}, {"path", path}, {"action", "drop"}, {"phase", phase}, {"count", method == "PUT" ? 4 : 1}});
+        f.http->send("DELETE", "/_sandbox/requests");
+
+        bool done = false;
+        QString error;
+        if (flow == "new category") {
+            CategoryEditorForm form(container, nullptr);
+            form.start({});
+            form.setName(QStringLiteral("Soups"));
+            done = settle(form.saveNow());
+            error = form.errorText();
+            QCOMPARE(form.name(), QStringLiteral("Soups"));
+            QCOMPARE(effects(route), applied ? 1 : 0);
+        } else if (flow == "new branch") {
+            BranchEditorForm form(container, nullptr);
+            form.setName(QStringLiteral("Harbour"));
+            form.setSlug(QStringLiteral("harbour"));
+            form.setAddress(QStringLiteral("Quay 1"));
+            done = settle(form.saveNow());
+            error = form.errorText();
+            QCOMPARE(form.slug(), QStringLiteral("harbour"));
+            QCOMPARE(effects(route), applied ? 1 : 0);
+        } else if (flow == "member edit" || flow == "member removal") {
+            StaffDetailModel form;
+            form.attach(container);
+            form.setMember(StaffMember::fromJson(record("/v1/staff", "us_3")).value());
+            QSignalSpy closed(&form, &StaffDetailModel::closeRequested);
+            if (flow == "member edit") {
+                form.setName(QStringLiteral("Emre Yıldız"));
+                form.save();
+            } else {
+                form.remove();
+            }
+            QTRY_VERIFY(!form.busy());
+            done = closed.size() == 1;
+            error = form.errorText();
+            if (flow == "member edit") {
+                QCOMPARE(form.name(), QStringLiteral("Emre Yıldız"));
+                QCOMPARE(record("/v1/staff", "us_3").value("name").toString() == u"Emre Yıldız", applied);
+            } else {
+                QCOMPARE(effects(route), applied ? 1 : 0);
+            }
+        } else if (flow == "product removal") {
+            ProductEditorForm form(container, nullptr);
+            form.start(QStringLiteral("ca_1"), {{"id", "pr_1"}, {"name", "x"}, {"price", 100}}, {});
+            done = settle(form.deleteNow());
+            error = form.errorText();
+            QCOMPARE(effects(route), applied ? 1 : 0);
+        } else if (flow == "branch price") {
+            BranchPriceForm form(container, nullptr);
+            form.setBranchId(QStringLiteral("br_1"));
+            form.start({{"id", "pr_1"}, {"name", "x"}, {"price", 100}});
+            form.setPrice(QStringLiteral("77"));
+            done = settle(form.apply(EditorAction::save));
+            error = form.errorText();
+            QCOMPARE(form.price(), QStringLiteral("77"));
+            QCOMPARE(record("/v1/products?branch_id=br_1", "pr_1").value("price_override").toDouble() == 7700, applied);
+        } else if (flow == "availability" || flow == "category order") {
+            container->selectedBranch()->select(QStringLiteral("br_1"));
+            MenuAdminViewModel page(container, nullptr);
+            QTRY_VERIFY(page.hasBranch() && !page.products().isEmpty());
+            QSignalSpy toasts(&page, &MenuAdminViewModel::toast);
+            if (flow == "availability") {
+                done = settle(page.setAvailableNow(QStringLiteral("pr_1"), false));
+                QCOMPARE(record("/v1/products?branch_id=br_1", "pr_1").value("is_available").toBool(), !applied);
+            } else {
+                QTRY_COMPARE(page.categoryCount(), int(orderBefore.size()));
+                page.setReorderMode(true);
+                done = settle(page.moveNow(0, 1)) && page.outcome() == FormBase::Outcome::Done;
+                QStringList now;
+                for (const auto &item : f.http->send("GET", "/v1/categories", {}, {{"Authorization", "Bearer " + f.api->accessToken()->toUtf8()}})
+                                            .json.value("items")
+                                            .toArray())
+                    now << item.toObject().value("id").toString();
+                QCOMPARE(now == orderBefore, !applied);
+            }
+            QCOMPARE(toasts.size(), applied ? 0 : 1);
+            error = applied ? QString() : toasts.first().first().toString();
+        } else {
+            TablesAdminViewModel page(container, nullptr);
+            page.setBranchId(QStringLiteral("br_1"));
+            QSignalSpy toasts(&page, &TablesAdminViewModel::toast);
+            if (flow == "table removal") {
+                done = settle(page.deleteNow(QStringLiteral("tb_9")));
+                QCOMPARE(effects(route), applied ? 1 : 0);
+            } else {
+                const std::optional<QString> link = settle(page.rotateNow(QStringLiteral("tb_1"), tokenBefore));
+                done = link.has_value();
+                const QString token = record("/v1/branches/br_1/tables", "tb_1").value("qr_code").toString();
+                QCOMPARE(token != tokenBefore, applied);
+            }
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().at(1).toBool(), !applied);
+            error = applied ? QString() : toasts.first().first().toString();
+        }
+        QCOMPARE(done, applied);
+        int sent = 0;
+        for (const auto &item : f.requests(path))
+            sent += item.toObject().value("method").toString() == method;
+        // A PUT sets a whole value and may be sent again; every other write goes out once.
+        if (method != "PUT")
+            QCOMPARE(sent, 1);
+        if (!applied)
+            QCOMPARE(error, QStringLiteral("errors.network"));
+        else
+            QVERIFY(error.isEmpty());
     }
 
     // A reload that fails too cannot tell: the form asks to check before trying again.

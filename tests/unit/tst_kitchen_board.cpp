@@ -368,8 +368,12 @@ private slots:
             board.sends.succeed(0, true);
         else if (outcome == QLatin1String("refused"))
             board.sends.fail(0, ApiError::serverError(422, QStringLiteral("invalid_status")));
-        else
+        else {
             board.sends.fail(0, ApiError::networkError(QStringLiteral("timeout")));
+            // Whether a lost reply's change was made is read from the service before anything is put back.
+            QCOMPARE(board.now(), shape(withPrepStatus(kStart, QSet<QString>(ids.cbegin(), ids.cend()), status)));
+            board.fetches.succeed(board.fetches.newestOpen(), kStart);
+        }
         QCOMPARE(board.now(), shown);
 
         if (outcome == QLatin1String("ok")) {
@@ -386,6 +390,30 @@ private slots:
         board.fetches.succeed(refresh, kStart);
         QVERIFY(returned.has_value() && returned->has_value());
         QCOMPARE(board.now(), shape(kStart));
+    }
+
+    // Fault: a change whose reply was lost was put back and told as failed, although the kitchen
+    // had it. The reload decides: shown as made, no failure, or put back with the failure.
+    void lostReplyIsSettledByTheBoard_data()
+    {
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("the service has it") << true;
+        QTest::newRow("the service has not") << false;
+    }
+    void lostReplyIsSettledByTheBoard()
+    {
+        QFETCH(bool, applied);
+        Board board;
+        board.fetches.succeed(0, kStart);
+        QSignalSpy failures(board.holder.get(), &KitchenTicketsNotifier::prepStatusFailed);
+        auto task = board.holder->setPrepStatus({"a"}, PrepStatus::preparing);
+        board.sends.fail(0, ApiError::networkError(QStringLiteral("timeout")));
+        const auto changed = withPrepStatus(kStart, {QStringLiteral("a")}, PrepStatus::preparing);
+        board.fetches.succeed(board.fetches.newestOpen(), applied ? changed : kStart);
+        QCOMPARE(failures.size(), applied ? 0 : 1);
+        if (!applied)
+            board.fetches.succeed(board.fetches.newestOpen(), kStart);
+        QCOMPARE(board.now(), shape(applied ? changed : kStart));
     }
 
     void quickTapsSendOneAtATime()

@@ -1,5 +1,5 @@
 #include "branchmodels.h"
-#include "tablesadminmodels.h"
+#include "tableeditorform.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 #include "tablesadminrules.h"
 
 #include "api/apierror.h"
+#include "platform/filesaver.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,6 +166,62 @@ private slots:
         f.write(*png);
         f.close();
         QCOMPARE(decodeQr(path), link);
+    }
+
+    // Fault: two tables whose names are only symbols both export as "table-qr.png", and the
+    // second export replaced the first table's code. Only the same table's earlier file is
+    // replaced now; another table's file keeps its name and the new one takes the next free one.
+    void qrExportReplacesOnlyItsOwnTable_data()
+    {
+        QTest::addColumn<QStringList>("exports"); // the tables exported, in order, as "id=name"
+        QTest::addColumn<QStringList>("files");   // the folder afterwards, as "file=id"
+        QTest::newRow("same table twice") << QStringList{"tb_1=T1", "tb_1=T1"} << QStringList{"t1-qr.png=tb_1"};
+        QTest::newRow("two symbol-only tables") << QStringList{"tb_1=**", "tb_2=##"}
+                                                << QStringList{"table-qr (2).png=tb_2", "table-qr.png=tb_1"};
+        QTest::newRow("each again, in turn") << QStringList{"tb_1=**", "tb_2=##", "tb_1=**", "tb_2=##", "tb_3=!!"}
+                                             << QStringList{"table-qr (2).png=tb_2", "table-qr (3).png=tb_3", "table-qr.png=tb_1"};
+        QTest::newRow("a file of the user's under the name") << QStringList{"=", "tb_1=**", "tb_1=**"}
+                                                            << QStringList{"table-qr (2).png=tb_1", "table-qr.png="};
+    }
+    void qrExportReplacesOnlyItsOwnTable()
+    {
+        QFETCH(QStringList, exports);
+        QFETCH(QStringList, files);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY(QDir().mkpath(home.filePath("Downloads")));
+        for (const QString &entry : exports) {
+            const QString id = entry.section('=', 0, 0);
+            const QString name = entry.section('=', 1);
+            if (id.isEmpty()) {
+                QFile own(home.filePath("Downloads/table-qr.png"));
+                QVERIFY(own.open(QIODevice::WriteOnly));
+                own.write("not a code");
+                continue;
+            }
+            const QString link = "https://demo.pelvo.app/moda?table=" + id;
+            const auto png = renderQrPng(link, id);
+            QVERIFY(png);
+            const auto path = saveToDesktopFolder(qrFileName(name), *png, ExistingFile::replace,
+                                                  [id](const QString &p) { return isQrExportOf(p, id); });
+            QVERIFY(path);
+            QCOMPARE(decodeQr(*path), link);
+        }
+        QStringList found;
+        const QDir downloads(home.filePath("Downloads"));
+        for (const QString &file : downloads.entryList(QDir::Files, QDir::Name)) {
+            QString owner;
+            for (const QString &id : {QStringLiteral("tb_1"), QStringLiteral("tb_2"), QStringLiteral("tb_3")})
+                if (isQrExportOf(downloads.filePath(file), id))
+                    owner = id;
+            found << file + "=" + owner;
+        }
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(found, files);
     }
 
     void tooLongForAnyVersion()

@@ -105,7 +105,7 @@ void FormBase::endSubmit(Outcome outcome, const std::optional<ApiError> &error)
 }
 
 QString FormBase::messageFor(const QPointer<Translator> &translator, Outcome outcome, const std::optional<ApiError> &error,
-                             const QString &successKey, const QVariantMap &successArgs) const
+                             const QString &successKey, const QVariantMap &successArgs)
 {
     auto text = [&](const QString &key, const QVariantMap &args) { return translator ? translator->t(key, args) : key; };
     switch (outcome) {

@@ -66,8 +66,19 @@ public:
                                   QVariantMap successArgs = {})
     {
         QPointer<FormBase> self(this);
-        QPointer<Translator> translator = m_translator;
         beginSubmit();
+        auto run = settleWrite(std::move(task), std::move(successKey), std::move(settle), std::move(successArgs), m_translator);
+        Result<T> out = co_await std::move(run);
+        if (self)
+            self->endSubmit(out.outcome, out.error);
+        co_return out;
+    }
+
+    // As submit, without a form: for the part of a write that goes on after its form is gone.
+    template <typename T>
+    static QCoro::Task<Result<T>> settleWrite(QCoro::Task<ApiResult<T>> task, QString successKey, Settle settle,
+                                              QVariantMap successArgs, QPointer<Translator> translator)
+    {
         const ApiResult<T> result = co_await std::move(task);
         Result<T> out;
         if (result.isOk()) {
@@ -91,8 +102,6 @@ public:
             }
         }
         out.message = messageFor(translator, out.outcome, out.error, successKey, successArgs);
-        if (self)
-            self->endSubmit(out.outcome, out.error);
         co_return out;
     }
 
@@ -116,8 +125,8 @@ protected:
 private:
     void beginSubmit();
     void endSubmit(Outcome outcome, const std::optional<ApiError> &error);
-    QString messageFor(const QPointer<Translator> &translator, Outcome outcome, const std::optional<ApiError> &error,
-                       const QString &successKey, const QVariantMap &successArgs) const;
+    static QString messageFor(const QPointer<Translator> &translator, Outcome outcome, const std::optional<ApiError> &error,
+                              const QString &successKey, const QVariantMap &successArgs);
 
     QPointer<Translator> m_translator;
     QMetaObject::Connection m_revision;

@@ -119,10 +119,11 @@ private:
 
 // A view's connections to the holder it shows: `onData` after its data changed, `onState` when its
 // status or error text changed (the text also changes with the language). Kept by the view so it
-// can drop them when it follows another holder.
-template <typename Receiver>
-QList<QMetaObject::Connection> followHolder(StateHolder *holder, Receiver *receiver, void (Receiver::*onData)(),
-                                            void (Receiver::*onState)())
+// can drop them when it follows another holder. Either slot may be a base's (a view-model's
+// `changed`).
+template <typename Receiver, typename DataOwner, typename StateOwner>
+QList<QMetaObject::Connection> followHolder(StateHolder *holder, Receiver *receiver, void (DataOwner::*onData)(),
+                                            void (StateOwner::*onState)())
 {
     if (!holder)
         return {};

@@ -7,7 +7,7 @@
 #include "providers/branchlistholder.h"
 #include "repositories/branches/branchrepository.h"
 
-#include <QQmlEngine>
+#include <functional>
 
 namespace pelvo {
 
@@ -34,7 +34,7 @@ BranchesViewModel::BranchesViewModel(QObject *parent)
 }
 
 BranchesViewModel::BranchesViewModel(AppContainer *container, QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
 {
     const auto self = this;
     m_rows = new RecordListModel<ManagedBranch>(
@@ -62,17 +62,8 @@ BranchesViewModel::BranchesViewModel(AppContainer *container, QObject *parent)
         attach(container);
 }
 
-void BranchesViewModel::componentComplete()
+void BranchesViewModel::attached(AppContainer *container)
 {
-    if (!m_container)
-        attach(AppContainer::of(qmlEngine(this)));
-}
-
-void BranchesViewModel::attach(AppContainer *container)
-{
-    m_container = container;
-    if (!container)
-        return;
     BranchListHolder *list = container->branchList();
     followHolder(list, this, &BranchesViewModel::rebuild, &BranchesViewModel::changed);
     connect(list, &StateHolder::refreshingChanged, this, &BranchesViewModel::changed);
@@ -145,20 +136,19 @@ void BranchesViewModel::retry()
 // ---- BranchEditorForm ----
 
 BranchEditorForm::BranchEditorForm(QObject *parent)
-    : QObject(parent)
+    : FormBase(parent)
 {
 }
 
 BranchEditorForm::BranchEditorForm(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : FormBase(parent)
 {
+    attach(container);
 }
 
-void BranchEditorForm::componentComplete()
+QString BranchEditorForm::describeError(const ApiError &error) const
 {
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
+    return branchErrorText(error, translator());
 }
 
 void BranchEditorForm::load(const QVariantMap &branch)
@@ -169,7 +159,7 @@ void BranchEditorForm::load(const QVariantMap &branch)
     m_slug = branch.value(QStringLiteral("slug")).toString();
     m_address = branch.value(QStringLiteral("address")).toString();
     m_active = branch.value(QStringLiteral("isActive"), true).toBool();
-    m_errorText.clear();
+    clearError();
     emit changed();
 }
 
@@ -223,14 +213,7 @@ bool BranchEditorForm::addressRuleShown() const
 
 bool BranchEditorForm::canSave() const
 {
-    return !m_busy && isValidBranchName(m_name) && (!isNew() || isValidBranchSlug(m_slug)) && isValidBranchAddress(m_address);
-}
-
-void BranchEditorForm::fail(const QString &text)
-{
-    m_busy = false;
-    m_errorText = text;
-    emit changed();
+    return !busy() && isValidBranchName(m_name) && (!isNew() || isValidBranchSlug(m_slug)) && isValidBranchAddress(m_address);
 }
 
 void BranchEditorForm::save()
@@ -238,32 +221,52 @@ void BranchEditorForm::save()
     (void)saveNow();
 }
 
+namespace {
+// After a write of unknown outcome: the branch in the reloaded list. A new branch is known by its
+// slug, which is unique and chosen once.
+QCoro::Task<Settled> settleBranch(QPointer<AppContainer> container, QString branchId, QString slug,
+                                  std::function<bool(const std::optional<ManagedBranch> &)> applied)
+{
+    if (!container)
+        co_return Settled::Unclear;
+    auto task = container->branchRepository()->list();
+    const ApiResult<QList<ManagedBranch>> list = co_await std::move(task);
+    if (list.isErr())
+        co_return Settled::Unclear;
+    std::optional<ManagedBranch> found;
+    for (const ManagedBranch &b : list.value())
+        if (branchId.isEmpty() ? b.slug() == slug : b.id() == branchId)
+            found = b;
+    co_return applied(found) ? Settled::Done : Settled::NotDone;
+}
+} // namespace
+
 QCoro::Task<bool> BranchEditorForm::saveNow()
 {
     if (!m_container || !canSave())
         co_return false;
-    m_busy = true;
-    m_errorText.clear();
-    emit changed();
     QPointer<BranchEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     const bool created = isNew();
-    ApiResult<ManagedBranch> result = ApiResult<ManagedBranch>::err(ApiError::unknownError(QStringLiteral("not sent")));
-    if (created) {
-        auto task = container->branchRepository()->createBranch(m_slug, m_name.trimmed(), m_address.trimmed());
-        result = co_await std::move(task);
-    } else {
-        auto task = container->branchRepository()->updateBranch(m_branchId, m_name.trimmed(), m_address.trimmed(), m_active);
-        result = co_await std::move(task);
-    }
-    if (!self || !container)
+    const QString branchId = m_branchId;
+    const QString slug = m_slug;
+    const QString name = m_name.trimmed();
+    const QString address = m_address.trimmed();
+    const bool active = m_active;
+    auto write = created ? container->branchRepository()->createBranch(slug, name, address)
+                         : container->branchRepository()->updateBranch(branchId, name, address, active);
+    auto settle = [container, branchId, slug, name, address, active, created]() -> QCoro::Task<Settled> {
+        auto check = settleBranch(container, branchId, slug, [=](const std::optional<ManagedBranch> &b) {
+            return b && b->name() == name && b->address().value_or(QString()).trimmed() == address && (created || b->isActive() == active);
+        });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QString::fromLatin1(created ? "branches.created" : "common.saved"), std::move(settle));
+    const Result<ManagedBranch> result = co_await std::move(submitted);
+    if (!self || !container || !result.done())
         co_return false;
-    if (result.isErr()) {
-        fail(branchErrorText(result.error(), container->translator()));
-        co_return false;
-    }
     invalidateBranchProviders(container);
-    emit finished(translate(container, created ? "branches.created" : "common.saved"));
+    emit finished(result.message);
     co_return true;
 }
 
@@ -274,23 +277,22 @@ void BranchEditorForm::deleteBranch()
 
 QCoro::Task<bool> BranchEditorForm::deleteNow()
 {
-    if (!m_container || m_busy || isNew())
+    if (!m_container || busy() || isNew())
         co_return false;
-    m_busy = true;
-    m_errorText.clear();
-    emit changed();
     QPointer<BranchEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
-    auto task = container->branchRepository()->deleteBranch(m_branchId);
-    const ApiResult<void> result = co_await std::move(task);
-    if (!self || !container)
+    const QString branchId = m_branchId;
+    auto write = container->branchRepository()->deleteBranch(branchId);
+    auto settle = [container, branchId]() -> QCoro::Task<Settled> {
+        auto check = settleBranch(container, branchId, QString(), [](const std::optional<ManagedBranch> &b) { return !b; });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("branches.deleted"), std::move(settle));
+    const Result<void> result = co_await std::move(submitted);
+    if (!self || !container || !result.done())
         co_return false;
-    if (result.isErr()) {
-        fail(branchErrorText(result.error(), container->translator()));
-        co_return false;
-    }
     invalidateBranchProviders(container);
-    emit finished(translate(container, "branches.deleted"));
+    emit finished(result.message);
     co_return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "forms/formbase.h"
 #include "models/keyedlistmodel.h"
 #include "records/floor.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -15,10 +15,9 @@ namespace pelvo {
 class AppContainer;
 
 // The branches page: for the owner only, the administration list with each row's texts.
-class BranchesViewModel : public QObject, public QQmlParserStatus
+class BranchesViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool isOwner READ isOwner NOTIFY changed)
     // error, loading, empty, list.
@@ -32,8 +31,6 @@ public:
     explicit BranchesViewModel(QObject *parent = nullptr);
     BranchesViewModel(AppContainer *container, QObject *parent);
 
-    void classBegin() override {}
-    void componentComplete() override;
 
     bool isOwner() const;
     QString bodyState() const;
@@ -46,14 +43,12 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retry();
 
-signals:
-    void changed();
+protected:
+    void attached(AppContainer *container) override;
 
 private:
-    void attach(AppContainer *container);
     void rebuild();
 
-    QPointer<AppContainer> m_container;
     RecordListModel<ManagedBranch> *m_rows = nullptr;
 };
 
@@ -62,10 +57,9 @@ void invalidateBranchProviders(AppContainer *container);
 
 // The branch editor: a new branch (slug chosen here, once) or an existing one (name, address,
 // open or paused) and its deletion.
-class BranchEditorForm : public QObject, public QQmlParserStatus
+class BranchEditorForm : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString branchId READ branchId NOTIFY changed)
     Q_PROPERTY(bool isNew READ isNew NOTIFY changed)
@@ -75,8 +69,6 @@ class BranchEditorForm : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY changed)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY changed)
     Q_PROPERTY(bool isActive READ isActive WRITE setActive NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool nameRuleShown READ nameRuleShown NOTIFY changed)
     // The slug rule in red for a typed, invalid slug; else the hint.
     Q_PROPERTY(bool slugRuleShown READ slugRuleShown NOTIFY changed)
@@ -87,8 +79,6 @@ public:
     explicit BranchEditorForm(QObject *parent = nullptr);
     BranchEditorForm(AppContainer *container, QObject *parent);
 
-    void classBegin() override {}
-    void componentComplete() override;
 
     Q_INVOKABLE void load(const QVariantMap &branch);
 
@@ -103,8 +93,6 @@ public:
     void setAddress(const QString &v);
     bool isActive() const { return m_active; }
     void setActive(bool v);
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
     bool nameRuleShown() const;
     bool slugRuleShown() const;
     bool addressRuleShown() const;
@@ -117,21 +105,18 @@ public:
     QCoro::Task<bool> deleteNow();
 
 signals:
-    void changed();
     void finished(const QString &message);
 
-private:
-    void fail(const QString &text);
+protected:
+    QString describeError(const ApiError &error) const override;
 
-    QPointer<AppContainer> m_container;
+private:
     QString m_branchId;
     QString m_storedName;
     QString m_name;
     QString m_slug;
     QString m_address;
     bool m_active = true;
-    bool m_busy = false;
-    QString m_errorText;
 };
 
 } // namespace pelvo

@@ -83,7 +83,7 @@ KitchenTicketView kitchenTicketView(const KitchenTicket &ticket, const QDateTime
 }
 
 KitchenBoard::KitchenBoard(QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
     , m_model(new RecordListModel<KitchenTicketView>(
           {{"orderId", [](const KitchenTicketView &t) { return QVariant(t.orderId); }},
            {"tableName", [](const KitchenTicketView &t) { return QVariant(t.tableName); }},
@@ -110,16 +110,14 @@ KitchenBoard::~KitchenBoard()
         disconnect(c);
 }
 
-void KitchenBoard::classBegin()
-{
-    setContainer(AppContainer::of(qmlEngine(this)));
-}
-
 void KitchenBoard::setContainer(AppContainer *container)
 {
-    if (!container || m_container == container)
-        return;
-    m_container = container;
+    // The base gives the container once; a direct call takes the same path.
+    attach(container);
+}
+
+void KitchenBoard::attached(AppContainer *container)
+{
     m_services = KitchenServices::of(container);
     connect(m_services->station(), &KitchenStationNotifier::stationChanged, this, [this] {
         emit stationChanged();

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
+#include "forms/viewmodelbase.h"
 #include <QQuickItem>
 #include <QTimer>
 #include <QVariantList>
@@ -46,10 +46,9 @@ struct KitchenTicketView {
 
 // The kitchen screen's view-model: the board of the selected branch for the chosen station, the
 // cards' figures, the item actions and their transitions, the station filter and the mute switch.
-class KitchenBoard : public QObject, public QQmlParserStatus
+class KitchenBoard : public pelvo::ViewModelBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // One row per ticket in board order; roles orderId, tableName, waiterName, openedAt, note,
     // minutes, urgency, outline, allReady, canStart, canFinish, items (a list of maps: id,
@@ -76,8 +75,6 @@ public:
 
     // Made from QML the board takes its engine's container; tests hand theirs in.
     void setContainer(AppContainer *container);
-    void classBegin() override;
-    void componentComplete() override {}
 
     KeyedListModel *tickets() const { return m_model; }
     bool loading() const;
@@ -119,6 +116,9 @@ public:
     // The cards again for the present moment (the board's own timer calls it every 15 s).
     void tick() { rebuild(); }
 
+protected:
+    void attached(AppContainer *container) override;
+
 signals:
     void boardChanged();
     void stationChanged();
@@ -133,7 +133,6 @@ private:
     std::optional<KitchenTicket> ticketOf(const QString &orderId) const;
     std::optional<KitchenTicketItem> itemOf(const QString &itemId) const;
 
-    QPointer<AppContainer> m_container;
     QPointer<KitchenServices> m_services;
     RecordListModel<KitchenTicketView> *m_model;
     Lease<QString, KitchenTicketsNotifier> m_lease;

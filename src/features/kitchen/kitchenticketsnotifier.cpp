@@ -1,5 +1,7 @@
 #include "kitchenticketsnotifier.h"
 
+#include "forms/formbase.h"
+
 #include "kitchenstationnotifier.h"
 #include "providers/muteflagnotifier.h"
 #include "realtime/realtimefeed.h"
@@ -141,15 +143,38 @@ QCoro::Task<std::optional<ApiError>> KitchenTicketsNotifier::send(QList<Change> 
     }
     auto sendCall = m_deps.send;
     auto task = sendCall(ids, status);
-    const ApiResult<void> result = co_await std::move(task);
+    // A change whose reply was lost counts as made when the reloaded board shows it.
+    auto fetch = m_deps.fetch;
+    const std::optional<QString> branchId = m_branchId;
+    const std::optional<Station> chosen = station();
+    auto settle = [fetch, branchId, chosen, ids, status]() -> QCoro::Task<Settled> {
+        if (!branchId || !fetch)
+            co_return Settled::Unclear;
+        auto reload = fetch(*branchId, chosen);
+        const ApiResult<QList<KitchenTicket>> board = co_await std::move(reload);
+        if (board.isErr())
+            co_return Settled::Unclear;
+        int shown = 0;
+        for (const KitchenTicket &ticket : board.value())
+            for (const KitchenTicketItem &item : ticket.items())
+                if (ids.contains(item.id())) {
+                    if (item.prepStatus() != status)
+                        co_return Settled::NotDone;
+                    ++shown;
+                }
+        // Items that left the board tell nothing.
+        co_return shown == ids.size() ? Settled::Done : Settled::Unclear;
+    };
+    auto settled = FormBase::settleWrite(std::move(task), QString(), std::move(settle), {}, nullptr);
+    const FormBase::Result<void> result = co_await std::move(settled);
     if (!self)
-        co_return result.isErr() ? std::optional<ApiError>(result.error()) : std::nullopt;
+        co_return result.done() ? std::nullopt : result.error;
     for (const QString &id : std::as_const(ids))
         m_inFlight.remove(id);
 
     std::optional<ApiError> error;
-    if (result.isErr()) {
-        error = result.error();
+    if (!result.done()) {
+        error = result.error.value_or(ApiError::unknownError(QStringLiteral("unclear")));
         QHash<QString, PrepPrevious> putBack;
         for (const Change &c : std::as_const(changes))
             if (c.known && c.serial == m_serverSerial && !m_queued.contains(c.id))

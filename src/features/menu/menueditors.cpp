@@ -2,6 +2,7 @@
 
 #include "menuservices.h"
 #include "menuviewmodel.h"
+#include "menusettle.h"
 #include "photopicker.h"
 
 #include "api/apierror.h"
@@ -13,7 +14,10 @@
 
 #include <QCoroSignal>
 #include <QDebug>
-#include <QQmlEngine>
+#include <QSet>
+
+#include <memory>
+#include <tuple>
 
 namespace pelvo {
 
@@ -26,30 +30,133 @@ QString translate(const AppContainer *container, const char *key, const QVariant
     return container && container->translator() ? container->translator()->t(k, args) : k;
 }
 
-QString messageOf(const AppContainer *container, const ApiError &error)
+QPointer<Translator> translatorOf(const AppContainer *container)
 {
-    return container && container->translator() ? errorMessage(error, *container->translator()) : errorMessage(error);
+    return container ? container->translator() : nullptr;
 }
 
-// The photo step's outcome as the toast that ends a save: the photo's error, else "saved".
-struct Outcome {
-    QString message;
-    bool isError = false;
+// What a saved product or category must show for a save of unknown outcome to count as done.
+struct Expected {
+    QString name;
+    bool active = true;
+    QString categoryId; // products only
+    std::optional<qint64> price;
+    QString description;
+    QString icon; // categories only
 };
+
+bool productMatches(const Product &p, const Expected &e)
+{
+    return p.name() == e.name && p.isActive() == e.active && p.categoryId() == e.categoryId && (!e.price || p.price() == *e.price)
+           && p.description() == e.description;
+}
+
+bool categoryMatches(const Category &c, const Expected &e)
+{
+    return c.name() == e.name && c.isActive() == e.active && c.icon() == e.icon;
+}
+
+// After a save of unknown outcome: the record by its id, or for a new one a record of that name
+// the editor did not know before (`found` gets its id).
+QCoro::Task<Settled> settleProductSave(QPointer<MenuRepository> repo, std::optional<QString> id, Expected expected,
+                                       QSet<QString> known, std::shared_ptr<QString> found)
+{
+    if (!repo)
+        co_return Settled::Unclear;
+    auto task = repo->fetchAdminProducts();
+    const ApiResult<QList<ProductEntry>> list = co_await std::move(task);
+    if (list.isErr())
+        co_return Settled::Unclear;
+    for (const ProductEntry &entry : list.value()) {
+        const Product &p = entry.product;
+        if (id ? p.id() == *id : (!known.contains(p.id()) && p.name() == expected.name && p.categoryId() == expected.categoryId)) {
+            *found = p.id();
+            co_return productMatches(p, expected) ? Settled::Done : Settled::NotDone;
+        }
+    }
+    co_return id ? Settled::Unclear : Settled::NotDone;
+}
+
+QCoro::Task<Settled> settleCategorySave(QPointer<MenuRepository> repo, std::optional<QString> id, Expected expected,
+                                        QSet<QString> known, std::shared_ptr<QString> found)
+{
+    if (!repo)
+        co_return Settled::Unclear;
+    auto task = repo->fetchAdminCategories();
+    const ApiResult<QList<CategoryEntry>> list = co_await std::move(task);
+    if (list.isErr())
+        co_return Settled::Unclear;
+    for (const CategoryEntry &entry : list.value()) {
+        const Category &c = entry.category;
+        if (id ? c.id() == *id : (!known.contains(c.id()) && c.name() == expected.name)) {
+            *found = c.id();
+            co_return categoryMatches(c, expected) ? Settled::Done : Settled::NotDone;
+        }
+    }
+    co_return id ? Settled::Unclear : Settled::NotDone;
+}
+
+// After a removal or a photo step of unknown outcome: the record's state in the reloaded list.
+// `state` is none while the record is gone, else its image URL.
+QCoro::Task<std::optional<std::optional<QString>>> reloadRecord(QPointer<MenuRepository> repo, bool isProduct, QString id,
+                                                                bool *readable)
+{
+    *readable = false;
+    if (!repo)
+        co_return std::nullopt;
+    if (isProduct) {
+        auto task = repo->fetchAdminProducts();
+        const ApiResult<QList<ProductEntry>> list = co_await std::move(task);
+        if (list.isErr())
+            co_return std::nullopt;
+        *readable = true;
+        for (const ProductEntry &entry : list.value())
+            if (entry.product.id() == id)
+                co_return std::optional<std::optional<QString>>(entry.product.imageUrl());
+        co_return std::nullopt;
+    }
+    auto task = repo->fetchAdminCategories();
+    const ApiResult<QList<CategoryEntry>> list = co_await std::move(task);
+    if (list.isErr())
+        co_return std::nullopt;
+    *readable = true;
+    for (const CategoryEntry &entry : list.value())
+        if (entry.category.id() == id)
+            co_return std::optional<std::optional<QString>>(entry.category.imageUrl());
+    co_return std::nullopt;
+}
+
+QCoro::Task<Settled> settleRemoved(QPointer<MenuRepository> repo, bool isProduct, QString id)
+{
+    bool readable = false;
+    auto reload = reloadRecord(repo, isProduct, id, &readable);
+    const auto state = co_await std::move(reload);
+    if (!readable)
+        co_return Settled::Unclear;
+    co_return state ? Settled::NotDone : Settled::Done;
+}
+
+// A new photo shows as another image URL than the stored one; a removal as none.
+QCoro::Task<Settled> settlePhoto(QPointer<MenuRepository> repo, bool isProduct, QString id, bool removing, QString storedUrl)
+{
+    bool readable = false;
+    auto reload = reloadRecord(repo, isProduct, id, &readable);
+    const auto state = co_await std::move(reload);
+    if (!readable || !state)
+        co_return Settled::Unclear;
+    const QString url = state->value_or(QString());
+    if (removing)
+        co_return url.isEmpty() ? Settled::Done : Settled::NotDone;
+    co_return !url.isEmpty() && url != storedUrl ? Settled::Done : Settled::NotDone;
+}
 } // namespace
 
 // ---- CatalogEditorBase ----
 
 CatalogEditorBase::CatalogEditorBase(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : FormBase(parent)
 {
-}
-
-void CatalogEditorBase::componentComplete()
-{
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
+    attach(container);
 }
 
 QObject *CatalogEditorBase::menuObject() const
@@ -71,25 +178,36 @@ QString CatalogEditorBase::t(const char *key, const QVariantMap &args) const
     return translate(m_container, key, args);
 }
 
-QString CatalogEditorBase::errorTextOf(const ApiError &error) const
+QCoro::Task<std::pair<QString, bool>> CatalogEditorBase::savePhoto(QPointer<CatalogEditorBase> self, QPointer<AppContainer> container,
+                                                                     bool isProduct, QString id, std::optional<PickedPhoto> photo,
+                                                                     QString storedImageUrl)
 {
-    return messageOf(m_container, error);
-}
-
-void CatalogEditorBase::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit changed();
-}
-
-void CatalogEditorBase::setErrorText(const QString &text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    emit changed();
+    QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
+    auto write = [repository, isProduct, id, photo]() -> QCoro::Task<ApiResult<void>> {
+        if (!repository)
+            co_return ApiResult<void>::err(ApiError::unknownError(u"no repository"_s));
+        if (isProduct) {
+            auto task = repository->setProductPhoto(id, photo);
+            const ApiResult<Product> r = co_await std::move(task);
+            co_return r.isOk() ? ApiResult<void>::ok() : ApiResult<void>::err(r.error());
+        }
+        auto task = repository->setCategoryPhoto(id, photo);
+        const ApiResult<Category> r = co_await std::move(task);
+        co_return r.isOk() ? ApiResult<void>::ok() : ApiResult<void>::err(r.error());
+    };
+    const bool removing = !photo;
+    auto settle = [repository, isProduct, id, removing, storedImageUrl]() -> QCoro::Task<Settled> {
+        auto check = settlePhoto(repository, isProduct, id, removing, storedImageUrl);
+        co_return co_await std::move(check);
+    };
+    auto sent = write();
+    // The form may be gone already: the photo of the saved record still follows.
+    auto run = self ? self->submit(std::move(sent), u"common.saved"_s, std::move(settle))
+                    : FormBase::settleWrite(std::move(sent), u"common.saved"_s, std::move(settle), {}, translatorOf(container));
+    const Result<void> result = co_await std::move(run);
+    if (container)
+        CatalogServices::of(container)->refreshCatalog();
+    co_return std::pair<QString, bool>{result.message, !result.done()};
 }
 
 bool CatalogEditorBase::photoStepNeeded() const
@@ -187,12 +305,11 @@ ProductEditorForm::ProductEditorForm(AppContainer *container, QObject *parent)
 
 void ProductEditorForm::start(const QString &categoryId, const QVariantMap &product, const QVariantList &categories)
 {
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
     m_categories = categories;
     m_categoryId = categoryId;
     m_id = product.value(u"id"_s).toString();
     m_storedName = product.value(u"name"_s).toString();
+    clearError();
     m_name = m_storedName;
     m_price = m_id.isEmpty() ? QString() : formatPriceMinor(qint64(product.value(u"price"_s).toDouble()));
     m_description = product.value(u"description"_s).toString();
@@ -293,15 +410,15 @@ void ProductEditorForm::save()
 
 QCoro::Task<bool> ProductEditorForm::saveNow()
 {
-    if (!m_container || m_busy)
+    if (!m_container || busy())
         co_return false;
     commitAllergens();
     if (!parsePriceMinor(m_price)) {
-        setErrorText(t("errors.invalid_price"));
+        setErrorKey(u"errors.invalid_price"_s);
         co_return false;
     }
     setBusy(true);
-    setErrorText(QString());
+    clearError();
     QPointer<ProductEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     if (!m_translations && !isNew()) {
@@ -322,7 +439,7 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
         // the sheet stays open with what was typed.
         if (!m_translations && (m_nameEn != m_nameEnAtStart || m_descriptionEn != m_descriptionEnAtStart)) {
             setBusy(false);
-            setErrorText(t("menu.translations_unavailable"));
+            setErrorKey(u"menu.translations_unavailable"_s);
             co_return false;
         }
     }
@@ -331,42 +448,47 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
     const QString categoryId = m_categoryId;
     const bool photoStep = photoStepNeeded();
     const std::optional<PickedPhoto> photo = m_picked;
+    const QString storedImageUrl = m_storedImageUrl;
     QPointer<MenuAdminViewModel> menu = m_menu;
     auto *catalog = CatalogServices::of(container);
-    auto task = catalog->menuRepository()->saveProduct(id, body.value_or(QJsonObject()));
-    const ApiResult<Product> saved = co_await std::move(task);
+    QPointer<MenuRepository> repository = catalog->menuRepository();
+    QSet<QString> known;
+    if (const auto &index = catalog->catalogIndex()->data())
+        for (auto it = index->productsById.cbegin(); it != index->productsById.cend(); ++it)
+            known.insert(it.key());
+    const Expected expected{m_name.trimmed(), m_active, categoryId, parsePriceMinor(m_price), m_description.trimmed(), {}};
+    auto found = std::make_shared<QString>();
+    auto write = repository->saveProduct(id, body.value_or(QJsonObject()));
+    auto settle = [repository, id, expected, known, found]() -> QCoro::Task<Settled> {
+        auto check = settleProductSave(repository, id, expected, known, found);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), u"common.saved"_s, std::move(settle));
+    const Result<Product> saved = co_await std::move(submitted);
     if (!container)
         co_return false;
-    if (saved.isErr()) {
-        if (self) {
-            setBusy(false);
-            setErrorText(errorTextOf(saved.error()));
-        }
+    // Not saved, or nobody can tell: the sheet stays with what was typed and says so.
+    if (!saved.done())
         co_return false;
-    }
+    const QString savedId = saved.value ? saved.value->id() : *found;
     // From here on the sheet may be gone: the saved record's photo still follows.
     CatalogServices::of(container)->refreshCatalog();
     if (menu)
         menu->revealCategory(categoryId);
-    Outcome outcome{translate(container, "common.saved"), false};
-    // The record is saved: its photo follows even when the sheet or the page goes meanwhile.
+    QString message = saved.message;
+    bool isError = false;
     if (photoStep) {
-        QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
-        auto photoTask = repository->setProductPhoto(saved.value().id(), photo);
-        const ApiResult<Product> photoResult = co_await std::move(photoTask);
+        auto step = savePhoto(QPointer<CatalogEditorBase>(self.data()), container, true, savedId, photo, storedImageUrl);
+        std::tie(message, isError) = co_await std::move(step);
         if (!container)
             co_return false;
-        CatalogServices::of(container)->refreshCatalog();
-        if (photoResult.isErr())
-            outcome = {messageOf(container, photoResult.error()), true};
     }
     if (self) {
-        setBusy(false);
-        emit finished(outcome.message, outcome.isError);
+        emit finished(message, isError);
     } else if (menu) {
-        menu->showToast(outcome.message, outcome.isError);
+        menu->showToast(message, isError);
     }
-    co_return !outcome.isError;
+    co_return !isError;
 }
 
 void ProductEditorForm::deleteProduct()
@@ -376,23 +498,23 @@ void ProductEditorForm::deleteProduct()
 
 QCoro::Task<bool> ProductEditorForm::deleteNow()
 {
-    if (!m_container || m_busy || isNew())
+    if (!m_container || busy() || isNew())
         co_return false;
-    setBusy(true);
-    setErrorText(QString());
     QPointer<ProductEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
-    auto task = CatalogServices::of(container)->menuRepository()->deleteProduct(m_id);
-    const ApiResult<void> result = co_await std::move(task);
-    if (!self || !container)
+    QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
+    const QString id = m_id;
+    auto write = repository->deleteProduct(id);
+    auto settle = [repository, id]() -> QCoro::Task<Settled> {
+        auto check = settleRemoved(repository, true, id);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), u"menu.deleted"_s, std::move(settle));
+    const Result<void> result = co_await std::move(submitted);
+    if (!self || !container || !result.done())
         co_return false;
-    setBusy(false);
-    if (result.isErr()) {
-        setErrorText(errorTextOf(result.error()));
-        co_return false;
-    }
     CatalogServices::of(container)->refreshCatalog();
-    emit finished(t("menu.deleted"), false);
+    emit finished(result.message, false);
     co_return true;
 }
 
@@ -410,10 +532,9 @@ CategoryEditorForm::CategoryEditorForm(AppContainer *container, QObject *parent)
 
 void CategoryEditorForm::start(const QVariantMap &category)
 {
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
     m_id = category.value(u"id"_s).toString();
     m_storedName = category.value(u"name"_s).toString();
+    clearError();
     m_name = m_storedName;
     m_icon = category.value(u"icon"_s).toString();
     m_active = category.value(u"isActive"_s, true).toBool();
@@ -470,10 +591,10 @@ void CategoryEditorForm::save()
 
 QCoro::Task<bool> CategoryEditorForm::saveNow()
 {
-    if (!m_container || m_busy)
+    if (!m_container || busy())
         co_return false;
     setBusy(true);
-    setErrorText(QString());
+    clearError();
     QPointer<CategoryEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     if (!m_translations && !isNew()) {
@@ -492,7 +613,7 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
         }
         if (!m_translations && m_nameEn != m_nameEnAtStart) {
             setBusy(false);
-            setErrorText(t("menu.translations_unavailable"));
+            setErrorKey(u"menu.translations_unavailable"_s);
             co_return false;
         }
     }
@@ -500,40 +621,44 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
     const std::optional<QString> id = isNew() ? std::nullopt : std::optional<QString>(m_id);
     const bool photoStep = photoStepNeeded();
     const std::optional<PickedPhoto> photo = m_picked;
+    const QString storedImageUrl = m_storedImageUrl;
     QPointer<MenuAdminViewModel> menu = m_menu;
-    auto task = CatalogServices::of(container)->menuRepository()->saveCategory(id, body);
-    const ApiResult<Category> saved = co_await std::move(task);
-    if (!container)
+    auto *catalog = CatalogServices::of(container);
+    QPointer<MenuRepository> repository = catalog->menuRepository();
+    QSet<QString> known;
+    if (const auto &index = catalog->catalogIndex()->data())
+        for (auto it = index->categoriesById.cbegin(); it != index->categoriesById.cend(); ++it)
+            known.insert(it.key());
+    const Expected expected{m_name.trimmed(), m_active, {}, std::nullopt, {}, m_icon};
+    auto found = std::make_shared<QString>();
+    auto write = repository->saveCategory(id, body);
+    auto settle = [repository, id, expected, known, found]() -> QCoro::Task<Settled> {
+        auto check = settleCategorySave(repository, id, expected, known, found);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), u"common.saved"_s, std::move(settle));
+    const Result<Category> saved = co_await std::move(submitted);
+    if (!container || !saved.done())
         co_return false;
-    if (saved.isErr()) {
-        if (self) {
-            setBusy(false);
-            setErrorText(errorTextOf(saved.error()));
-        }
-        co_return false;
-    }
+    const QString savedId = saved.value ? saved.value->id() : *found;
     // From here on the sheet may be gone: the saved record's photo still follows.
     CatalogServices::of(container)->refreshCatalog();
     if (menu)
-        menu->revealCategory(saved.value().id());
-    Outcome outcome{translate(container, "common.saved"), false};
+        menu->revealCategory(savedId);
+    QString message = saved.message;
+    bool isError = false;
     if (photoStep) {
-        QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
-        auto photoTask = repository->setCategoryPhoto(saved.value().id(), photo);
-        const ApiResult<Category> photoResult = co_await std::move(photoTask);
+        auto step = savePhoto(QPointer<CatalogEditorBase>(self.data()), container, false, savedId, photo, storedImageUrl);
+        std::tie(message, isError) = co_await std::move(step);
         if (!container)
             co_return false;
-        CatalogServices::of(container)->refreshCatalog();
-        if (photoResult.isErr())
-            outcome = {messageOf(container, photoResult.error()), true};
     }
     if (self) {
-        setBusy(false);
-        emit finished(outcome.message, outcome.isError);
+        emit finished(message, isError);
     } else if (menu) {
-        menu->showToast(outcome.message, outcome.isError);
+        menu->showToast(message, isError);
     }
-    co_return !outcome.isError;
+    co_return !isError;
 }
 
 void CategoryEditorForm::deleteCategory()
@@ -543,27 +668,26 @@ void CategoryEditorForm::deleteCategory()
 
 QCoro::Task<bool> CategoryEditorForm::deleteNow()
 {
-    if (!m_container || m_busy || isNew())
+    if (!m_container || busy() || isNew())
         co_return false;
-    setBusy(true);
-    setErrorText(QString());
     QPointer<CategoryEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     QPointer<MenuAdminViewModel> menu = m_menu;
+    QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
     const QString id = m_id;
-    auto task = CatalogServices::of(container)->menuRepository()->deleteCategory(id);
-    const ApiResult<void> result = co_await std::move(task);
-    if (!self || !container)
+    auto write = repository->deleteCategory(id);
+    auto settle = [repository, id]() -> QCoro::Task<Settled> {
+        auto check = settleRemoved(repository, false, id);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), u"menu.deleted"_s, std::move(settle));
+    const Result<void> result = co_await std::move(submitted);
+    if (!self || !container || !result.done())
         co_return false;
-    setBusy(false);
-    if (result.isErr()) {
-        setErrorText(errorTextOf(result.error()));
-        co_return false;
-    }
     CatalogServices::of(container)->refreshCatalog();
     if (menu && menu->selectedCategoryId() == id)
         menu->setSelectedCategoryId(QString());
-    emit finished(t("menu.deleted"), false);
+    emit finished(result.message, false);
     co_return true;
 }
 
@@ -575,15 +699,9 @@ BranchPriceForm::BranchPriceForm(QObject *parent)
 }
 
 BranchPriceForm::BranchPriceForm(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : FormBase(parent)
 {
-}
-
-void BranchPriceForm::componentComplete()
-{
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
+    attach(container);
 }
 
 void BranchPriceForm::start(const QVariantMap &product)
@@ -595,53 +713,51 @@ void BranchPriceForm::start(const QVariantMap &product)
     if (product.value(u"hasOverride"_s).toBool())
         m_override = qint64(product.value(u"priceOverride"_s).toDouble());
     m_price = m_override ? formatPriceMinor(*m_override) : QString();
-    m_errorText.clear();
+    clearError();
     emit changed();
 }
 
 void BranchPriceForm::save()
 {
-    (void)submit(EditorAction::save);
+    (void)apply(EditorAction::save);
 }
 
 void BranchPriceForm::clear()
 {
-    (void)submit(EditorAction::remove);
+    (void)apply(EditorAction::remove);
 }
 
-QCoro::Task<bool> BranchPriceForm::submit(EditorAction action)
+QCoro::Task<bool> BranchPriceForm::apply(EditorAction action)
 {
-    if (!m_container || m_busy || m_branchId.isEmpty() || m_productId.isEmpty())
+    if (!m_container || busy() || m_branchId.isEmpty() || m_productId.isEmpty())
         co_return false;
     const menurules::BranchPriceDecision decision = menurules::decideBranchPrice(action, m_price, m_base, m_override);
     if (decision.kind == menurules::BranchPriceDecision::invalid) {
-        m_errorText = translate(m_container, "errors.invalid_price");
-        emit changed();
+        setErrorKey(u"errors.invalid_price"_s);
         co_return false;
     }
     if (decision.kind == menurules::BranchPriceDecision::nothing) {
         emit finished(QString(), false);
         co_return true;
     }
-    m_busy = true;
-    m_errorText.clear();
-    emit changed();
     QPointer<BranchPriceForm> self(this);
     QPointer<AppContainer> container = m_container;
     const QString branchId = m_branchId;
-    auto task = CatalogServices::of(container)->menuRepository()->setBranchPrice(branchId, m_productId, decision.price);
-    const ApiResult<Product> result = co_await std::move(task);
-    if (!self || !container)
+    const QString productId = m_productId;
+    const std::optional<qint64> price = decision.price;
+    QPointer<CatalogRepository> catalog = CatalogServices::of(container)->catalogRepository();
+    auto write = CatalogServices::of(container)->menuRepository()->setBranchPrice(branchId, productId, price);
+    auto settle = [catalog, branchId, productId, price]() -> QCoro::Task<Settled> {
+        auto check = menusettle::branchProduct(catalog, branchId, productId,
+                                                    [price](const Product &p) { return p.priceOverride() == price; });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), u"common.saved"_s, std::move(settle));
+    const Result<Product> result = co_await std::move(submitted);
+    if (!self || !container || !result.done())
         co_return false;
-    m_busy = false;
-    if (result.isErr()) {
-        m_errorText = messageOf(container, result.error());
-        emit changed();
-        co_return false;
-    }
     CatalogServices::of(container)->invalidateBranchProducts(branchId);
-    emit changed();
-    emit finished(translate(container, "common.saved"), false);
+    emit finished(result.message, false);
     co_return true;
 }
 

@@ -2,13 +2,13 @@
 
 #include "menurules.h"
 
+#include "forms/formbase.h"
 #include "records/catalogue.h"
 #include "repositories/catalog/entityphoto.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
@@ -28,18 +28,15 @@ class MenuAdminViewModel;
 
 // What the product and category editors share: the page they came from, the busy flag, the
 // failure shown inside the sheet, and the photo picked or removed.
-class CatalogEditorBase : public QObject, public QQmlParserStatus
+class CatalogEditorBase : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     QML_UNCREATABLE("The base of the catalogue editors")
     // The menu page's view-model: it gets the chosen category and, once the sheet is gone, the toast.
     Q_PROPERTY(QObject *menu READ menuObject WRITE setMenuObject NOTIFY changed)
     Q_PROPERTY(bool isNew READ isNew NOTIFY changed)
     Q_PROPERTY(QString storedName READ storedName NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // The photo the field shows: the picked file, else the stored one unless removed.
     Q_PROPERTY(QUrl pickedPhotoUrl READ pickedPhotoUrl NOTIFY changed)
     Q_PROPERTY(QString shownImageUrl READ shownImageUrl NOTIFY changed)
@@ -48,15 +45,10 @@ class CatalogEditorBase : public QObject, public QQmlParserStatus
 public:
     explicit CatalogEditorBase(AppContainer *container, QObject *parent);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
     QObject *menuObject() const;
     void setMenuObject(QObject *menu);
     bool isNew() const { return m_id.isEmpty(); }
     QString storedName() const { return m_storedName; }
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
     QUrl pickedPhotoUrl() const { return m_pickedUrl; }
     QString shownImageUrl() const { return m_photoRemoved || isNew() ? QString() : m_storedImageUrl; }
     bool photoRemoved() const { return m_photoRemoved; }
@@ -70,14 +62,11 @@ public:
     Q_INVOKABLE void removePhoto();
 
 signals:
-    void changed();
     // The sheet closes; `message` is shown.
     void finished(const QString &message, bool isError);
     void toast(const QString &message, bool isError);
 
 protected:
-    void setBusy(bool busy);
-    void setErrorText(const QString &text);
     QString t(const char *key, const QVariantMap &args = {}) const;
     // The photo step after a saved record: the picked photo, or the removal of a stored one.
     bool photoStepNeeded() const;
@@ -87,15 +76,16 @@ protected:
     // loaded once more.
     static QCoro::Task<std::optional<CatalogIndex>> indexWithEntry(QPointer<AppContainer> container,
                                                                    std::function<bool(const CatalogIndex &)> has);
-    QString errorTextOf(const ApiError &error) const;
+    // After the record is saved: its photo, picked or removed, with the form while it lives. The
+    // toast's text and whether it tells a failure.
+    static QCoro::Task<std::pair<QString, bool>> savePhoto(QPointer<CatalogEditorBase> self, QPointer<AppContainer> container,
+                                                           bool isProduct, QString id, std::optional<PickedPhoto> photo,
+                                                           QString storedImageUrl);
 
-    QPointer<AppContainer> m_container;
     QPointer<MenuAdminViewModel> m_menu;
     QString m_id;
     QString m_storedName;
     QString m_storedImageUrl;
-    bool m_busy = false;
-    QString m_errorText;
     std::optional<PickedPhoto> m_picked;
     QUrl m_pickedUrl;
     bool m_photoRemoved = false;
@@ -222,25 +212,19 @@ private:
 };
 
 // The branch price sheet of one product at the selected branch.
-class BranchPriceForm : public QObject, public QQmlParserStatus
+class BranchPriceForm : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY changed)
     Q_PROPERTY(QString productName READ productName NOTIFY changed)
     Q_PROPERTY(double basePrice READ basePrice NOTIFY changed)
     Q_PROPERTY(bool hasOverride READ hasOverride NOTIFY changed)
     Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
 public:
     explicit BranchPriceForm(QObject *parent = nullptr);
     BranchPriceForm(AppContainer *container, QObject *parent);
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     // `product` from MenuAdminViewModel::productData.
     Q_INVOKABLE void start(const QVariantMap &product);
@@ -252,24 +236,19 @@ public:
     bool hasOverride() const { return m_override.has_value(); }
     QString price() const { return m_price; }
     void setPrice(const QString &v);
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
 
     // The field saved (save) or the branch price cleared (clear).
     Q_INVOKABLE void save();
     Q_INVOKABLE void clear();
-    QCoro::Task<bool> submit(EditorAction action);
+    QCoro::Task<bool> apply(EditorAction action);
 
 signals:
-    void changed();
     void finished(const QString &message, bool isError);
 
 private:
-    QPointer<AppContainer> m_container;
-    QString m_branchId, m_productId, m_name, m_price, m_errorText;
+    QString m_branchId, m_productId, m_name, m_price;
     qint64 m_base = 0;
     std::optional<qint64> m_override;
-    bool m_busy = false;
 };
 
 } // namespace pelvo

@@ -1,5 +1,7 @@
 #include "menuviewmodel.h"
 
+#include "menusettle.h"
+
 #include "api/apierror.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -36,7 +38,7 @@ MenuAdminViewModel::MenuAdminViewModel(QObject *parent)
 }
 
 MenuAdminViewModel::MenuAdminViewModel(AppContainer *container, QObject *parent)
-    : QObject(parent)
+    : FormBase(parent)
     , m_rows(new RecordListModel<MenuListRow>(
           {{"rowKey", [](const MenuListRow &r) { return QVariant(r.key); }},
            {"kind", [](const MenuListRow &r) { return QVariant(r.kind); }},
@@ -75,22 +77,14 @@ MenuAdminViewModel::~MenuAdminViewModel()
         disconnect(c);
 }
 
-void MenuAdminViewModel::componentComplete()
-{
-    if (!m_container)
-        attach(AppContainer::of(qmlEngine(this)));
-}
-
 QString MenuAdminViewModel::t(const char *key, const QVariantMap &args) const
 {
     return translate(m_container, key, args);
 }
 
-void MenuAdminViewModel::attach(AppContainer *container)
+void MenuAdminViewModel::attached(AppContainer *container)
 {
-    m_container = container;
-    if (!container)
-        return;
+    FormBase::attached(container);
     auto *catalog = CatalogServices::of(container);
     m_categories = catalog->allCategories();
     m_index = catalog->catalogIndex();
@@ -430,16 +424,22 @@ QCoro::Task<bool> MenuAdminViewModel::setAvailableNow(QString productId, bool av
     QPointer<AppContainer> container = m_container;
     const QString branchId = m_branchId;
     auto *catalog = CatalogServices::of(container);
-    auto task = catalog->menuRepository()->setAvailability(branchId, productId, available);
-    const ApiResult<Product> result = co_await std::move(task);
+    QPointer<CatalogRepository> products = catalog->catalogRepository();
+    auto write = catalog->menuRepository()->setAvailability(branchId, productId, available);
+    auto settle = [products, branchId, productId, available]() -> QCoro::Task<Settled> {
+        auto check = menusettle::branchProduct(products, branchId, productId,
+                                               [available](const Product &p) { return p.isAvailable().value_or(true) == available; });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QString(), std::move(settle));
+    const Result<Product> result = co_await std::move(submitted);
     if (!self || !container)
         co_return false;
-    if (result.isErr()) {
-        emit toast(pelvo::errorMessage(result.error()), true);
-        co_return false;
-    }
+    // The switch follows the reload either way.
     CatalogServices::of(container)->invalidateBranchProducts(branchId);
-    co_return true;
+    if (!result.done())
+        emit toast(errorText(), true);
+    co_return result.done();
 }
 
 bool MenuAdminViewModel::move(int oldIndex, int newIndex)
@@ -486,14 +486,13 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
         const Save save = m_queue.takeFirst();
         auto *catalog = CatalogServices::of(container);
         QPointer<MenuRepository> menu = catalog->menuRepository();
-        ApiResult<void> result = ApiResult<void>::err(ApiError::unknownError(u"not sent"_s));
-        if (save.scope.isEmpty()) {
-            auto task = menu->reorderCategories(save.ids);
-            result = co_await std::move(task);
-        } else {
-            auto task = menu->reorderProducts(save.scope, save.ids);
-            result = co_await std::move(task);
-        }
+        auto write = save.scope.isEmpty() ? menu->reorderCategories(save.ids) : menu->reorderProducts(save.scope, save.ids);
+        auto settle = [menu, save]() -> QCoro::Task<Settled> {
+            auto check = menusettle::order(menu, save.scope, save.ids);
+            co_return co_await std::move(check);
+        };
+        auto submitted = submit(std::move(write), QString(), std::move(settle));
+        const Result<void> result = co_await std::move(submitted);
         if (!self || !container)
             co_return;
         catalog = CatalogServices::of(container);
@@ -510,9 +509,10 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
         if (m_queue.isEmpty())
             m_pending.reset();
         rebuildReorder();
-        if (result.isErr()) {
-            const ApiError &e = result.error();
-            emit toast(e.isServerError() && e.code() == u"invalid_order" ? t("menu.reorder_conflict") : pelvo::errorMessage(e), true);
+        if (!result.done()) {
+            const bool conflict = result.outcome == Outcome::NotDone && result.error && result.error->isServerError()
+                                  && result.error->code() == u"invalid_order";
+            emit toast(conflict ? t("menu.reorder_conflict") : errorText(), true);
             // The service's order stands; later drops were made on top of the refused one.
             m_queue.clear();
             m_pending.reset();

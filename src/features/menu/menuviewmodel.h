@@ -3,12 +3,12 @@
 #include "menurules.h"
 
 #include "container/family.h"
+#include "forms/formbase.h"
 #include "models/keyedlistmodel.h"
 #include "records/catalogue.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -52,10 +52,9 @@ struct ReorderEntry {
 
 // The menu administration page: every category with the selected branch's products, the search,
 // the branch's prices and availability, and the reorder mode with its saves. QML lays it out.
-class MenuAdminViewModel : public QObject, public QQmlParserStatus
+class MenuAdminViewModel : public pelvo::FormBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString branchId READ branchId NOTIFY branchChanged)
@@ -89,9 +88,6 @@ public:
     explicit MenuAdminViewModel(QObject *parent = nullptr);
     MenuAdminViewModel(AppContainer *container, QObject *parent);
     ~MenuAdminViewModel() override;
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     QString searchText() const { return m_search; }
     void setSearchText(const QString &text);
@@ -157,8 +153,10 @@ signals:
     // The list should show this row at its top.
     void revealRow(int row);
 
+protected:
+    void attached(AppContainer *container) override;
+
 private:
-    void attach(AppContainer *container);
     void followBranch();
     void rebuild();
     void rebuildReorder();
@@ -167,7 +165,6 @@ private:
     QCoro::Task<void> runSaves();
     QString t(const char *key, const QVariantMap &args = {}) const;
 
-    QPointer<AppContainer> m_container;
     QPointer<CategoryListHolder> m_categories;
     QPointer<CatalogIndexHolder> m_index;
     Lease<QString, BranchProductsHolder> m_products;

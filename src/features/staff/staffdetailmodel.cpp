@@ -8,27 +8,26 @@
 #include "staffcredentials.h"
 
 #include <QPointer>
-#include <QQmlEngine>
+#include <functional>
 
 namespace pelvo {
 
 StaffDetailModel::StaffDetailModel(QObject *parent)
-    : QObject(parent)
+    : FormBase(parent)
 {
 }
 
-void StaffDetailModel::classBegin()
+void StaffDetailModel::attached(AppContainer *container)
 {
-    if (AppContainer *container = AppContainer::of(qmlEngine(this)))
-        setContext(StaffContext::of(container));
+    FormBase::attached(container);
+    setContext(StaffContext::of(container));
 }
 
 void StaffDetailModel::setContext(StaffContext context)
 {
     m_context = std::move(context);
-    if (m_context.translator)
-        connect(m_context.translator, &Translator::revisionChanged, this, &StaffDetailModel::changed);
-    start();
+    setTranslator(m_context.translator);
+    startForm();
 }
 
 void StaffDetailModel::setMemberId(const QString &id)
@@ -37,17 +36,17 @@ void StaffDetailModel::setMemberId(const QString &id)
         return;
     m_memberId = id;
     m_member.reset();
-    start();
+    startForm();
 }
 
 void StaffDetailModel::setMember(const StaffMember &member)
 {
     m_memberId = member.id();
     m_member = member;
-    start();
+    startForm();
 }
 
-void StaffDetailModel::start()
+void StaffDetailModel::startForm()
 {
     if (!m_member && m_context.staffList && !m_memberId.isEmpty())
         for (const StaffMember &m : m_context.staffList->members())
@@ -100,12 +99,12 @@ QVariantList StaffDetailModel::branchChoices() const
 
 QVariantList StaffDetailModel::permissionGroups() const
 {
-    return editingPermissions() ? staff::permissionGroupsView(m_context, m_permissions, !m_busy) : QVariantList();
+    return editingPermissions() ? staff::permissionGroupsView(m_context, m_permissions, !busy()) : QVariantList();
 }
 
 void StaffDetailModel::setActive(bool active)
 {
-    if (m_busy || active == m_active)
+    if (busy() || active == m_active)
         return;
     m_active = active;
     emit changed();
@@ -184,7 +183,7 @@ QString StaffDetailModel::resetTitle() const
 
 void StaffDetailModel::toggleBranch(const QString &id)
 {
-    if (m_busy || !m_editable)
+    if (busy() || !m_editable)
         return;
     if (m_branchIds.contains(id))
         m_branchIds.removeAll(id);
@@ -195,17 +194,9 @@ void StaffDetailModel::toggleBranch(const QString &id)
 
 void StaffDetailModel::togglePermission(int permission)
 {
-    if (m_busy || !editingPermissions())
+    if (busy() || !editingPermissions())
         return;
     m_permissions = staff::togglePermission(m_permissions, Permission(permission));
-    emit changed();
-}
-
-void StaffDetailModel::setBusy(bool busy)
-{
-    m_busy = busy;
-    if (busy)
-        m_errorText.clear();
     emit changed();
 }
 
@@ -218,21 +209,21 @@ void StaffDetailModel::save()
 
 void StaffDetailModel::remove()
 {
-    if (!m_editable || m_busy)
+    if (!m_editable || busy())
         return;
     runRemove();
 }
 
 void StaffDetailModel::resetPassword()
 {
-    if (!m_editable || m_busy)
+    if (!m_editable || busy())
         return;
     runReset();
 }
 
 void StaffDetailModel::viewActivity()
 {
-    if (m_busy || !canViewActivity())
+    if (busy() || !canViewActivity())
         return;
     const QString id = m_member->id();
     const auto open = m_context.openActivity;
@@ -242,6 +233,38 @@ void StaffDetailModel::viewActivity()
         open(id);
 }
 
+namespace {
+// After a write of unknown outcome: the member in the reloaded staff list, none once gone.
+QCoro::Task<Settled> settleMember(QPointer<StaffRepository> repo, QString memberId,
+                                  std::function<bool(const std::optional<StaffMember> &)> applied)
+{
+    if (!repo)
+        co_return Settled::Unclear;
+    auto task = repo->listStaff();
+    const ApiResult<QList<StaffMember>> members = co_await std::move(task);
+    if (members.isErr())
+        co_return Settled::Unclear;
+    std::optional<StaffMember> found;
+    for (const StaffMember &m : members.value())
+        if (m.id() == memberId)
+            found = m;
+    co_return applied(found) ? Settled::Done : Settled::NotDone;
+}
+
+bool updateApplied(const std::optional<StaffMember> &m, const StaffUpdate &update)
+{
+    if (!m)
+        return false;
+    auto sorted = [](QStringList ids) {
+        ids.sort();
+        return ids;
+    };
+    return (!update.name || m->name() == *update.name) && (!update.active || m->active() == *update.active)
+           && (!update.branchIds || sorted(m->branchIds()) == sorted(*update.branchIds))
+           && (!update.permissions || PermissionSet(m->permissions()) == *update.permissions);
+}
+} // namespace
+
 QCoro::Task<void> StaffDetailModel::runSave(StaffUpdate update)
 {
     QPointer<StaffDetailModel> self(this);
@@ -249,21 +272,19 @@ QCoro::Task<void> StaffDetailModel::runSave(StaffUpdate update)
     QPointer<StaffListHolder> list = m_context.staffList;
     if (!repo)
         co_return;
-    setBusy(true);
-    auto task = repo->updateStaff(m_member->id(), std::move(update));
-    const ApiResult<StaffMember> result = co_await std::move(task);
-    if (result.isOk() && list)
+    const QString memberId = m_member->id();
+    auto write = repo->updateStaff(memberId, update);
+    auto settle = [repo, memberId, update]() -> QCoro::Task<Settled> {
+        auto check = settleMember(repo, memberId, [update](const std::optional<StaffMember> &m) { return updateApplied(m, update); });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("common.saved"), std::move(settle));
+    const Result<StaffMember> result = co_await std::move(submitted);
+    if (result.done() && list)
         list->reload();
-    if (!self)
+    if (!self || !result.done())
         co_return;
-    if (result.isErr()) {
-        m_busy = false;
-        m_errorText = m_context.errorText(result.error());
-        emit changed();
-        co_return;
-    }
-    m_busy = false;
-    emit toast(m_context.t(QStringLiteral("common.saved")));
+    emit toast(result.message);
     emit closeRequested();
 }
 
@@ -275,20 +296,19 @@ QCoro::Task<void> StaffDetailModel::runRemove()
     if (!repo)
         co_return;
     const QString name = title();
-    setBusy(true);
-    auto task = repo->removeStaff(m_member->id());
-    const ApiResult<void> result = co_await std::move(task);
-    if (result.isOk() && list)
+    const QString memberId = m_member->id();
+    auto write = repo->removeStaff(memberId);
+    auto settle = [repo, memberId]() -> QCoro::Task<Settled> {
+        auto check = settleMember(repo, memberId, [](const std::optional<StaffMember> &m) { return !m; });
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), QStringLiteral("staff.removed"), std::move(settle), {{QStringLiteral("name"), name}});
+    const Result<void> result = co_await std::move(submitted);
+    if (result.done() && list)
         list->reload();
-    if (!self)
+    if (!self || !result.done())
         co_return;
-    m_busy = false;
-    if (result.isErr()) {
-        m_errorText = m_context.errorText(result.error());
-        emit changed();
-        co_return;
-    }
-    emit toast(m_context.t(QStringLiteral("staff.removed"), {{QStringLiteral("name"), name}}));
+    emit toast(result.message);
     emit closeRequested();
 }
 
@@ -300,24 +320,20 @@ QCoro::Task<void> StaffDetailModel::runReset()
     QPointer<StaffCredentialsPresenter> presenter = m_context.presenter;
     if (!repo)
         co_return;
-    setBusy(true);
-    auto task = repo->resetStaffPassword(m_member->id());
-    const ApiResult<StaffCredentials> result = co_await std::move(task);
+    // A reset whose reply was lost may have replaced the password, but the new one is in that reply
+    // only: no reload can give it, so it is told as unclear and another reset stays offered.
+    auto write = repo->resetStaffPassword(m_member->id());
+    auto submitted = submit(std::move(write), QString());
+    const Result<StaffCredentials> result = co_await std::move(submitted);
     // The new password exists only in this reply: it is shown whatever became of the sheet.
-    if (result.isOk()) {
+    if (result.value) {
         if (presenter)
-            presenter->present(result.value());
+            presenter->present(*result.value);
         if (list)
             list->reload();
     }
-    if (!self)
+    if (!self || !result.value)
         co_return;
-    m_busy = false;
-    if (result.isErr()) {
-        m_errorText = m_context.errorText(result.error());
-        emit changed();
-        co_return;
-    }
     emit closeRequested();
 }
 

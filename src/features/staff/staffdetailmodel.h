@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/formbase.h"
 #include "staffcontext.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,11 +11,10 @@ namespace pelvo {
 
 // The detail and edit sheet of one member. Editable members get the form; the save sends only
 // what changed. While a request runs everything is disabled and the sheet cannot be dismissed.
-class StaffDetailModel : public QObject, public QQmlParserStatus
+class StaffDetailModel : public pelvo::FormBase
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // Set once from the list; the member is read from the staff list as it is then.
     Q_PROPERTY(QString memberId READ memberId WRITE setMemberId NOTIFY changed)
     Q_PROPERTY(bool found READ found NOTIFY changed)
@@ -37,8 +36,6 @@ class StaffDetailModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool changedValues READ changedValues NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString branchSummary READ branchSummary NOTIFY changed)
     Q_PROPERTY(QString lastLoginText READ lastLoginText NOTIFY changed)
     Q_PROPERTY(QString readOnlyNote READ readOnlyNote NOTIFY changed)
@@ -49,8 +46,6 @@ class StaffDetailModel : public QObject, public QQmlParserStatus
 public:
     explicit StaffDetailModel(QObject *parent = nullptr);
     void setContext(StaffContext context);
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString memberId() const { return m_member ? m_member->id() : m_memberId; }
     void setMemberId(const QString &id);
@@ -77,9 +72,7 @@ public:
     void setActive(bool active);
     bool changedValues() const;
     bool valid() const;
-    bool canSave() const { return m_editable && !m_busy && changedValues() && valid(); }
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
+    bool canSave() const { return m_editable && !busy() && changedValues() && valid(); }
     QString branchSummary() const;
     QString lastLoginText() const;
     QString readOnlyNote() const;
@@ -100,15 +93,17 @@ public slots:
     void viewActivity();
 
 signals:
-    void changed();
     void closeRequested();
     void toast(const QString &message);
     // The sheet closed for the activity log of this member.
     void activityRequested(const QString &memberId);
 
+protected:
+    void attached(AppContainer *container) override;
+    QString describeError(const ApiError &error) const override { return m_context.errorText(error); }
+
 private:
-    void start();
-    void setBusy(bool busy);
+    void startForm();
     QCoro::Task<void> runSave(StaffUpdate update);
     QCoro::Task<void> runRemove();
     QCoro::Task<void> runReset();
@@ -123,8 +118,6 @@ private:
     QStringList m_branchIds;
     bool m_active = true;
     PermissionSet m_permissions;
-    bool m_busy = false;
-    QString m_errorText;
 };
 
 } // namespace pelvo

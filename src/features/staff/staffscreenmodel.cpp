@@ -10,7 +10,7 @@
 namespace pelvo {
 
 StaffScreenModel::StaffScreenModel(QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
     , m_groups(new RecordListModel<StaffGroupRow>(
           {{"role", [](const StaffGroupRow &g) { return QVariant(g.role); }},
            {"heading", [](const StaffGroupRow &g) { return QVariant(g.heading); }},
@@ -51,9 +51,9 @@ QList<StaffTileRow> StaffScreenModel::tiles(const QString &role) const
     return {};
 }
 
-void StaffScreenModel::classBegin()
+void StaffScreenModel::attached(AppContainer *container)
 {
-    if (AppContainer *container = AppContainer::of(qmlEngine(this))) {
+    {
         setContext(StaffContext::of(container));
         connect(container, &AppContainer::currentUserChanged, this, &StaffScreenModel::rebuild);
         connect(container->branchList(), &StateHolder::dataChanged, this, &StaffScreenModel::rebuild);
@@ -109,7 +109,7 @@ void StaffScreenModel::retry()
 
 void StaffScreenModel::refresh()
 {
-    if (AppContainer *container = AppContainer::of(qmlEngine(this)))
+    if (AppContainer *container = this->container())
         container->branchList()->invalidate();
     if (m_context.staffList)
         m_context.staffList->reload();

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
-#include <QQmlParserStatus>
+#include "forms/viewmodelbase.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace pelvo {
@@ -42,11 +42,10 @@ struct StaffGroupRow {
 };
 
 // The staff page: groups by role, the search, and which state the body shows.
-class StaffScreenModel : public QObject, public QQmlParserStatus
+class StaffScreenModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool searchVisible READ searchVisible NOTIFY changed)
     Q_PROPERTY(State state READ state NOTIFY changed)
@@ -65,8 +64,6 @@ public:
     explicit StaffScreenModel(QObject *parent = nullptr);
     void setContext(StaffContext context);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString query() const { return m_query; }
     void setQuery(const QString &query);
@@ -90,8 +87,10 @@ public slots:
     void rebuild();
 
 signals:
-    void changed();
     void queryChanged();
+
+protected:
+    void attached(AppContainer *container) override;
 
 private:
     StaffContext m_context;

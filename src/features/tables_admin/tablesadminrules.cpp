@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -141,11 +142,17 @@ bool paintQr(QPainter &painter, const QString &text, double side)
     return true;
 }
 
-std::optional<QByteArray> renderQrPng(const QString &text)
+namespace {
+const QString kTableKey = QStringLiteral("Table");
+}
+
+std::optional<QByteArray> renderQrPng(const QString &text, const QString &tableId)
 {
     constexpr int side = 1024;
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(Qt::white);
+    if (!tableId.isEmpty())
+        image.setText(kTableKey, tableId);
     {
         QPainter p(&image);
         if (!paintQr(p, text, side))
@@ -157,6 +164,15 @@ std::optional<QByteArray> renderQrPng(const QString &text)
     if (!image.save(&buffer, "PNG"))
         return std::nullopt;
     return bytes;
+}
+
+bool isQrExportOf(const QString &path, const QString &tableId)
+{
+    if (tableId.isEmpty())
+        return false;
+    // The text chunks come before the pixels: the image itself is not decoded.
+    QImageReader reader(path, "PNG");
+    return reader.canRead() && reader.text(kTableKey) == tableId;
 }
 
 } // namespace pelvo

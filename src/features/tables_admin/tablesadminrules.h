@@ -45,8 +45,11 @@ struct TableGroup {
 [[nodiscard]] QString qrFileName(const QString &tableName);
 
 // The QR code of `text` (level L, smallest version) as a 1024 × 1024 PNG with a quiet zone of four
-// modules; none when the text fits no version.
-[[nodiscard]] std::optional<QByteArray> renderQrPng(const QString &text);
+// modules; none when the text fits no version. A table's export carries the table's id in a text
+// chunk, so a later export knows its own earlier file from another table's of the same name.
+[[nodiscard]] std::optional<QByteArray> renderQrPng(const QString &text, const QString &tableId = {});
+// Whether the PNG at `path` is an export of the table `tableId`.
+[[nodiscard]] bool isQrExportOf(const QString &path, const QString &tableId);
 // Paints `text`'s code into a white square of `side` pixels from the painter's origin, keeping a
 // quiet zone of four modules on every side; false when the text fits no version.
 bool paintQr(QPainter &painter, const QString &text, double side);

@@ -123,7 +123,31 @@ QString freeFilePath(const QString &folder, const QString &fileName)
     return {};
 }
 
-std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, ExistingFile existing)
+namespace {
+
+// The first of `fileName`, "name (2).ext", … that is free or holds the earlier export; a link or
+// a folder is passed over.
+QString freeOrEarlierPath(const QString &folder, const QString &fileName, const EarlierExport &earlier)
+{
+    const QDir dir(folder);
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? fileName : withinNameLimit(fileName, QStringLiteral(" (%1)").arg(n));
+        if (name.isEmpty())
+            break;
+        const QString candidate = dir.filePath(name);
+        const QFileInfo info(candidate);
+        if (!isTaken(candidate))
+            return candidate;
+        if (!info.isSymLink() && info.isFile() && earlier(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, ExistingFile existing,
+                                           const EarlierExport &earlier)
 {
     const QString name = safeFileName(fileName);
     if (name.isEmpty())
@@ -135,7 +159,9 @@ std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteA
     const QFileInfo there(direct);
     // A link or a folder under the name is never replaced, nor written through.
     const bool replaces = existing == ExistingFile::replace && !there.isSymLink() && !there.isDir();
-    const QString path = replaces ? direct : freeFilePath(*folder, name);
+    const QString path = existing == ExistingFile::replace && earlier ? freeOrEarlierPath(*folder, name, earlier)
+                         : replaces                                   ? direct
+                                                                      : freeFilePath(*folder, name);
     if (path.isEmpty())
         return std::nullopt;
     // The new file is written beside the name and renamed over it: a reader sees the old file or
@@ -149,8 +175,8 @@ std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteA
 
 FileSaver::FileSaver(AppContainer *container)
     : QObject(container)
-    , m_sink([](const QString &fileName, const QByteArray &bytes, const QRectF &, ExistingFile existing) {
-        return saveToDesktopFolder(fileName, bytes, existing);
+    , m_sink([](const QString &fileName, const QByteArray &bytes, const QRectF &, ExistingFile existing, const EarlierExport &earlier) {
+        return saveToDesktopFolder(fileName, bytes, existing, earlier);
     })
 {
 }
@@ -161,9 +187,9 @@ FileSaver *FileSaver::of(AppContainer *container)
 }
 
 std::optional<QString> FileSaver::save(const QString &fileName, const QByteArray &bytes, const QRectF &origin,
-                                       ExistingFile existing) const
+                                       ExistingFile existing, const EarlierExport &earlier) const
 {
-    return m_sink ? m_sink(fileName, bytes, origin, existing) : std::nullopt;
+    return m_sink ? m_sink(fileName, bytes, origin, existing, earlier) : std::nullopt;
 }
 
 } // namespace pelvo

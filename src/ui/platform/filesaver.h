@@ -18,6 +18,11 @@ enum class ExistingFile {
     replace, // the new file takes its place in one step
 };
 
+// With ExistingFile::replace: whether the file under a name is the earlier export of the same
+// thing, so the new one may take its place. A file of anything else keeps its name; the new one
+// goes to the first of "name (2).ext", … that is free or holds that earlier export.
+using EarlierExport = std::function<bool(const QString &path)>;
+
 // A name suggested from outside made a plain file name: its last path segment, without control
 // and format characters (bidirectional overrides, zero-width marks), surrounding spaces and
 // leading dots, cut to 255 bytes with its extension kept. Empty when nothing usable is left.
@@ -34,7 +39,8 @@ enum class ExistingFile {
 [[nodiscard]] QString freeFilePath(const QString &folder, const QString &fileName);
 // Writes the bytes into the desktop's folder and flushes them; never through a symbolic link.
 // Gives the path, or none on failure.
-[[nodiscard]] std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, ExistingFile existing);
+[[nodiscard]] std::optional<QString> saveToDesktopFolder(const QString &fileName, const QByteArray &bytes, ExistingFile existing,
+                                                         const EarlierExport &earlier = {});
 
 // Where files the user exports go (a table's QR code, a downloaded report): one per container, so
 // tests replace the sink in one place for every feature.
@@ -46,13 +52,13 @@ public:
     // The file's name and bytes, the on-screen rectangle of the button that asked and what to do
     // with a file of the same name; the path written, or none.
     using Sink = std::function<std::optional<QString>(const QString &fileName, const QByteArray &bytes, const QRectF &origin,
-                                                      ExistingFile existing)>;
+                                                      ExistingFile existing, const EarlierExport &earlier)>;
 
     explicit FileSaver(AppContainer *container);
     static FileSaver *of(AppContainer *container);
 
     [[nodiscard]] std::optional<QString> save(const QString &fileName, const QByteArray &bytes, const QRectF &origin,
-                                              ExistingFile existing = ExistingFile::keep) const;
+                                              ExistingFile existing = ExistingFile::keep, const EarlierExport &earlier = {}) const;
     void setSink(Sink sink) { m_sink = std::move(sink); }
 
 private:
