@@ -173,6 +173,7 @@ class TestWritesOnce : public QObject
     void dropReply(const QString &method, const QString &path, const QString &phase)
     {
         f.fault({{"method", method}, {"path", path}, {"action", "drop"}, {"phase", phase}, {"count", phase == "before" ? 5 : 1}});
+    }
 
     // A container signed in as the owner, as the program makes one.
     struct Owner {
@@ -622,6 +623,7 @@ private slots:
                 sent += item.toObject().value("method").toString() == method;
             QCOMPARE(sent, 1);
         }
+    }
 
     // The feature forms and pages on their own writes: after a lost reply each tells what the
     // service holds, and one that was not applied keeps what was typed.
