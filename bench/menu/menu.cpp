@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     window->resize(1280, 820);
     QTest::qWaitFor([&] {
         QQuickItem *page = e2e::currentPage(*app);
-        return page && page->objectName() == u"homeShellPage" && Navigator::instance()->canOpen(QStringLiteral("OrderRoute"));
+        return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("OrderRoute"));
     }, 20000);
     // The categories first, so the page waits only for the products.
     CatalogServices::of(app->container())->activeCategories();
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer pushed;
     pushed.start();
-    Navigator::instance()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}});
+    app->container()->navigator()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}});
     QObject *vm = nullptr;
     const double oursShow = untilFrame(window, pushed, [&] {
         QQuickItem *page = e2e::shown(window->contentItem(), QStringLiteral("orderScreen"));

@@ -3,6 +3,8 @@
 #include "container/appcontainer.h"
 #include "keepawake/keepawakeservice.h"
 
+#include <QQmlEngine>
+
 namespace pelvo {
 
 KeepAwake::KeepAwake(QQuickItem *parent)
@@ -19,10 +21,7 @@ KeepAwake::~KeepAwake()
 
 KeepAwakeService *KeepAwake::service() const
 {
-    if (m_service)
-        return m_service;
-    auto *container = AppContainer::instance();
-    return container ? container->service<KeepAwakeService>() : nullptr;
+    return m_service;
 }
 
 void KeepAwake::setActive(bool active)
@@ -40,6 +39,10 @@ void KeepAwake::componentComplete()
 {
     QQuickItem::componentComplete();
     m_complete = true;
+    // Taken once: the engine may be gone by the time the item is.
+    if (!m_service)
+        if (auto *container = AppContainer::of(qmlEngine(this)))
+            m_service = container->service<KeepAwakeService>();
     if (m_active)
         if (auto *s = service())
             s->toggle(true);

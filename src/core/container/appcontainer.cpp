@@ -8,6 +8,7 @@
 #include "providers/branchholder.h"
 #include "providers/floorclock.h"
 #include "providers/tablesnotifier.h"
+#include "navigation/navigator.h"
 #include "repositories/reports/reportsrepository.h"
 #include "repositories/tables/tablesrepository.h"
 #include "providers/branchlistholder.h"
@@ -208,7 +209,7 @@ AccountRepository *AppContainer::accountRepository()
 CompanyDeletionBannerModel *AppContainer::companyDeletionBanner()
 {
     if (!m_companyDeletionBanner)
-        m_companyDeletionBanner = new CompanyDeletionBannerModel(companyDeletionController(), authController(), this);
+        m_companyDeletionBanner = new CompanyDeletionBannerModel(companyDeletionController(), authController(), m_translator, this);
     return m_companyDeletionBanner;
 }
 
@@ -358,6 +359,13 @@ AttentionThresholdProvider *AppContainer::attentionThreshold()
     if (!m_attentionThreshold)
         m_attentionThreshold = new AttentionThresholdProvider(remoteConfig(), this);
     return m_attentionThreshold;
+}
+
+Navigator *AppContainer::navigator()
+{
+    if (!m_navigator)
+        m_navigator = new Navigator(this);
+    return m_navigator;
 }
 
 void AppContainer::invalidateBranchProviders()

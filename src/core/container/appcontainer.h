@@ -31,6 +31,7 @@ class BranchHolder;
 class HolderFamily;
 template <typename Holder> class KeyedFamily;
 class MuteFlagNotifier;
+class Navigator;
 class RealtimeService;
 class SecureStore;
 class SelectedBranchNotifier;
@@ -151,6 +152,8 @@ public:
     // attention.
     FloorClock *floorClock();
     AttentionThresholdProvider *attentionThreshold();
+    // How this engine's screens open pages; the router sets its handler.
+    Navigator *navigator();
     // After a branch is created, changed or deleted: the compact and the administration list
     // are one load, so both come again.
     Q_INVOKABLE void invalidateBranchProviders();
@@ -216,6 +219,7 @@ private:
     QPointer<HolderFamily> m_tablesHolders;
     QPointer<FloorClock> m_floorClock;
     QPointer<AttentionThresholdProvider> m_attentionThreshold;
+    QPointer<Navigator> m_navigator;
 };
 
 } // namespace pelvo

@@ -1,6 +1,5 @@
 #include "session/companydeletion.h"
 
-#include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
@@ -80,8 +79,8 @@ QCoro::Task<std::optional<ApiError>> CompanyDeletionController::restoreCompany()
 }
 
 CompanyDeletionBannerModel::CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth,
-                                                       QObject *parent)
-    : QObject(parent), m_controller(controller), m_auth(auth)
+                                                       Translator *translator, QObject *parent)
+    : QObject(parent), m_controller(controller), m_auth(auth), m_translator(translator)
 {
     if (m_auth)
         connect(m_auth, &AuthController::stateChanged, this, &CompanyDeletionBannerModel::changed);
@@ -119,12 +118,11 @@ QCoro::Task<> CompanyDeletionBannerModel::restorePressed()
         co_return;
     setBusy(false);
     if (error) {
-        emit toastRequested(pelvo::errorMessage(*error), true);
+        emit toastRequested(pelvo::errorMessage(*error, m_translator), true);
         co_return;
     }
-    AppContainer *container = AppContainer::instance();
-    if (container && container->translator()) {
-        emit toastRequested(container->translator()->t(QStringLiteral("company_delete.cancelled")), false);
+    if (m_translator) {
+        emit toastRequested(m_translator->t(QStringLiteral("company_delete.cancelled")), false);
     } else {
         const Translator fallback;
         emit toastRequested(fallback.t(QStringLiteral("company_delete.cancelled")), false);

@@ -111,7 +111,7 @@ void BillScreenModel::bind()
     m_connections << connect(m_settings, &StateHolder::dataChanged, this, &BillScreenModel::rebuild);
     m_connections << connect(m_container, &AppContainer::currentUserChanged, this, &BillScreenModel::rebuild);
     m_connections << connect(m_container->translator(), &Translator::revisionChanged, this, &BillScreenModel::rebuild);
-    m_connections << connect(Money::instance(), &Money::changed, this, &BillScreenModel::rebuild);
+    m_connections << connect(Money::of(m_container), &Money::changed, this, &BillScreenModel::rebuild);
     m_connections << connect(m_container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, &BillScreenModel::rebuild);
     if (!m_clock) {
         // The minutes since opening count on while the page is shown.
@@ -218,7 +218,7 @@ QString BillScreenModel::tr(const QString &key, const QVariantMap &args) const
     return m_container ? m_container->translator()->t(key, args) : key;
 }
 
-QString BillScreenModel::money(qint64 amount) const { return formatMoney(amount); }
+QString BillScreenModel::money(qint64 amount) const { return formatMoney(m_container, amount); }
 
 QString BillScreenModel::methodLabel(const QString &method) const { return tr(u"bill."_s + method); }
 
@@ -623,7 +623,8 @@ void BillScreenModel::closeBill()
             if (ok) {
                 emit self->toast(self->tr(u"bill.closed"_s), false);
                 emit self->closed();
-                Navigator::instance()->popToFirst();
+                if (self->m_container)
+                    self->m_container->navigator()->popToFirst();
             }
         },
         [self](const ApiError &error) {
@@ -758,16 +759,23 @@ void BillScreenModel::retry()
 
 void BillScreenModel::addOrder()
 {
-    if (Navigator::instance()->routeBelowTop() == u"OrderRoute") {
-        Navigator::instance()->pop();
+    if (!m_container)
+        return;
+    Navigator *navigator = m_container->navigator();
+    if (navigator->routeBelowTop() == u"OrderRoute") {
+        navigator->pop();
         return;
     }
     if (!m_open)
         return;
-    Navigator::instance()->push(u"OrderRoute"_s, {{u"tableId"_s, m_tableId}, {u"tableName"_s, m_tableName}, {u"branchId"_s, m_open->branchId()}});
+    navigator->push(u"OrderRoute"_s, {{u"tableId"_s, m_tableId}, {u"tableName"_s, m_tableName}, {u"branchId"_s, m_open->branchId()}});
 }
 
-void BillScreenModel::back() { Navigator::instance()->pop(); }
+void BillScreenModel::back()
+{
+    if (m_container)
+        m_container->navigator()->pop();
+}
 
 QString BillScreenModel::itemName(const QString &itemId) const
 {

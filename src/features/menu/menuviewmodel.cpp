@@ -435,7 +435,7 @@ QCoro::Task<bool> MenuAdminViewModel::setAvailableNow(QString productId, bool av
     if (!self || !container)
         co_return false;
     if (result.isErr()) {
-        emit toast(pelvo::errorMessage(result.error()), true);
+        emit toast(pelvo::errorMessage(result.error(), container->translator()), true);
         co_return false;
     }
     CatalogServices::of(container)->invalidateBranchProducts(branchId);
@@ -512,7 +512,7 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
         rebuildReorder();
         if (result.isErr()) {
             const ApiError &e = result.error();
-            emit toast(e.isServerError() && e.code() == u"invalid_order" ? t("menu.reorder_conflict") : pelvo::errorMessage(e), true);
+            emit toast(e.isServerError() && e.code() == u"invalid_order" ? t("menu.reorder_conflict") : pelvo::errorMessage(e, container->translator()), true);
             // The service's order stands; later drops were made on top of the refused one.
             m_queue.clear();
             m_pending.reset();

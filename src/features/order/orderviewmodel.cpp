@@ -446,11 +446,16 @@ void OrderViewModel::leaveConfirmed()
         m_cart->clearCart();
 }
 
-void OrderViewModel::close() { Navigator::instance()->pop(); }
+void OrderViewModel::close()
+{
+    if (m_container)
+        m_container->navigator()->pop();
+}
 
 void OrderViewModel::openBill()
 {
-    Navigator::instance()->push(u"BillRoute"_s, {{u"tableId"_s, m_tableId}, {u"tableName"_s, m_tableName}});
+    if (m_container)
+        m_container->navigator()->push(u"BillRoute"_s, {{u"tableId"_s, m_tableId}, {u"tableName"_s, m_tableName}});
 }
 
 QString OrderViewModel::sectionAtRow(int row) const

@@ -71,7 +71,7 @@ void ReportsViewModel::attach(AppContainer *container)
     connect(container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, &ReportsViewModel::rebuild);
     if (Translator *translator = container->translator())
         connect(translator, &Translator::revisionChanged, this, &ReportsViewModel::rebuild);
-    connect(Money::instance(), &Money::changed, this, &ReportsViewModel::rebuild);
+    connect(Money::of(container), &Money::changed, this, &ReportsViewModel::rebuild);
     rebuild();
 }
 
@@ -84,7 +84,7 @@ QString ReportsViewModel::t(const QString &key, const QVariantMap &args) const
 
 QString ReportsViewModel::money(qint64 amount) const
 {
-    return formatMoney(amount, m_currency);
+    return formatMoney(m_container, amount, m_currency);
 }
 
 DateRange ReportsViewModel::currentRange() const

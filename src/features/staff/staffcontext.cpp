@@ -32,7 +32,7 @@ StaffContext StaffContext::of(AppContainer *container)
         if (!guard)
             return;
         // The log's own page narrows itself to the member named in its arguments.
-        Navigator::instance()->push(QStringLiteral("ActivityRoute"), {{QStringLiteral("actorId"), memberId}});
+        guard->navigator()->push(QStringLiteral("ActivityRoute"), {{QStringLiteral("actorId"), memberId}});
     };
     return c;
 }
