@@ -64,11 +64,11 @@ int main(int argc, char **argv)
         return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("OrderRoute"));
     }, 20000);
     // The categories first, so the page waits only for the products.
-    CatalogServices::of(app->container())->activeCategories();
-    QTest::qWaitFor([&] { return CatalogServices::of(app->container())->activeCategories()->hasData(); }, 10000);
+    app->container()->catalogServices()->activeCategories();
+    QTest::qWaitFor([&] { return app->container()->catalogServices()->activeCategories()->hasData(); }, 10000);
 
     // 1. From the push to the first frame with the menu, less the request alone (timed apart).
-    auto *catalog = CatalogServices::of(app->container());
+    auto *catalog = app->container()->catalogServices();
     QElapsedTimer fetch;
     fetch.start();
     bool fetched = false;

@@ -119,7 +119,7 @@ class TestE2EStaff : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(find(app, QStringLiteral("staffGroup_owner")), 10000);
         // Both lists in: the tiles are made for the last time.
         QTRY_VERIFY_WITH_TIMEOUT(app.container()->branchList()->isReady(), 10000);
-        QTRY_VERIFY(!StaffListHolder::of(app.container())->isRefreshing());
+        QTRY_VERIFY(!app.container()->staffList()->isRefreshing());
         QTest::qWait(50);
     }
     // The sandbox's manager without two-step sign-in and limited to one branch.

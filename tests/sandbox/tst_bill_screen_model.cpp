@@ -55,7 +55,7 @@ class TestBillScreenModel : public QObject
     // The page's model on a table whose open bill is the one given.
     std::unique_ptr<BillScreenModel> pageWith(const QJsonObject &bill, Lease<QString, BillNotifier> &lease)
     {
-        lease = BillServices::of(m_container.get())->bills()->lease("tb_20");
+        lease = m_container->billServices()->bills()->lease("tb_20");
         BillNotifier *h = lease.get();
         if (!QTest::qWaitFor([h] { return h->hasData(); }, 5000))
             return nullptr;
@@ -67,7 +67,7 @@ class TestBillScreenModel : public QObject
         auto page = std::make_unique<BillScreenModel>(m_container.get(), nullptr);
         page->setTableId("tb_20");
         page->setTableName("S20");
-        BusinessSettingsHolder *settings = BusinessSettingsHolder::of(m_container.get());
+        BusinessSettingsHolder *settings = m_container->businessSettings();
         if (!QTest::qWaitFor([settings] { return settings->fromService(); }, 5000))
             return nullptr;
         return page;
@@ -202,7 +202,7 @@ private slots:
         page->setMethod("on_account");
         QVERIFY(page->showCustomer());
         setSettings({{"enabled_methods", QJsonArray{"card"}}, {"split_enabled", true}}, {});
-        BusinessSettingsHolder::of(m_container.get())->invalidate();
+        m_container->businessSettings()->invalidate();
         QTRY_COMPARE(page->methods().size(), 1);
         QCOMPARE(page->method(), QString("card"));
         QVERIFY(!page->showCustomer());
@@ -220,7 +220,7 @@ private slots:
         page->setOverpayChoice("tip");
         QCOMPARE(page->overpayChoice(), QString("tip"));
         setSettings({}, {{"tips_enabled", false}});
-        BusinessSettingsHolder::of(m_container.get())->invalidate();
+        m_container->businessSettings()->invalidate();
         QTRY_VERIFY(!page->tipsEnabled());
         QStringList toasts;
         connect(page.get(), &BillScreenModel::toast, this, [&toasts](const QString &m, bool) { toasts << m; });

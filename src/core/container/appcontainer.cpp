@@ -5,6 +5,11 @@
 #include "i18n/translator.h"
 #include "container/holderfamily.h"
 #include "providers/attentionthreshold.h"
+#include "providers/billservices.h"
+#include "providers/businesssettingsholder.h"
+#include "providers/catalogservices.h"
+#include "providers/stafflistholder.h"
+#include "repositories/staff/staffrepository.h"
 #include "providers/branchholder.h"
 #include "providers/floorclock.h"
 #include "providers/tablesnotifier.h"
@@ -55,11 +60,6 @@ AppContainer::~AppContainer()
 {
     if (s_instance == this)
         s_instance = nullptr;
-}
-
-AppContainer *AppContainer::instance()
-{
-    return s_instance;
 }
 
 AppContainer *AppContainer::of(QQmlEngine *engine)
@@ -359,6 +359,41 @@ AttentionThresholdProvider *AppContainer::attentionThreshold()
     if (!m_attentionThreshold)
         m_attentionThreshold = new AttentionThresholdProvider(remoteConfig(), this);
     return m_attentionThreshold;
+}
+
+BillServices *AppContainer::billServices()
+{
+    if (!m_billServices)
+        m_billServices = new BillServices(this);
+    return m_billServices;
+}
+
+CatalogServices *AppContainer::catalogServices()
+{
+    if (!m_catalogServices)
+        m_catalogServices = new CatalogServices(this);
+    return m_catalogServices;
+}
+
+BusinessSettingsHolder *AppContainer::businessSettings()
+{
+    if (!m_businessSettings)
+        m_businessSettings = new BusinessSettingsHolder(this);
+    return m_businessSettings;
+}
+
+StaffRepository *AppContainer::staffRepository()
+{
+    if (!m_staffRepository)
+        m_staffRepository = new StaffRepository(apiClient(), this);
+    return m_staffRepository;
+}
+
+StaffListHolder *AppContainer::staffList()
+{
+    if (!m_staffList)
+        m_staffList = new StaffListHolder(this);
+    return m_staffList;
 }
 
 Navigator *AppContainer::navigator()

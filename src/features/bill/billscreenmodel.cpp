@@ -107,7 +107,7 @@ void BillScreenModel::bind()
     m_openId.clear();
     m_state = {};
 
-    m_settings = BusinessSettingsHolder::of(m_container);
+    m_settings = m_container->businessSettings();
     m_connections << connect(m_settings, &StateHolder::dataChanged, this, &BillScreenModel::rebuild);
     m_connections << connect(m_container, &AppContainer::currentUserChanged, this, &BillScreenModel::rebuild);
     m_connections << connect(m_container->translator(), &Translator::revisionChanged, this, &BillScreenModel::rebuild);
@@ -120,7 +120,7 @@ void BillScreenModel::bind()
     }
     m_connections << connect(m_clock, &FloorClock::nowChanged, this, &BillScreenModel::changed);
     if (!m_tableId.isEmpty()) {
-        auto *services = BillServices::of(m_container);
+        auto *services = m_container->billServices();
         m_bill = services->bills()->lease(m_tableId);
         m_lastClosed = services->lastClosedBills()->lease(m_tableId);
         m_connections << connect(m_bill.get(), &StateHolder::dataChanged, this, &BillScreenModel::rebuild);

@@ -150,7 +150,7 @@ QCoro::Task<std::optional<CatalogIndex>> CatalogEditorBase::indexWhenLoaded(QPoi
 {
     if (!container)
         co_return std::nullopt;
-    QPointer<CatalogIndexHolder> index = CatalogServices::of(container)->catalogIndex();
+    QPointer<CatalogIndexHolder> index = container->catalogServices()->catalogIndex();
     if (index && !index->hasData() && index->isError())
         index->invalidate();
     while (index && index->isLoading())
@@ -167,7 +167,7 @@ QCoro::Task<std::optional<CatalogIndex>> CatalogEditorBase::indexWithEntry(QPoin
     std::optional<CatalogIndex> index = co_await std::move(first);
     if (!container || !index || has(*index))
         co_return index;
-    if (QPointer<CatalogIndexHolder> holder = CatalogServices::of(container)->catalogIndex())
+    if (QPointer<CatalogIndexHolder> holder = container->catalogServices()->catalogIndex())
         holder->invalidate();
     auto again = indexWhenLoaded(container);
     co_return co_await std::move(again);
@@ -205,7 +205,7 @@ void ProductEditorForm::start(const QString &categoryId, const QVariantMap &prod
     if (m_id.isEmpty()) {
         m_translations = QMap<QString, LocalizedText>{};
     } else if (m_container) {
-        const auto &index = CatalogServices::of(m_container)->catalogIndex()->data();
+        const auto &index = m_container->catalogServices()->catalogIndex()->data();
         if (index && index->productsById.contains(m_id)) {
             const ProductEntry entry = index->productsById.value(m_id);
             m_translations = entry.translations;
@@ -332,7 +332,7 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
     const bool photoStep = photoStepNeeded();
     const std::optional<PickedPhoto> photo = m_picked;
     QPointer<MenuAdminViewModel> menu = m_menu;
-    auto *catalog = CatalogServices::of(container);
+    auto *catalog = container->catalogServices();
     auto task = catalog->menuRepository()->saveProduct(id, body.value_or(QJsonObject()));
     const ApiResult<Product> saved = co_await std::move(task);
     if (!container)
@@ -345,18 +345,18 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
         co_return false;
     }
     // From here on the sheet may be gone: the saved record's photo still follows.
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     if (menu)
         menu->revealCategory(categoryId);
     Outcome outcome{translate(container, "common.saved"), false};
     // The record is saved: its photo follows even when the sheet or the page goes meanwhile.
     if (photoStep) {
-        QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
+        QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
         auto photoTask = repository->setProductPhoto(saved.value().id(), photo);
         const ApiResult<Product> photoResult = co_await std::move(photoTask);
         if (!container)
             co_return false;
-        CatalogServices::of(container)->refreshCatalog();
+        container->catalogServices()->refreshCatalog();
         if (photoResult.isErr())
             outcome = {messageOf(container, photoResult.error()), true};
     }
@@ -382,7 +382,7 @@ QCoro::Task<bool> ProductEditorForm::deleteNow()
     setErrorText(QString());
     QPointer<ProductEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
-    auto task = CatalogServices::of(container)->menuRepository()->deleteProduct(m_id);
+    auto task = container->catalogServices()->menuRepository()->deleteProduct(m_id);
     const ApiResult<void> result = co_await std::move(task);
     if (!self || !container)
         co_return false;
@@ -391,7 +391,7 @@ QCoro::Task<bool> ProductEditorForm::deleteNow()
         setErrorText(errorTextOf(result.error()));
         co_return false;
     }
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     emit finished(t("menu.deleted"), false);
     co_return true;
 }
@@ -426,7 +426,7 @@ void CategoryEditorForm::start(const QVariantMap &category)
     if (m_id.isEmpty()) {
         m_translations = QMap<QString, LocalizedText>{};
     } else if (m_container) {
-        const auto &index = CatalogServices::of(m_container)->catalogIndex()->data();
+        const auto &index = m_container->catalogServices()->catalogIndex()->data();
         if (index && index->categoriesById.contains(m_id)) {
             const CategoryEntry entry = index->categoriesById.value(m_id);
             m_translations = entry.translations;
@@ -501,7 +501,7 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
     const bool photoStep = photoStepNeeded();
     const std::optional<PickedPhoto> photo = m_picked;
     QPointer<MenuAdminViewModel> menu = m_menu;
-    auto task = CatalogServices::of(container)->menuRepository()->saveCategory(id, body);
+    auto task = container->catalogServices()->menuRepository()->saveCategory(id, body);
     const ApiResult<Category> saved = co_await std::move(task);
     if (!container)
         co_return false;
@@ -513,17 +513,17 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
         co_return false;
     }
     // From here on the sheet may be gone: the saved record's photo still follows.
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     if (menu)
         menu->revealCategory(saved.value().id());
     Outcome outcome{translate(container, "common.saved"), false};
     if (photoStep) {
-        QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
+        QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
         auto photoTask = repository->setCategoryPhoto(saved.value().id(), photo);
         const ApiResult<Category> photoResult = co_await std::move(photoTask);
         if (!container)
             co_return false;
-        CatalogServices::of(container)->refreshCatalog();
+        container->catalogServices()->refreshCatalog();
         if (photoResult.isErr())
             outcome = {messageOf(container, photoResult.error()), true};
     }
@@ -551,7 +551,7 @@ QCoro::Task<bool> CategoryEditorForm::deleteNow()
     QPointer<AppContainer> container = m_container;
     QPointer<MenuAdminViewModel> menu = m_menu;
     const QString id = m_id;
-    auto task = CatalogServices::of(container)->menuRepository()->deleteCategory(id);
+    auto task = container->catalogServices()->menuRepository()->deleteCategory(id);
     const ApiResult<void> result = co_await std::move(task);
     if (!self || !container)
         co_return false;
@@ -560,7 +560,7 @@ QCoro::Task<bool> CategoryEditorForm::deleteNow()
         setErrorText(errorTextOf(result.error()));
         co_return false;
     }
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     if (menu && menu->selectedCategoryId() == id)
         menu->setSelectedCategoryId(QString());
     emit finished(t("menu.deleted"), false);
@@ -629,7 +629,7 @@ QCoro::Task<bool> BranchPriceForm::submit(EditorAction action)
     QPointer<BranchPriceForm> self(this);
     QPointer<AppContainer> container = m_container;
     const QString branchId = m_branchId;
-    auto task = CatalogServices::of(container)->menuRepository()->setBranchPrice(branchId, m_productId, decision.price);
+    auto task = container->catalogServices()->menuRepository()->setBranchPrice(branchId, m_productId, decision.price);
     const ApiResult<Product> result = co_await std::move(task);
     if (!self || !container)
         co_return false;
@@ -639,7 +639,7 @@ QCoro::Task<bool> BranchPriceForm::submit(EditorAction action)
         emit changed();
         co_return false;
     }
-    CatalogServices::of(container)->invalidateBranchProducts(branchId);
+    container->catalogServices()->invalidateBranchProducts(branchId);
     emit changed();
     emit finished(translate(container, "common.saved"), false);
     co_return true;

@@ -91,7 +91,7 @@ void MenuAdminViewModel::attach(AppContainer *container)
     m_container = container;
     if (!container)
         return;
-    auto *catalog = CatalogServices::of(container);
+    auto *catalog = container->catalogServices();
     m_categories = catalog->allCategories();
     m_index = catalog->catalogIndex();
     followHolder(m_categories.data(), this, &MenuAdminViewModel::rebuild, &MenuAdminViewModel::onCategoriesStatus);
@@ -123,7 +123,7 @@ void MenuAdminViewModel::followBranch()
     m_keptProducts.reset();
     m_branchId = next;
     if (!m_branchId.isEmpty() && m_container) {
-        m_products = CatalogServices::of(m_container)->branchProducts()->lease(m_branchId);
+        m_products = m_container->catalogServices()->branchProducts()->lease(m_branchId);
         m_productConnections << connect(m_products.get(), &StateHolder::dataChanged, this, &MenuAdminViewModel::rebuild);
     }
     emit branchChanged();
@@ -429,7 +429,7 @@ QCoro::Task<bool> MenuAdminViewModel::setAvailableNow(QString productId, bool av
     QPointer<MenuAdminViewModel> self(this);
     QPointer<AppContainer> container = m_container;
     const QString branchId = m_branchId;
-    auto *catalog = CatalogServices::of(container);
+    auto *catalog = container->catalogServices();
     auto task = catalog->menuRepository()->setAvailability(branchId, productId, available);
     const ApiResult<Product> result = co_await std::move(task);
     if (!self || !container)
@@ -438,7 +438,7 @@ QCoro::Task<bool> MenuAdminViewModel::setAvailableNow(QString productId, bool av
         emit toast(pelvo::errorMessage(result.error(), container->translator()), true);
         co_return false;
     }
-    CatalogServices::of(container)->invalidateBranchProducts(branchId);
+    container->catalogServices()->invalidateBranchProducts(branchId);
     co_return true;
 }
 
@@ -484,7 +484,7 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
     emit reorderChanged();
     while (self && container && !m_queue.isEmpty()) {
         const Save save = m_queue.takeFirst();
-        auto *catalog = CatalogServices::of(container);
+        auto *catalog = container->catalogServices();
         QPointer<MenuRepository> menu = catalog->menuRepository();
         ApiResult<void> result = ApiResult<void>::err(ApiError::unknownError(u"not sent"_s));
         if (save.scope.isEmpty()) {
@@ -496,7 +496,7 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
         }
         if (!self || !container)
             co_return;
-        catalog = CatalogServices::of(container);
+        catalog = container->catalogServices();
         catalog->refreshCatalog();
         // The list being ordered comes again; its own failure is not this save's.
         QPointer<StateHolder> reloaded;
@@ -528,7 +528,7 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
 void MenuAdminViewModel::refresh()
 {
     if (m_container)
-        CatalogServices::of(m_container)->refreshCatalog();
+        m_container->catalogServices()->refreshCatalog();
 }
 
 void MenuAdminViewModel::retry()

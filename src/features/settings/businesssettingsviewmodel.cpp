@@ -18,7 +18,7 @@ void BusinessSettingsViewModel::classBegin()
 void BusinessSettingsViewModel::setContainer(AppContainer *container)
 {
     m_container = container;
-    m_holder = container ? BusinessSettingsHolder::of(container) : nullptr;
+    m_holder = container ? container->businessSettings() : nullptr;
     m_translator = container ? container->translator() : nullptr;
     if (m_translator)
         connect(m_translator, &Translator::revisionChanged, this, [this] {

@@ -21,8 +21,8 @@ StaffContext StaffContext::of(AppContainer *container)
 {
     StaffContext c;
     QPointer<AppContainer> guard(container);
-    c.repository = StaffRepository::of(container);
-    c.staffList = StaffListHolder::of(container);
+    c.repository = container->staffRepository();
+    c.staffList = container->staffList();
     c.translator = container->translator();
     c.presenter = StaffServices::of(container)->presenter();
     c.user = [guard] { return guard ? guard->currentUser() : std::nullopt; };
