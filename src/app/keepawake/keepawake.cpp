@@ -21,7 +21,9 @@ KeepAwake::~KeepAwake()
 
 KeepAwakeService *KeepAwake::service() const
 {
-    return m_service;
+    if (m_service)
+        return m_service;
+    return m_container ? m_container->service<KeepAwakeService>() : nullptr;
 }
 
 void KeepAwake::setActive(bool active)
@@ -39,10 +41,8 @@ void KeepAwake::componentComplete()
 {
     QQuickItem::componentComplete();
     m_complete = true;
-    // Taken once: the engine may be gone by the time the item is.
-    if (!m_service)
-        if (auto *container = AppContainer::of(qmlEngine(this)))
-            m_service = container->service<KeepAwakeService>();
+    // Kept: the engine may be gone by the time the item is.
+    m_container = AppContainer::of(qmlEngine(this));
     if (m_active)
         if (auto *s = service())
             s->toggle(true);

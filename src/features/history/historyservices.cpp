@@ -78,6 +78,7 @@ StaffNameMapHolder *HistoryServices::staffNames()
             },
             [container] { return container ? container->currentUser() : std::nullopt; }, this,
             m_container->accessRule({Permission::staffManage, Permission::history, Permission::audit}));
+        m_staffNames->setTranslator(m_container->translator());
     }
     return m_staffNames;
 }
