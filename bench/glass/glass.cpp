@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     auto prefs = std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
     translator.start(prefs.get(), QStringLiteral("en"));
     AppContainer container(AppContainer::Options{}, std::move(prefs), &translator);
-    GlassQualityNotifier *glass = GlassQualityNotifier::instance();
+    GlassQualityNotifier *glass = GlassQualityNotifier::of(&container);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -116,7 +116,7 @@ int main(int argc, char **argv)
 
     // The lists the page shows are loaded first and held, so the figure is the page's own work;
     // the loads alone are timed apart.
-    auto *catalog = CatalogServices::of(app->container());
+    auto *catalog = app->container()->catalogServices();
     QElapsedTimer fetch;
     fetch.start();
     auto products = catalog->branchProducts()->lease(QStringLiteral("br_1"));

@@ -61,14 +61,14 @@ int main(int argc, char **argv)
     window->resize(1280, 820);
     QTest::qWaitFor([&] {
         QQuickItem *page = e2e::currentPage(*app);
-        return page && page->objectName() == u"homeShellPage" && Navigator::instance()->canOpen(QStringLiteral("OrderRoute"));
+        return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("OrderRoute"));
     }, 20000);
     // The categories first, so the page waits only for the products.
-    CatalogServices::of(app->container())->activeCategories();
-    QTest::qWaitFor([&] { return CatalogServices::of(app->container())->activeCategories()->hasData(); }, 10000);
+    app->container()->catalogServices()->activeCategories();
+    QTest::qWaitFor([&] { return app->container()->catalogServices()->activeCategories()->hasData(); }, 10000);
 
     // 1. From the push to the first frame with the menu, less the request alone (timed apart).
-    auto *catalog = CatalogServices::of(app->container());
+    auto *catalog = app->container()->catalogServices();
     QElapsedTimer fetch;
     fetch.start();
     bool fetched = false;
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer pushed;
     pushed.start();
-    Navigator::instance()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}});
+    app->container()->navigator()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}});
     QObject *vm = nullptr;
     const double oursShow = untilFrame(window, pushed, [&] {
         QQuickItem *page = e2e::shown(window->contentItem(), QStringLiteral("orderScreen"));

@@ -100,7 +100,7 @@ class TestE2EAtSpi : public QObject
         auto app = m_host.launchSignedIn(demo::owner(), kDevice);
         if (!app || !QTest::qWaitFor([&] {
                 QQuickItem *page = e2e::currentPage(*app);
-                return page && page->objectName() == u"homeShellPage" && Navigator::instance()->canOpen(QStringLiteral("OrderRoute"));
+                return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("OrderRoute"));
             }, 20000))
             return nullptr;
         app->window()->resize(1280, 820);
@@ -172,7 +172,7 @@ private slots:
     {
         auto app = signedIn();
         QVERIFY(app);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}}));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}}));
         QQuickItem *screen = nullptr;
         QTRY_VERIFY((screen = e2e::shown(app->window()->contentItem(), QStringLiteral("orderScreen"))));
         QTRY_VERIFY(!e2e::allNamed(screen, QStringLiteral("productCard-")).isEmpty());

@@ -48,7 +48,7 @@ class TestE2EBill : public QObject
             return nullptr;
         const bool up = QTest::qWaitFor([&] {
             QQuickItem *page = e2e::currentPage(*app);
-            return page && page->objectName() == u"homeShellPage" && Navigator::instance()->canOpen(QStringLiteral("BillRoute"))
+            return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("BillRoute"))
                    && app->container()->realtimeService()->status() == RealtimeStatus::connected;
         }, 20000);
         return up ? std::move(app) : nullptr;
@@ -85,7 +85,7 @@ class TestE2EBill : public QObject
     static bool openBillPage(AppStartup &app, const QString &tableId, const QString &name,
                              BillViewModel::Content content = BillViewModel::Content::Open)
     {
-        if (!Navigator::instance()->push(QStringLiteral("BillRoute"), {{"tableId", tableId}, {"tableName", name}}))
+        if (!app.container()->navigator()->push(QStringLiteral("BillRoute"), {{"tableId", tableId}, {"tableName", name}}))
             return false;
         return QTest::qWaitFor([&] { return model(app) && model(app)->content() == content; }, 10000);
     }
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(app);
         app->window()->resize(1280, 820);
         // The order page: two Menemen and a köfte, sent.
-        QVERIFY(Navigator::instance()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "S1"}, {"branchId", "br_1"}}));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "S1"}, {"branchId", "br_1"}}));
         QVERIFY(tap(*app, "productCardSurface-pr_2"));
         QVERIFY(tap(*app, "productCardSurface-pr_2"));
         QVERIFY(tap(*app, "productCardSurface-pr_5"));
@@ -158,7 +158,7 @@ private slots:
         // Adding to the order goes back to the order page rather than stacking another.
         QVERIFY(tap(*app, "billAddOrder"));
         QTRY_COMPARE(e2e::currentPage(*app)->objectName(), QString("orderScreen"));
-        QCOMPARE(Navigator::instance()->routeBelowTop(), QString("HomeShellRoute"));
+        QCOMPARE(app->container()->navigator()->routeBelowTop(), QString("HomeShellRoute"));
         QVERIFY(tap(*app, "orderViewBill"));
         QTRY_VERIFY_WITH_TIMEOUT(model(*app) && model(*app)->content() == BillViewModel::Content::Open, 10000);
 

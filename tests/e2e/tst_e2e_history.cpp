@@ -112,7 +112,7 @@ private slots:
         auto app = launchAs(demo::owner());
         QVERIFY(app);
         app->window()->resize(1280, 820);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("HistoryRoute")));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("HistoryRoute")));
         QTRY_COMPARE_WITH_TIMEOUT(e2e::currentPage(*app)->objectName(), QStringLiteral("historyScreen"), 10000);
         const QStringList expected{third.value("id").toString(), second.value("id").toString(), first.value("id").toString()};
         // The sandbox's earlier bills follow the three.

@@ -36,7 +36,7 @@ class TestE2EKeyboard : public QObject
         auto app = m_host.launchSignedIn(demo::owner(), kDevice);
         if (!app || !QTest::qWaitFor([&] {
                 QQuickItem *page = e2e::currentPage(*app);
-                return page && page->objectName() == u"homeShellPage" && Navigator::instance()->canOpen(QStringLiteral("OrderRoute"));
+                return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("OrderRoute"));
             }, 20000))
             return nullptr;
         app->window()->resize(1280, 820);
@@ -67,7 +67,7 @@ private slots:
         QFETCH(QString, focusIn);
         auto app = signedIn();
         QVERIFY(app);
-        QVERIFY(Navigator::instance()->push(route));
+        QVERIFY(app->container()->navigator()->push(route));
         QTRY_COMPARE(router(*app)->currentRoute(), route);
         QQuickItem *m = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((m = anywhere(*app, marker)) != nullptr, 10000);

@@ -59,7 +59,7 @@ class TestE2ELegibility : public QObject
         auto app = m_host.launchSignedIn(demo::owner(), kDevice);
         if (!app || !QTest::qWaitFor([&] {
                 QQuickItem *page = e2e::currentPage(*app);
-                return page && page->objectName() == u"homeShellPage" && Navigator::instance()->canOpen(QStringLiteral("OrderRoute"));
+                return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("OrderRoute"));
             }, 20000))
             return nullptr;
         return app;
@@ -72,9 +72,9 @@ class TestE2ELegibility : public QObject
             if (!QTest::qWaitFor([&] { return (item = anywhere(app, how)) != nullptr; }, 8000) || !e2e::click(item))
                 return false;
         } else if (how == u"OrderRoute") {
-            if (!Navigator::instance()->push(how, {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}}))
+            if (!app->container()->navigator()->push(how, {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}}))
                 return false;
-        } else if (!Navigator::instance()->push(how)) {
+        } else if (!app->container()->navigator()->push(how)) {
             return false;
         }
         QQuickItem *m = nullptr;
@@ -253,14 +253,14 @@ private slots:
             QTest::qWait(300);
         };
         QVERIFY(both(QStringLiteral("bill"), [&] {
-            if (!Navigator::instance()->push(QStringLiteral("BillRoute"), {{"tableId", "tb_2"}, {"tableName", "S2"}}))
+            if (!app->container()->navigator()->push(QStringLiteral("BillRoute"), {{"tableId", "tb_2"}, {"tableName", "S2"}}))
                 return false;
             QQuickItem *close = nullptr;
             return QTest::qWaitFor([&] { return (close = anywhere(*app, QStringLiteral("billCloseButton"))) != nullptr; }, 10000)
                    && e2e::waitSettled(close);
         }, back));
         QVERIFY(both(QStringLiteral("collect"), [&] {
-            if (!Navigator::instance()->push(QStringLiteral("ReceivablesRoute")))
+            if (!app->container()->navigator()->push(QStringLiteral("ReceivablesRoute")))
                 return false;
             QQuickItem *collect = nullptr;
             if (!QTest::qWaitFor([&] {

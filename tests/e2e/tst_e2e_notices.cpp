@@ -390,7 +390,7 @@ private slots:
         configure(display("solid"));
         auto app = launch();
         QVERIFY(app);
-        GlassQualityNotifier *glass = GlassQualityNotifier::instance();
+        GlassQualityNotifier *glass = GlassQualityNotifier::of(app->container());
         QTRY_COMPARE(glass->quality(), GlassQualityNotifier::Solid);
         QVERIFY(glass->isForced());
 

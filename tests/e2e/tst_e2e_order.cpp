@@ -32,7 +32,7 @@ class TestE2EOrder : public QObject
         // Signed in: the shell is the page and the order route may open.
         if (!QTest::qWaitFor([&] {
                 QQuickItem *page = e2e::currentPage(*app);
-                return page && page->objectName() == u"homeShellPage" && Navigator::instance()->canOpen(QStringLiteral("OrderRoute"));
+                return page && page->objectName() == u"homeShellPage" && app->container()->navigator()->canOpen(QStringLiteral("OrderRoute"));
             }, 20000))
             return nullptr;
         return app;
@@ -40,7 +40,7 @@ class TestE2EOrder : public QObject
     // The page a tapped table opens.
     static bool openOrder(AppStartup &app, const QString &tableId, const QString &tableName)
     {
-        if (!Navigator::instance()->push(QStringLiteral("OrderRoute"),
+        if (!app.container()->navigator()->push(QStringLiteral("OrderRoute"),
                                          {{"tableId", tableId}, {"tableName", tableName}, {"branchId", "br_1"}}))
             return false;
         return QTest::qWaitFor([&] { return cards(app).size() > 0; }, 10000);

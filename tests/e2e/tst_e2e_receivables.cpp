@@ -35,7 +35,7 @@ class TestE2EReceivables : public QObject
             return nullptr;
         app->window()->resize(1280, 820);
         const bool up = QTest::qWaitFor([&] {
-            return Navigator::instance()->canOpen(QStringLiteral("ReceivablesRoute"))
+            return app->container()->navigator()->canOpen(QStringLiteral("ReceivablesRoute"))
                    && app->container()->realtimeService()->status() == RealtimeStatus::connected;
         }, 20000);
         return up ? std::move(app) : nullptr;
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(app);
         // Tall enough for the customer fields and the close button together.
         app->window()->resize(1280, 1000);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("BillRoute"), {{"tableId", "tb_7"}, {"tableName", "S7"}}));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("BillRoute"), {{"tableId", "tb_7"}, {"tableName", "S7"}}));
         QVERIFY(tap(*app, "billMethod-on_account"));
         QVERIFY(typeOver(*app, "billCustomerName", "Ada Yilmaz"));
         QVERIFY(tap(*app, "billCloseButton"));
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(owed > 2);
 
         app->window()->resize(1280, 820);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("ReceivablesRoute")));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("ReceivablesRoute")));
         QTRY_VERIFY_WITH_TIMEOUT(card(*app, id), 10000);
         QCOMPARE(card(*app, id)->property("customerName").toString(), QString("Ada Yilmaz"));
         qint64 openTotal = 0;
@@ -173,9 +173,9 @@ private slots:
         shots(*app, "receivables-settled");
 
         // Leaving drops the list and its subscription; the page opens on the open ones again.
-        QVERIFY(Navigator::instance()->pop());
+        QVERIFY(app->container()->navigator()->pop());
         QTRY_VERIFY_WITH_TIMEOUT(!ReceivablesServices::of(app->container())->peekReceivables(), 8000);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("ReceivablesRoute")));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("ReceivablesRoute")));
         QTRY_VERIFY_WITH_TIMEOUT(viewModel(*app) && viewModel(*app)->property("bodyState").toString() == u"content", 10000);
         QCOMPARE(viewModel(*app)->property("status").toString(), QString("open"));
         QVERIFY(!card(*app, id));
@@ -191,7 +191,7 @@ private slots:
                   {"status", "open"}, {"created_at", "2026-03-01T10:00:00.000Z"}, {"collections", QJsonArray()}});
         auto app = launch();
         QVERIFY(app);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("ReceivablesRoute")));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("ReceivablesRoute")));
         QTRY_VERIFY_WITH_TIMEOUT(card(*app, id), 10000);
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/faults",
                                         {{"method", "POST"}, {"path", "/v1/receivables/*/collect"}, {"action", "drop"}, {"phase", "after_commit"}})

@@ -168,7 +168,7 @@ private slots:
         QVERIFY(model);
 
         const QJsonObject today = sandboxSummary(*app, QStringLiteral("preset=today&branch_id=br_1"));
-        QCOMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(today.value("revenue").toInteger(), "TRY"));
+        QCOMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(app->container(), today.value("revenue").toInteger(), "TRY"));
         QCOMPARE(model->overview().value("tiles").toList().at(0).toList().at(0).toMap().value("value").toString(),
                  QString::number(today.value("closed_bills").toInteger()));
         QVERIFY(!model->overview().value("showChart").toBool());
@@ -179,14 +179,14 @@ private slots:
             const qint64 before = services(*app)->report()->data()->report().revenue();
             const qint64 total = closeBill(QStringLiteral("tb_%1").arg(3 + round), QStringLiteral("pr_2"), 1);
             QTRY_VERIFY_WITH_TIMEOUT(services(*app)->report()->loadsStarted() > loads, 5000);
-            QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(before + total, "TRY"));
+            QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(app->container(), before + total, "TRY"));
         }
 
         press(*app, QStringLiteral("reportsPreset_2"));
         QTRY_COMPARE(services(*app)->filter()->preset(), ReportPreset::last7);
         QTRY_VERIFY(!services(*app)->report()->isLoading() && !services(*app)->report()->isRefreshing());
         const QJsonObject week = sandboxSummary(*app, QStringLiteral("preset=last_7_days&branch_id=br_1"));
-        QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(week.value("revenue").toInteger(), "TRY"));
+        QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(app->container(), week.value("revenue").toInteger(), "TRY"));
         QTRY_VERIFY(find(*app, QStringLiteral("revenueChart")));
         QCOMPARE(model->chart()->values().size(), 7);
         // The period before had sales, so the revenue says how it changed.
@@ -231,7 +231,7 @@ private slots:
         const QJsonObject range = sandboxSummary(*app, QStringLiteral("from=%1&to=%2&branch_id=br_1")
                                                            .arg(formatReportDate(custom.customRange()->first()),
                                                                 formatReportDate(custom.customRange()->last())));
-        QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(range.value("revenue").toInteger(), "TRY"));
+        QTRY_COMPARE(textOf(*app, QStringLiteral("reportsRevenue")), formatMoney(app->container(), range.value("revenue").toInteger(), "TRY"));
         QVERIFY(model->customChipSelected());
 
         // All branches: the subtitle says so and the request names no branch.

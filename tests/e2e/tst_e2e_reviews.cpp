@@ -36,8 +36,8 @@ class TestE2EReviews : public QObject
         auto app = m_host.launchSignedIn(demo::owner(), kDevice);
         if (!app)
             return nullptr;
-        const bool shell = QTest::qWaitFor([&] { return Navigator::instance()->canOpen(QStringLiteral("ReviewsRoute")); }, 20000);
-        if (!shell || !Navigator::instance()->push(QStringLiteral("ReviewsRoute")))
+        const bool shell = QTest::qWaitFor([&] { return app->container()->navigator()->canOpen(QStringLiteral("ReviewsRoute")); }, 20000);
+        if (!shell || !app->container()->navigator()->push(QStringLiteral("ReviewsRoute")))
             return nullptr;
         const bool shown = QTest::qWaitFor([&] { return card(*app, QStringLiteral("rv_1")) != nullptr; }, 15000);
         return shown ? std::move(app) : nullptr;
@@ -268,8 +268,8 @@ private slots:
                       {"code", "internal_error"}, {"count", 3}}).status, 201);
         auto app = m_host.launchSignedIn(demo::owner(), kDevice);
         QVERIFY(app);
-        QTRY_VERIFY_WITH_TIMEOUT(Navigator::instance()->canOpen(QStringLiteral("ReviewsRoute")), 20000);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("ReviewsRoute")));
+        QTRY_VERIFY_WITH_TIMEOUT(app->container()->navigator()->canOpen(QStringLiteral("ReviewsRoute")), 20000);
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("ReviewsRoute")));
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("reviewsError")), 10000);
         QVERIFY(!find(*app, QStringLiteral("reviewSummary")));
         QVERIFY(m_host.http().send("DELETE", "/_sandbox/faults").status < 300);
@@ -283,9 +283,9 @@ private slots:
         QCOMPARE(m_host.http().sendJson("PUT", "/_sandbox/config", {{"flags", QJsonObject{{"reviews", false}}}}).status, 200);
         auto app = m_host.launchSignedIn(demo::owner(), kDevice);
         QVERIFY(app);
-        QTRY_VERIFY_WITH_TIMEOUT(Navigator::instance()->canOpen(QStringLiteral("ReviewsRoute")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->container()->navigator()->canOpen(QStringLiteral("ReviewsRoute")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!app->container()->remoteConfig()->config().featureEnabled(Feature::reviews), 10000);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("ReviewsRoute")));
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("ReviewsRoute")));
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("reviewsDisabled")), 10000);
         QVERIFY(!find(*app, QStringLiteral("reviewsFilterBar")));
         QTest::qWait(300);

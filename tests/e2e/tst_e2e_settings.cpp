@@ -160,7 +160,7 @@ private slots:
         QVERIFY(app);
         QVERIFY(openProfile(*app));
         QVERIFY(!anywhere(*app, QStringLiteral("profileLink_BusinessSettingsRoute")));
-        QVERIFY(!Navigator::instance()->canOpen(QStringLiteral("BusinessSettingsRoute")));
+        QVERIFY(!app->container()->navigator()->canOpen(QStringLiteral("BusinessSettingsRoute")));
         beforeExit(*app);
     }
 };

@@ -114,12 +114,12 @@ class TestE2EStaff : public QObject
     void openStaff(AppStartup &app)
     {
         QTRY_COMPARE_WITH_TIMEOUT(router(app)->currentRoute(), QStringLiteral("HomeShellRoute"), 15000);
-        QVERIFY(Navigator::instance()->push(QStringLiteral("StaffRoute")));
+        QVERIFY(app.container()->navigator()->push(QStringLiteral("StaffRoute")));
         QTRY_COMPARE_WITH_TIMEOUT(pageName(app), QStringLiteral("staffScreen"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(find(app, QStringLiteral("staffGroup_owner")), 10000);
         // Both lists in: the tiles are made for the last time.
-        QTRY_VERIFY_WITH_TIMEOUT(AppContainer::instance()->branchList()->isReady(), 10000);
-        QTRY_VERIFY(!StaffListHolder::of(AppContainer::instance())->isRefreshing());
+        QTRY_VERIFY_WITH_TIMEOUT(app.container()->branchList()->isReady(), 10000);
+        QTRY_VERIFY(!app.container()->staffList()->isRefreshing());
         QTest::qWait(50);
     }
     // The sandbox's manager without two-step sign-in and limited to one branch.
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(close->property("interactive").toBool(), false);
         QVERIFY(find(*app, QStringLiteral("staffDetail")));
         // The page goes while the request runs; the credentials come anyway.
-        QVERIFY(Navigator::instance()->pop());
+        QVERIFY(app->container()->navigator()->pop());
         QTRY_COMPARE(router(*app)->currentRoute(), QStringLiteral("HomeShellRoute"));
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("staffCredentials")), 10000);
         QTRY_VERIFY(!find(*app, QStringLiteral("staffDetail")));
@@ -408,7 +408,7 @@ private slots:
         signIn(*app, QStringLiteral("owner@demo.pelvo.test"), kPassword);
         openStaff(*app);
         for (const char *lang : {"tr", "ar"}) {
-            AppContainer::instance()->translator()->setLanguage(QString::fromLatin1(lang));
+            app->container()->translator()->setLanguage(QString::fromLatin1(lang));
             QTest::qWait(200);
             shots(*app, QStringLiteral("staff-list-%1").arg(QLatin1String(lang)), {420, 1280});
             QVERIFY(click(*app, QStringLiteral("staffTile_us_5")));

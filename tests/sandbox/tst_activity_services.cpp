@@ -191,7 +191,7 @@ private slots:
         if (staffFails)
             f.fault({{"path", "/v1/staff"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 5}});
         signedInServices(0);
-        StaffListHolder *staff = StaffListHolder::of(m_container.get());
+        StaffListHolder *staff = m_container->staffList();
         ActivityScreenModel model;
         model.attach(m_container.get());
         QTRY_VERIFY(staffFails ? staff->isError() : staff->isReady());

@@ -592,7 +592,7 @@ private slots:
         auth->setTenantDeletionDate(QDateTime::currentDateTimeUtc().addDays(30));
         AccountRepository repository(f.api.get());
         CompanyDeletionController controller(&repository, auth.get());
-        CompanyDeletionBannerModel banner(&controller, auth.get());
+        CompanyDeletionBannerModel banner(&controller, auth.get(), nullptr);
         QVERIFY(banner.shown());
         QSignalSpy toasts(&banner, &CompanyDeletionBannerModel::toastRequested);
         QSignalSpy busy(&banner, &CompanyDeletionBannerModel::busyChanged);
@@ -633,7 +633,7 @@ private slots:
         auth->setTenantDeletionDate(QDateTime::currentDateTimeUtc().addDays(30));
         AccountRepository repository(f.api.get());
         CompanyDeletionController controller(&repository, auth.get());
-        CompanyDeletionBannerModel banner(&controller, auth.get());
+        CompanyDeletionBannerModel banner(&controller, auth.get(), nullptr);
         QVERIFY(!banner.shown());
     }
 

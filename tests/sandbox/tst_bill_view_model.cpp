@@ -57,7 +57,7 @@ class TestBillViewModel : public QObject
     // The page's model on a table whose open bill is the one given.
     std::unique_ptr<BillViewModel> pageWith(const QJsonObject &bill, Lease<QString, BillNotifier> &lease)
     {
-        lease = BillServices::of(m_container.get())->bills()->lease("tb_20");
+        lease = m_container->billServices()->bills()->lease("tb_20");
         BillNotifier *h = lease.get();
         if (!QTest::qWaitFor([h] { return h->hasData(); }, 5000))
             return nullptr;
@@ -69,7 +69,7 @@ class TestBillViewModel : public QObject
         auto page = std::make_unique<BillViewModel>(m_container.get(), nullptr);
         page->setTableId("tb_20");
         page->setTableName("S20");
-        BusinessSettingsHolder *settings = BusinessSettingsHolder::of(m_container.get());
+        BusinessSettingsHolder *settings = m_container->businessSettings();
         if (!QTest::qWaitFor([settings] { return settings->fromService(); }, 5000))
             return nullptr;
         return page;
@@ -204,7 +204,7 @@ private slots:
         page->payment()->setMethod("on_account");
         QVERIFY(page->payment()->showCustomer());
         setSettings({{"enabled_methods", QJsonArray{"card"}}, {"split_enabled", true}}, {});
-        BusinessSettingsHolder::of(m_container.get())->invalidate();
+        m_container.get()->businessSettings()->invalidate();
         QTRY_COMPARE(page->payment()->methods().size(), 1);
         QCOMPARE(page->payment()->method(), QString("card"));
         QVERIFY(!page->payment()->showCustomer());
@@ -280,7 +280,7 @@ private slots:
         page->payment()->setOverpayChoice("tip");
         QCOMPARE(page->payment()->overpayChoice(), QString("tip"));
         setSettings({}, {{"tips_enabled", false}});
-        BusinessSettingsHolder::of(m_container.get())->invalidate();
+        m_container.get()->businessSettings()->invalidate();
         QTRY_VERIFY(!page->payment()->tipsEnabled());
         QStringList toasts;
         connect(page->payment(), &BillPaymentViewModel::toast, this, [&toasts](const QString &m, bool) { toasts << m; });

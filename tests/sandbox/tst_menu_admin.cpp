@@ -59,7 +59,7 @@ struct Terminal {
         if (realtime)
             container->realtimeService()->startRealtime();
     }
-    MenuRepository *menu() const { return CatalogServices::of(container.get())->menuRepository(); }
+    MenuRepository *menu() const { return container->catalogServices()->menuRepository(); }
 };
 
 QStringList idsOf(const QList<ReorderEntry> &entries)
@@ -115,7 +115,7 @@ private slots:
         floor.start(f, true);
         QTRY_VERIFY_WITH_TIMEOUT(floor.container->realtimeService()->status() == RealtimeStatus::connected, 10000);
         QSignalSpy events(floor.container->realtimeService(), &RealtimeFeed::eventReceived);
-        auto lease = CatalogServices::of(floor.container.get())->branchProducts()->lease(QStringLiteral("br_1"));
+        auto lease = floor.container->catalogServices()->branchProducts()->lease(QStringLiteral("br_1"));
         QTRY_VERIFY(lease->hasData());
         const qsizetype before = lease->data()->size();
 
@@ -179,7 +179,7 @@ private slots:
     {
         Terminal admin;
         admin.start(f, false);
-        CatalogIndexHolder *index = CatalogServices::of(admin.container.get())->catalogIndex();
+        CatalogIndexHolder *index = admin.container->catalogServices()->catalogIndex();
         QTRY_VERIFY(index->hasData());
 
         ProductEditorForm product(admin.container.get(), nullptr);
@@ -237,7 +237,7 @@ private slots:
         Terminal admin, other;
         admin.start(f, false);
         other.start(f, false);
-        CatalogIndexHolder *index = CatalogServices::of(admin.container.get())->catalogIndex();
+        CatalogIndexHolder *index = admin.container->catalogServices()->catalogIndex();
         QTRY_VERIFY(index->hasData());
         const auto created = settle(other.menu()->saveProduct(
             std::nullopt, productBody("ca_1", "Simit", 1500, "", {}, true, QMap<QString, LocalizedText>{{"de", LocalizedText{"Sesamring", ""}}})));

@@ -96,7 +96,7 @@ private slots:
         auto lease = family->lease(QStringLiteral("br_1"));
         QTRY_VERIFY(lease->isReady());
         // Marked stale for another branch: the held one stays as it is and none is made.
-        BillServices::of(m_container.get())->markTablesStale(QStringLiteral("br_2"));
+        m_container->billServices()->markTablesStale(QStringLiteral("br_2"));
         QTest::qWait(100);
         QVERIFY(!family->family().peek(QStringLiteral("br_2")));
         QCOMPARE(tableLoads("br_2"), 0);

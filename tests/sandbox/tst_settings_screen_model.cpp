@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(toasts.at(0).at(1).toBool(), true);
         QCOMPARE(vm.servicePctText(), QString(" 15 "));
         QVERIFY(!vm.tipsEnabled());
-        QVERIFY(BusinessSettingsHolder::of(m_container.get())->billRules().tipsEnabled());
+        QVERIFY(m_container->businessSettings()->billRules().tipsEnabled());
 
         vm.saveBillRules();
         QTRY_COMPARE(toasts.size(), 2);

@@ -3,5 +3,5 @@ pelvo_add_test(tst_app_providers SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_app_provi
 pelvo_add_test(tst_filters SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_filters.cpp LIBS pelvo_core pelvo_reports pelvo_history pelvo_reviews pelvo_activity)
 pelvo_add_test(tst_list_model SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_list_model.cpp LIBS pelvo_core)
 pelvo_add_test(tst_holder_family SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_holder_family.cpp LIBS pelvo_core)
-pelvo_add_test(tst_floor_holders SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_floor_holders.cpp ${CMAKE_CURRENT_LIST_DIR}/fakeloader.h LIBS pelvo_core)
+pelvo_add_test(tst_floor_holders SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_floor_holders.cpp ${CMAKE_CURRENT_LIST_DIR}/fakeloader.h LIBS pelvo_floor)
 pelvo_add_test(tst_floor_viewmodel SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_floor_viewmodel.cpp LIBS pelvo_floor)

@@ -2,7 +2,7 @@
 
 #include "container/family.h"
 #include "providers/floorclock.h"
-#include "providers/floorsummaryholder.h"
+#include "floorsummaryholder.h"
 #include "providers/tablesnotifier.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"

@@ -1,7 +1,10 @@
 #include "format/money.h"
 
+#include "container/appcontainer.h"
+
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -98,25 +101,28 @@ private slots:
         QCOMPARE(en, QStringLiteral("€123.45"));
     }
 
-    void singletonFollowsLanguageAndCurrency()
+    void containersMoneyFollowsLanguageAndCurrency()
     {
-        Money *money = Money::instance();
+        AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}},
+                               std::make_unique<QSettings>(QString(), QSettings::IniFormat), nullptr);
+        Money *money = Money::of(&container);
+        QCOMPARE(Money::of(&container), money);
         QSignalSpy changed(money, &Money::changed);
         const int revision = money->revision();
 
         money->setLocaleName(QStringLiteral("tr"));
         money->setCurrency(QStringLiteral(" eur "));
         QCOMPARE(money->currency(), QStringLiteral("EUR"));
-        QCOMPARE(formatMoney(12345), QStringLiteral("€123,45"));
+        QCOMPARE(formatMoney(&container, 12345), QStringLiteral("€123,45"));
         QCOMPARE(money->format(12345, QStringLiteral("USD")), QStringLiteral("$123,45"));
 
         money->setLocaleName(QStringLiteral("de"));
-        QCOMPARE(formatMoney(12345), QStringLiteral("123,45\u00A0€"));
+        QCOMPARE(formatMoney(&container, 12345), QStringLiteral("123,45\u00A0€"));
 
         // A configuration without a currency means the default one.
         money->setCurrency(QString());
         QCOMPARE(money->currency(), QStringLiteral("TRY"));
-        QCOMPARE(formatMoney(12345), QStringLiteral("123,45\u00A0₺"));
+        QCOMPARE(formatMoney(&container, 12345), QStringLiteral("123,45\u00A0₺"));
 
         money->setCurrency(QStringLiteral("TRY"));
         QCOMPARE(changed.count(), 4);

@@ -45,7 +45,7 @@ class TestReports : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Money::instance()->setLocaleName(QStringLiteral("en")); }
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en"))); }
     void cleanup() { QCoreApplication::processEvents(); }
 
     // The summary reader: days that do not read are skipped, the rest sorted, the reply's own

@@ -111,6 +111,7 @@ private slots:
         AppContainer container({}, std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat), &tr);
 
         FakeHolder h;
+        h.setTranslator(container.translator());
         h.invalidate();
         h.loader.fail(0, ApiError::serverError(403, QStringLiteral("forbidden"), QStringLiteral("server text")));
         QCOMPARE(h.errorMessage(), QStringLiteral("Not allowed"));

@@ -9,26 +9,19 @@
 
 namespace pelvo {
 
-namespace {
-AuthController *defaultController()
-{
-    auto *c = AppContainer::instance();
-    return c ? c->authController() : nullptr;
-}
-Translator *defaultTranslator()
-{
-    auto *c = AppContainer::instance();
-    return c ? c->translator() : nullptr;
-}
-} // namespace
-
 // ---- shared ----
 
 SignInFormModel::SignInFormModel(QObject *parent)
-    : QObject(parent)
-    , m_controller(defaultController())
+    : ViewModelBase(parent)
 {
-    setTranslator(defaultTranslator());
+}
+
+void SignInFormModel::attached(AppContainer *container)
+{
+    if (!m_controller)
+        m_controller = container->authController();
+    if (!m_translator)
+        setTranslator(container->translator());
 }
 
 void SignInFormModel::setTranslator(Translator *translator)

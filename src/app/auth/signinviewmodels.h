@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/apierror.h"
+#include "forms/viewmodelbase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,7 @@ class Translator;
 // What the three sign-in forms share: the session controller they drive, the translator of their
 // error texts, the busy flag while a step runs and the error of the last step. The error is kept
 // as the failure or a key, and its text made when read, so a language switch re-translates it.
-class SignInFormModel : public QObject
+class SignInFormModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -26,17 +27,15 @@ class SignInFormModel : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
 public:
-    // Tests hand in their own; by default the container's.
+    // Tests hand in their own; by default the engine's container's.
     void setController(AuthController *controller);
     void setTranslator(Translator *translator);
     bool busy() const { return m_busy; }
     QString errorText() const;
 
-signals:
-    void changed();
-
 protected:
     explicit SignInFormModel(QObject *parent);
+    void attached(AppContainer *container) override;
     // Busy, and no error shown, while a step runs.
     void beginStep();
     // Not busy; the step's error (if any) shown in the current language.

@@ -3,6 +3,8 @@
 #include "container/appcontainer.h"
 #include "keepawake/keepawakeservice.h"
 
+#include <QQmlEngine>
+
 namespace pelvo {
 
 KeepAwake::KeepAwake(QQuickItem *parent)
@@ -21,8 +23,7 @@ KeepAwakeService *KeepAwake::service() const
 {
     if (m_service)
         return m_service;
-    auto *container = AppContainer::instance();
-    return container ? container->service<KeepAwakeService>() : nullptr;
+    return m_container ? m_container->service<KeepAwakeService>() : nullptr;
 }
 
 void KeepAwake::setActive(bool active)
@@ -40,6 +41,8 @@ void KeepAwake::componentComplete()
 {
     QQuickItem::componentComplete();
     m_complete = true;
+    // Kept: the engine may be gone by the time the item is.
+    m_container = AppContainer::of(qmlEngine(this));
     if (m_active)
         if (auto *s = service())
             s->toggle(true);

@@ -8,6 +8,7 @@
 
 namespace pelvo {
 
+class AppContainer;
 
 
 // Keeps the display from blanking while it is shown with `active` true (the kitchen board, the
@@ -38,6 +39,7 @@ private:
     KeepAwakeService *service() const;
 
     QPointer<KeepAwakeService> m_service;
+    QPointer<AppContainer> m_container;
     bool m_active = false;
     bool m_complete = false;
 };

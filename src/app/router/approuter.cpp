@@ -33,18 +33,9 @@ AppRouter::AppRouter(QObject *parent)
 {
     s_current = this;
     m_user = [this] {
-        AppContainer *container = m_container ? m_container.data() : AppContainer::instance();
-        return container ? container->currentUser() : std::optional<AppUser>();
+        return m_container ? m_container->currentUser() : std::optional<AppUser>();
     };
     registerRouteTable();
-    Navigator::instance()->setHandler({[this](const QString &n, const QVariantMap &a) { return push(n, a); },
-                                       [this] { return pop(); },
-                                       [this](const QString &n) { return canOpen(n); },
-                                       [this] { popToFirst(); },
-                                       [this] {
-                                           return m_stack.size() < 2 ? QString()
-                                                                     : m_stack.at(m_stack.size() - 2).toMap().value(QStringLiteral("name")).toString();
-                                       }});
     // The stack starts on the splash page until the session state replaces it.
     m_stack.append(entryFor(m_routes.value(QStringLiteral("SplashRoute")), {}));
 }
@@ -52,12 +43,23 @@ AppRouter::AppRouter(QObject *parent)
 void AppRouter::classBegin()
 {
     m_container = AppContainer::of(qmlEngine(this));
+    if (!m_container)
+        return;
+    m_navigator = m_container->navigator();
+    m_navigator->setHandler({[this](const QString &n, const QVariantMap &a) { return push(n, a); },
+                             [this] { return pop(); },
+                             [this](const QString &n) { return canOpen(n); },
+                             [this] { popToFirst(); },
+                             [this] {
+                                 return m_stack.size() < 2 ? QString()
+                                                           : m_stack.at(m_stack.size() - 2).toMap().value(QStringLiteral("name")).toString();
+                             }});
 }
 
 AppRouter::~AppRouter()
 {
-    if (s_current == this)
-        Navigator::instance()->setHandler({});
+    if (s_current == this && m_navigator)
+        m_navigator->setHandler({});
 }
 
 AppRouter *AppRouter::current()

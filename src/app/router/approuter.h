@@ -18,6 +18,7 @@
 namespace pelvo {
 
 class AppContainer;
+class Navigator;
 
 // How a child of the shell shows as one of its sections; its label is the route's title.
 struct ShellEntry {
@@ -114,6 +115,7 @@ private:
 
     UserSource m_user;
     QPointer<AppContainer> m_container;
+    QPointer<Navigator> m_navigator;
     QHash<QString, RouteDefinition> m_routes;
     QStringList m_order;
     QVariantList m_stack;

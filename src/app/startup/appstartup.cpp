@@ -200,7 +200,7 @@ void AppStartup::startRemoteConfig()
     connect(config, &RemoteConfigNotifier::configChanged, notices,
             [notices](const RemoteConfig &, const RemoteConfig &next) { notices->setConfig(next); });
     // The display section can pin the glass quality; the holder restarts only when that value changes.
-    GlassQualityNotifier *glass = GlassQualityNotifier::instance();
+    GlassQualityNotifier *glass = GlassQualityNotifier::of(m_container.get());
     auto applyDisplay = [glass](const RemoteConfig &c) {
         glass->setDisplaySection(c.settingsSection(QStringLiteral("display")).toVariantMap());
     };

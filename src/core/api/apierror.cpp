@@ -1,6 +1,5 @@
 #include "api/apierror.h"
 
-#include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "records/jsonreader.h"
 
@@ -141,11 +140,11 @@ QString errorMessage(const ApiError &error, const Translator &translator)
     return text;
 }
 
-QString errorMessage(const ApiError &error)
+QString errorMessage(const ApiError &error, const Translator *translator)
 {
-    if (auto *container = AppContainer::instance(); container && container->translator())
-        return errorMessage(error, *container->translator());
-    Translator fallback;
+    if (translator)
+        return errorMessage(error, *translator);
+    const Translator fallback;
     return errorMessage(error, fallback);
 }
 

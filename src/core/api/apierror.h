@@ -70,7 +70,7 @@ struct HttpFailure {
 
 // The translated text for the user; never the server's own message.
 [[nodiscard]] QString errorMessage(const ApiError &error, const Translator &translator);
-// Same, through the container's translator (generic text before one exists).
-[[nodiscard]] QString errorMessage(const ApiError &error);
+// Same; without a translator in the built-in texts.
+[[nodiscard]] QString errorMessage(const ApiError &error, const Translator *translator = nullptr);
 
 } // namespace pelvo

@@ -5,9 +5,15 @@
 #include "i18n/translator.h"
 #include "container/holderfamily.h"
 #include "providers/attentionthreshold.h"
+#include "providers/billservices.h"
+#include "providers/businesssettingsholder.h"
+#include "providers/catalogservices.h"
+#include "providers/stafflistholder.h"
+#include "repositories/staff/staffrepository.h"
 #include "providers/branchholder.h"
 #include "providers/floorclock.h"
 #include "providers/tablesnotifier.h"
+#include "navigation/navigator.h"
 #include "repositories/reports/reportsrepository.h"
 #include "repositories/tables/tablesrepository.h"
 #include "providers/branchlistholder.h"
@@ -53,11 +59,6 @@ AppContainer::~AppContainer()
 {
     if (s_instance == this)
         s_instance = nullptr;
-}
-
-AppContainer *AppContainer::instance()
-{
-    return s_instance;
 }
 
 AppContainer *AppContainer::of(QQmlEngine *engine)
@@ -188,7 +189,7 @@ AccountRepository *AppContainer::accountRepository()
 CompanyDeletionBannerModel *AppContainer::companyDeletionBanner()
 {
     if (!m_companyDeletionBanner)
-        m_companyDeletionBanner = new CompanyDeletionBannerModel(companyDeletionController(), authController(), this);
+        m_companyDeletionBanner = new CompanyDeletionBannerModel(companyDeletionController(), authController(), m_translator, this);
     return m_companyDeletionBanner;
 }
 
@@ -338,6 +339,48 @@ AttentionThresholdProvider *AppContainer::attentionThreshold()
     if (!m_attentionThreshold)
         m_attentionThreshold = new AttentionThresholdProvider(remoteConfig(), this);
     return m_attentionThreshold;
+}
+
+BillServices *AppContainer::billServices()
+{
+    if (!m_billServices)
+        m_billServices = new BillServices(this);
+    return m_billServices;
+}
+
+CatalogServices *AppContainer::catalogServices()
+{
+    if (!m_catalogServices)
+        m_catalogServices = new CatalogServices(this);
+    return m_catalogServices;
+}
+
+BusinessSettingsHolder *AppContainer::businessSettings()
+{
+    if (!m_businessSettings)
+        m_businessSettings = new BusinessSettingsHolder(this);
+    return m_businessSettings;
+}
+
+StaffRepository *AppContainer::staffRepository()
+{
+    if (!m_staffRepository)
+        m_staffRepository = new StaffRepository(apiClient(), this);
+    return m_staffRepository;
+}
+
+StaffListHolder *AppContainer::staffList()
+{
+    if (!m_staffList)
+        m_staffList = new StaffListHolder(this);
+    return m_staffList;
+}
+
+Navigator *AppContainer::navigator()
+{
+    if (!m_navigator)
+        m_navigator = new Navigator(this);
+    return m_navigator;
 }
 
 void AppContainer::invalidateBranchProviders()

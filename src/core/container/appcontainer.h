@@ -31,6 +31,7 @@ class BranchHolder;
 class HolderFamily;
 template <typename Holder> class KeyedFamily;
 class MuteFlagNotifier;
+class Navigator;
 class RealtimeService;
 class SecureStore;
 class SelectedBranchNotifier;
@@ -40,6 +41,11 @@ class ReportsRepository;
 class TablesNotifier;
 class FloorClock;
 class AttentionThresholdProvider;
+class BillServices;
+class BusinessSettingsHolder;
+class CatalogServices;
+class StaffListHolder;
+class StaffRepository;
 class SecurityRepository;
 class TotpEnabledHolder;
 
@@ -85,9 +91,8 @@ public:
                  QObject *parent = nullptr);
     ~AppContainer() override;
 
-    static AppContainer *instance();
     // The container an engine's QML reaches as its AppContainer singleton; view-models and
-    // feature services take theirs from here rather than from instance().
+    // feature services take theirs from here.
     static AppContainer *of(QQmlEngine *engine);
     static AppContainer *create(QQmlEngine *, QJSEngine *);
 
@@ -151,6 +156,16 @@ public:
     // attention.
     FloorClock *floorClock();
     AttentionThresholdProvider *attentionThreshold();
+    // What several features share, each made on first use: the bill repository and the bills per
+    // table; the catalogue's repositories and holders; the business settings in force (the
+    // defaults until a load succeeded, then the last good one); the staff calls and the staff list.
+    BillServices *billServices();
+    CatalogServices *catalogServices();
+    BusinessSettingsHolder *businessSettings();
+    StaffRepository *staffRepository();
+    StaffListHolder *staffList();
+    // How this engine's screens open pages; the router sets its handler.
+    Navigator *navigator();
     // After a branch is created, changed or deleted: the compact and the administration list
     // are one load, so both come again.
     Q_INVOKABLE void invalidateBranchProviders();
@@ -213,6 +228,12 @@ private:
     QPointer<HolderFamily> m_tablesHolders;
     QPointer<FloorClock> m_floorClock;
     QPointer<AttentionThresholdProvider> m_attentionThreshold;
+    QPointer<BillServices> m_billServices;
+    QPointer<CatalogServices> m_catalogServices;
+    QPointer<BusinessSettingsHolder> m_businessSettings;
+    QPointer<StaffRepository> m_staffRepository;
+    QPointer<StaffListHolder> m_staffList;
+    QPointer<Navigator> m_navigator;
 };
 
 } // namespace pelvo

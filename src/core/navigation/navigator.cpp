@@ -1,19 +1,19 @@
 #include "navigation/navigator.h"
 
+#include "container/appcontainer.h"
+
 #include <QJSEngine>
+#include <QQmlEngine>
 
 namespace pelvo {
 
-Navigator *Navigator::instance()
+Navigator *Navigator::create(QQmlEngine *engine, QJSEngine *)
 {
-    static Navigator *s = new Navigator;
-    return s;
-}
-
-Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-    return instance();
+    // An engine without a container (a test of one page) gets one that opens nothing.
+    AppContainer *container = AppContainer::of(engine);
+    Navigator *navigator = container ? container->navigator() : new Navigator(engine);
+    QJSEngine::setObjectOwnership(navigator, QJSEngine::CppOwnership);
+    return navigator;
 }
 
 bool Navigator::push(const QString &route, const QVariantMap &args)

@@ -10,8 +10,10 @@ class QJSEngine;
 
 namespace pelvo {
 
+class AppContainer;
+
 // The way screens of every family open pages without knowing the router: `Navigator.push(
-// "BillRoute", {tableId, tableName})`. The app's router is the one handler.
+// "BillRoute", {tableId, tableName})`. One per container; the router of its engine is the handler.
 class Navigator : public QObject
 {
     Q_OBJECT
@@ -28,8 +30,8 @@ public:
         std::function<QString()> routeBelowTop;
     };
 
-    static Navigator *instance();
-    static Navigator *create(QQmlEngine *, QJSEngine *);
+    // The engine's container's.
+    static Navigator *create(QQmlEngine *engine, QJSEngine *);
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
@@ -44,6 +46,7 @@ private:
     // Declared here rather than inherited: an inherited constructor keeps QObject's public access,
     // and Qt 6.4 then builds a second, handler-less instance for QML instead of calling create().
     explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
+    friend class AppContainer;
     Handler m_handler;
 };
 

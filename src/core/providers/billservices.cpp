@@ -45,14 +45,9 @@ BillServices::BillServices(AppContainer *container)
     });
 }
 
-BillServices *BillServices::of(AppContainer *container)
-{
-    return container->ensureService<BillServices>();
-}
-
 BillServices *BillServices::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto *services = of(AppContainer::of(engine));
+    auto *services = AppContainer::of(engine)->billServices();
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

@@ -33,7 +33,6 @@ class BillServices : public QObject
 public:
     explicit BillServices(AppContainer *container);
 
-    static BillServices *of(AppContainer *container);
     static BillServices *create(QQmlEngine *engine, QJSEngine *);
 
     BillRepository *repository() const { return m_repository; }

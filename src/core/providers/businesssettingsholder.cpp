@@ -43,11 +43,6 @@ BusinessSettingsHolder::BusinessSettingsHolder(AppContainer *container)
     });
 }
 
-BusinessSettingsHolder *BusinessSettingsHolder::of(AppContainer *container)
-{
-    return container->ensureService<BusinessSettingsHolder>();
-}
-
 void BusinessSettingsHolder::onUserChanged()
 {
     // Another user may belong to another business: nothing of the last one's is kept.

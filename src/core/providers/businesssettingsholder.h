@@ -35,7 +35,6 @@ public:
 
     BusinessSettingsHolder(SettingsRepository *repository, RealtimeFeed *feed, UserSource signedIn, QObject *parent = nullptr);
     explicit BusinessSettingsHolder(AppContainer *container);
-    static BusinessSettingsHolder *of(AppContainer *container);
 
     // Loaded once a value is known: the defaults after a failed first load count.
     bool hasData() const override { return m_known; }

@@ -39,14 +39,9 @@ CatalogServices::CatalogServices(AppContainer *container)
     connect(container, &AppContainer::currentUserChanged, this, &CatalogServices::onUserChanged);
 }
 
-CatalogServices *CatalogServices::of(AppContainer *container)
-{
-    return container->ensureService<CatalogServices>();
-}
-
 CatalogServices *CatalogServices::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto *services = of(AppContainer::of(engine));
+    auto *services = AppContainer::of(engine)->catalogServices();
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

@@ -35,7 +35,6 @@ class CatalogServices : public QObject
 public:
     explicit CatalogServices(AppContainer *container);
 
-    static CatalogServices *of(AppContainer *container);
     static CatalogServices *create(QQmlEngine *engine, QJSEngine *);
 
     CatalogRepository *catalogRepository() const { return m_catalog; }

@@ -20,7 +20,7 @@ StaffListHolder::StaffListHolder(Loader loader, UserSource userSource, QObject *
 
 StaffListHolder::StaffListHolder(AppContainer *container)
     : StaffListHolder(
-          [repo = QPointer<StaffRepository>(StaffRepository::of(container))]() -> QCoro::Task<ApiResult<QList<StaffMember>>> {
+          [repo = QPointer<StaffRepository>(container->staffRepository())]() -> QCoro::Task<ApiResult<QList<StaffMember>>> {
               if (!repo)
                   co_return ApiResult<QList<StaffMember>>::err(ApiError::networkError(QStringLiteral("cancel")));
               auto task = repo->listStaff();
@@ -31,11 +31,6 @@ StaffListHolder::StaffListHolder(AppContainer *container)
 {
     setTranslator(container->translator());
     connect(container, &AppContainer::currentUserChanged, this, &StaffListHolder::onUserChanged);
-}
-
-StaffListHolder *StaffListHolder::of(AppContainer *container)
-{
-    return container->ensureService<StaffListHolder>();
 }
 
 void StaffListHolder::setUser(const std::optional<AppUser> &user)

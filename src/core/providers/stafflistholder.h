@@ -33,7 +33,6 @@ public:
     // The container's own: loads through its staff repository and follows its current user, and
     // only for a user who may read the list (staff, history or audit).
     explicit StaffListHolder(AppContainer *container);
-    static StaffListHolder *of(AppContainer *container);
 
     QList<StaffMember> members() const { return data().value_or(QList<StaffMember>{}); }
     int count() const { return data() ? int(data()->size()) : 0; }

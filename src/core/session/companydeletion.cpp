@@ -1,6 +1,5 @@
 #include "session/companydeletion.h"
 
-#include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "session/accountrepository.h"
 #include "session/authcontroller.h"
@@ -114,8 +113,8 @@ QCoro::Task<Settled> CompanyDeletionController::settleCompanyDeletion(bool pendi
 }
 
 CompanyDeletionBannerModel::CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth,
-                                                       QObject *parent)
-    : QObject(parent), m_controller(controller), m_auth(auth)
+                                                       Translator *translator, QObject *parent)
+    : QObject(parent), m_controller(controller), m_auth(auth), m_translator(translator)
 {
     if (m_auth)
         connect(m_auth, &AuthController::stateChanged, this, &CompanyDeletionBannerModel::changed);
@@ -159,15 +158,14 @@ QCoro::Task<> CompanyDeletionBannerModel::restorePressed()
     if (!self)
         co_return;
     setBusy(false);
-    AppContainer *container = AppContainer::instance();
     const Translator fallback;
-    const Translator &tr = container && container->translator() ? *container->translator() : fallback;
+    const Translator &tr = m_translator ? *m_translator : fallback;
     if (settled == Settled::Done)
         emit toastRequested(tr.t(QStringLiteral("company_delete.cancelled")), false);
     else if (settled == Settled::Unclear)
         emit toastRequested(tr.t(QString::fromLatin1(FormBase::kUnclearKey)), true);
     else
-        emit toastRequested(pelvo::errorMessage(*error), true);
+        emit toastRequested(pelvo::errorMessage(*error, m_translator), true);
 }
 
 } // namespace pelvo

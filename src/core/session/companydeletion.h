@@ -59,7 +59,8 @@ class CompanyDeletionBannerModel : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth, QObject *parent = nullptr);
+    CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth, Translator *translator,
+                               QObject *parent = nullptr);
 
     bool shown() const;
     QDateTime dueAt() const;
@@ -80,6 +81,7 @@ private:
 
     QPointer<CompanyDeletionController> m_controller;
     QPointer<AuthController> m_auth;
+    QPointer<Translator> m_translator;
     bool m_busy = false;
 };
 

@@ -34,7 +34,7 @@ void ActivityScreenModel::attached(AppContainer *container)
     connect(log, &StateHolder::statusChanged, this, &ActivityScreenModel::rebuild);
     connect(log, &StateHolder::errorMessageChanged, this, &ActivityScreenModel::rebuild);
     connect(m_services->actorFilter(), &ActivityActorFilter::actorIdChanged, this, &ActivityScreenModel::rebuild);
-    connect(StaffListHolder::of(container), &StateHolder::dataChanged, this, &ActivityScreenModel::rebuild);
+    connect(container->staffList(), &StateHolder::dataChanged, this, &ActivityScreenModel::rebuild);
     connect(container->branchList(), &StateHolder::dataChanged, this, &ActivityScreenModel::rebuild);
     connect(container, &AppContainer::currentUserChanged, this, &ActivityScreenModel::rebuild);
     if (Translator *tr = container->translator())
@@ -133,7 +133,7 @@ void ActivityScreenModel::rebuild()
     // The names of the filter and the tiles: the staff list, then the signed-in user over it.
     m_names.clear();
     if (m_container) {
-        for (const StaffMember &m : StaffListHolder::of(m_container)->members())
+        for (const StaffMember &m : m_container->staffList()->members())
             m_names.insert(m.id(), m.name());
         if (const std::optional<AppUser> user = m_container->currentUser())
             m_names.insert(user->id(), user->name());

@@ -99,7 +99,7 @@ void ActivityServices::refreshActivityLog()
 {
     // The people of the filter come from the staff list: it loads again too.
     if (m_container)
-        StaffListHolder::of(m_container)->invalidate();
+        m_container->staffList()->invalidate();
     activityLog()->reload();
 }
 

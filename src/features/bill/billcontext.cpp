@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 BillContext::BillContext(AppContainer *container)
     : m_container(container)
-    , m_settings(container ? BusinessSettingsHolder::of(container) : nullptr)
+    , m_settings(container ? container->businessSettings() : nullptr)
 {
 }
 
@@ -41,7 +41,7 @@ QString BillContext::language() const
     return m_container ? m_container->translator()->language() : QString();
 }
 
-QString BillContext::money(qint64 amount) const { return formatMoney(amount); }
+QString BillContext::money(qint64 amount) const { return formatMoney(m_container, amount); }
 
 QString BillContext::methodLabel(const QString &method) const { return tr(u"bill."_s + method); }
 

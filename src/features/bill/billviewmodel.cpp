@@ -101,7 +101,7 @@ void BillViewModel::bind()
     m_connections << connect(m_context.settingsHolder(), &StateHolder::dataChanged, this, &BillViewModel::rebuild);
     m_connections << connect(m_container, &AppContainer::currentUserChanged, this, &BillViewModel::rebuild);
     m_connections << connect(m_container->translator(), &Translator::revisionChanged, this, &BillViewModel::rebuild);
-    m_connections << connect(Money::instance(), &Money::changed, this, &BillViewModel::rebuild);
+    m_connections << connect(Money::of(m_container), &Money::changed, this, &BillViewModel::rebuild);
     m_connections << connect(m_container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, &BillViewModel::rebuild);
     if (!m_clock) {
         // The minutes since opening count on while the page is shown.
@@ -111,7 +111,7 @@ void BillViewModel::bind()
     // Only the header counts the minutes.
     m_connections << connect(m_clock, &FloorClock::nowChanged, this, &BillViewModel::changed);
     if (!m_tableId.isEmpty()) {
-        auto *services = BillServices::of(m_container);
+        auto *services = m_container->billServices();
         m_bill = services->bills()->lease(m_tableId);
         m_lastClosed = services->lastClosedBills()->lease(m_tableId);
         m_connections << connect(m_bill.get(), &StateHolder::dataChanged, this, &BillViewModel::rebuild);
@@ -217,7 +217,7 @@ bool BillViewModel::showReopen() const
     return bill && !m_open && bill->status() == BillStatus::closed && m_context.can(Permission::billsReopen);
 }
 
-Navigator *BillViewModel::navigator() const { return Navigator::instance(); }
+Navigator *BillViewModel::navigator() const { return m_container ? m_container->navigator() : nullptr; }
 
 void BillViewModel::addOrder()
 {

@@ -2,7 +2,7 @@
 
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
-#include "providers/floorsummaryholder.h"
+#include "floorsummaryholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/reports/reportsrepository.h"
 

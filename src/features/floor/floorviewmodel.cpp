@@ -294,8 +294,10 @@ bool FloorViewModel::openTable(const QString &tableId)
     const QVariantMap target = routeFor(tableId);
     if (target.isEmpty())
         return false;
-    return Navigator::instance()->push(target.value(QStringLiteral("route")).toString(),
-                                       target.value(QStringLiteral("args")).toMap());
+    if (!m_container)
+        return false;
+    return m_container->navigator()->push(target.value(QStringLiteral("route")).toString(),
+                                          target.value(QStringLiteral("args")).toMap());
 }
 
 void FloorViewModel::refresh()

@@ -28,14 +28,14 @@ namespace {
 QCoro::Task<void> reopenFlow(QPointer<HistoryOperations> screen, QPointer<AppContainer> container, QString billId, QString branchId,
                              QString reason, std::function<void(HistoryOperations *, bool, const QString &)> tell)
 {
-    auto task = BillServices::of(container)->repository()->requestReopenBill(billId, reason);
+    auto task = container->billServices()->repository()->requestReopenBill(billId, reason);
     ApiResult<Bill> result = co_await std::move(task);
     if (!container)
         co_return;
     if (result.isOk()) {
         // The list and the floor change whether or not anyone still looks at the history.
         HistoryServices::of(container)->history()->invalidate();
-        BillServices::of(container)->markTablesStale(result.value().branchId().isEmpty() ? branchId : result.value().branchId());
+        container->billServices()->markTablesStale(result.value().branchId().isEmpty() ? branchId : result.value().branchId());
     }
     if (!screen)
         co_return;

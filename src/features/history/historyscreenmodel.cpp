@@ -75,7 +75,7 @@ QStringList HistoryScreenModel::methodChips() const
 {
     QStringList out;
     for (const auto &[method, amount] : m_summary.byMethod)
-        out.append(history::methodLabel(method, translator()) + u" · "_s + formatMoney(amount));
+        out.append(history::methodLabel(method, translator()) + u" · "_s + formatMoney(m_container, amount));
     return out;
 }
 
@@ -174,7 +174,7 @@ void HistoryScreenModel::rebuild()
                 QStringList spoken{bill.tableName(), status, metaText};
                 if (!methodsText.isEmpty())
                     spoken.append(methodsText);
-                spoken.append(formatMoney(bill.total()));
+                spoken.append(formatMoney(m_container, bill.total()));
                 rows.append(QVariantMap{{u"billId"_s, bill.id()}, {u"table"_s, bill.tableName()}, {u"voided"_s, voided},
                                         {u"status"_s, status}, {u"meta"_s, metaText}, {u"methods"_s, methodsText},
                                         {u"total"_s, double(bill.total())}, {u"accessibleName"_s, spoken.join(u", "_s)}});
@@ -247,7 +247,7 @@ QVariant HistoryScreenModel::detail(const QString &billId) const
     QVariantList lines;
     const int cancelled = billrules::cancelledLines(bill);
     const QString cancelledText = cancelled > 0 ? t(u"bill.cancelled_summary"_s, QVariantMap{{u"n"_s, cancelled},
-                                                                                   {u"amount"_s, formatMoney(billrules::billItemsSubtotal(bill))}})
+                                                                                   {u"amount"_s, formatMoney(m_container, billrules::billItemsSubtotal(bill))}})
                                                 : QString();
     const std::pair<const char16_t *, std::pair<qint64, const char16_t *>> adjustments[] = {
         {u"bill.comps", {bill.compTotal(), u"\u2212"}},          {u"bill.discounts", {bill.discountTotal(), u"\u2212"}},
@@ -255,7 +255,7 @@ QVariant HistoryScreenModel::detail(const QString &billId) const
         {u"bill.tip", {bill.tip(), u"+"}}};
     for (const auto &[key, amount] : adjustments)
         if (amount.first > 0)
-            lines.append(row(t(QString::fromUtf16(key)), QString::fromUtf16(amount.second) + formatMoney(amount.first)));
+            lines.append(row(t(QString::fromUtf16(key)), QString::fromUtf16(amount.second) + formatMoney(m_container, amount.first)));
 
     QVariantList payments;
     for (const Payment &p : bill.payments()) {

@@ -67,7 +67,7 @@ HistoryController *HistoryServices::history()
 StaffNameMapHolder *HistoryServices::staffNames()
 {
     if (!m_staffNames) {
-        QPointer<StaffRepository> staff = StaffRepository::of(m_container);
+        QPointer<StaffRepository> staff = m_container->staffRepository();
         QPointer<AppContainer> container = m_container;
         m_staffNames = new StaffNameMapHolder(
             [staff]() -> QCoro::Task<ApiResult<QList<StaffMember>>> {
@@ -78,6 +78,7 @@ StaffNameMapHolder *HistoryServices::staffNames()
             },
             [container] { return container ? container->currentUser() : std::nullopt; }, this,
             m_container->accessRule({Permission::staffManage, Permission::history, Permission::audit}));
+        m_staffNames->setTranslator(m_container->translator());
     }
     return m_staffNames;
 }

@@ -182,7 +182,7 @@ QCoro::Task<std::pair<QString, bool>> CatalogEditorBase::savePhoto(QPointer<Cata
                                                                      bool isProduct, QString id, std::optional<PickedPhoto> photo,
                                                                      QString storedImageUrl)
 {
-    QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
+    QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
     auto write = [repository, isProduct, id, photo]() -> QCoro::Task<ApiResult<void>> {
         if (!repository)
             co_return ApiResult<void>::err(ApiError::unknownError(u"no repository"_s));
@@ -206,7 +206,7 @@ QCoro::Task<std::pair<QString, bool>> CatalogEditorBase::savePhoto(QPointer<Cata
                     : FormBase::settleWrite(std::move(sent), u"common.saved"_s, std::move(settle), {}, translatorOf(container));
     const Result<void> result = co_await std::move(run);
     if (container)
-        CatalogServices::of(container)->refreshCatalog();
+        container->catalogServices()->refreshCatalog();
     co_return std::pair<QString, bool>{result.message, !result.done()};
 }
 
@@ -268,7 +268,7 @@ QCoro::Task<std::optional<CatalogIndex>> CatalogEditorBase::indexWhenLoaded(QPoi
 {
     if (!container)
         co_return std::nullopt;
-    QPointer<CatalogIndexHolder> index = CatalogServices::of(container)->catalogIndex();
+    QPointer<CatalogIndexHolder> index = container->catalogServices()->catalogIndex();
     if (index && !index->hasData() && index->isError())
         index->invalidate();
     while (index && index->isLoading())
@@ -285,7 +285,7 @@ QCoro::Task<std::optional<CatalogIndex>> CatalogEditorBase::indexWithEntry(QPoin
     std::optional<CatalogIndex> index = co_await std::move(first);
     if (!container || !index || has(*index))
         co_return index;
-    if (QPointer<CatalogIndexHolder> holder = CatalogServices::of(container)->catalogIndex())
+    if (QPointer<CatalogIndexHolder> holder = container->catalogServices()->catalogIndex())
         holder->invalidate();
     auto again = indexWhenLoaded(container);
     co_return co_await std::move(again);
@@ -322,7 +322,7 @@ void ProductEditorForm::start(const QString &categoryId, const QVariantMap &prod
     if (m_id.isEmpty()) {
         m_translations = QMap<QString, LocalizedText>{};
     } else if (m_container) {
-        const auto &index = CatalogServices::of(m_container)->catalogIndex()->data();
+        const auto &index = m_container->catalogServices()->catalogIndex()->data();
         if (index && index->productsById.contains(m_id)) {
             const ProductEntry entry = index->productsById.value(m_id);
             m_translations = entry.translations;
@@ -450,7 +450,7 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
     const std::optional<PickedPhoto> photo = m_picked;
     const QString storedImageUrl = m_storedImageUrl;
     QPointer<MenuAdminViewModel> menu = m_menu;
-    auto *catalog = CatalogServices::of(container);
+    auto *catalog = container->catalogServices();
     QPointer<MenuRepository> repository = catalog->menuRepository();
     QSet<QString> known;
     if (const auto &index = catalog->catalogIndex()->data())
@@ -472,7 +472,7 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
         co_return false;
     const QString savedId = saved.value ? saved.value->id() : *found;
     // From here on the sheet may be gone: the saved record's photo still follows.
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     if (menu)
         menu->revealCategory(categoryId);
     QString message = saved.message;
@@ -502,7 +502,7 @@ QCoro::Task<bool> ProductEditorForm::deleteNow()
         co_return false;
     QPointer<ProductEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
-    QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
+    QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
     const QString id = m_id;
     auto write = repository->deleteProduct(id);
     auto settle = [repository, id]() -> QCoro::Task<Settled> {
@@ -513,7 +513,7 @@ QCoro::Task<bool> ProductEditorForm::deleteNow()
     const Result<void> result = co_await std::move(submitted);
     if (!self || !container || !result.done())
         co_return false;
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     emit finished(result.message, false);
     co_return true;
 }
@@ -547,7 +547,7 @@ void CategoryEditorForm::start(const QVariantMap &category)
     if (m_id.isEmpty()) {
         m_translations = QMap<QString, LocalizedText>{};
     } else if (m_container) {
-        const auto &index = CatalogServices::of(m_container)->catalogIndex()->data();
+        const auto &index = m_container->catalogServices()->catalogIndex()->data();
         if (index && index->categoriesById.contains(m_id)) {
             const CategoryEntry entry = index->categoriesById.value(m_id);
             m_translations = entry.translations;
@@ -623,7 +623,7 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
     const std::optional<PickedPhoto> photo = m_picked;
     const QString storedImageUrl = m_storedImageUrl;
     QPointer<MenuAdminViewModel> menu = m_menu;
-    auto *catalog = CatalogServices::of(container);
+    auto *catalog = container->catalogServices();
     QPointer<MenuRepository> repository = catalog->menuRepository();
     QSet<QString> known;
     if (const auto &index = catalog->catalogIndex()->data())
@@ -642,7 +642,7 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
         co_return false;
     const QString savedId = saved.value ? saved.value->id() : *found;
     // From here on the sheet may be gone: the saved record's photo still follows.
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     if (menu)
         menu->revealCategory(savedId);
     QString message = saved.message;
@@ -673,7 +673,7 @@ QCoro::Task<bool> CategoryEditorForm::deleteNow()
     QPointer<CategoryEditorForm> self(this);
     QPointer<AppContainer> container = m_container;
     QPointer<MenuAdminViewModel> menu = m_menu;
-    QPointer<MenuRepository> repository = CatalogServices::of(container)->menuRepository();
+    QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
     const QString id = m_id;
     auto write = repository->deleteCategory(id);
     auto settle = [repository, id]() -> QCoro::Task<Settled> {
@@ -684,7 +684,7 @@ QCoro::Task<bool> CategoryEditorForm::deleteNow()
     const Result<void> result = co_await std::move(submitted);
     if (!self || !container || !result.done())
         co_return false;
-    CatalogServices::of(container)->refreshCatalog();
+    container->catalogServices()->refreshCatalog();
     if (menu && menu->selectedCategoryId() == id)
         menu->setSelectedCategoryId(QString());
     emit finished(result.message, false);
@@ -745,8 +745,8 @@ QCoro::Task<bool> BranchPriceForm::apply(EditorAction action)
     const QString branchId = m_branchId;
     const QString productId = m_productId;
     const std::optional<qint64> price = decision.price;
-    QPointer<CatalogRepository> catalog = CatalogServices::of(container)->catalogRepository();
-    auto write = CatalogServices::of(container)->menuRepository()->setBranchPrice(branchId, productId, price);
+    QPointer<CatalogRepository> catalog = container->catalogServices()->catalogRepository();
+    auto write = container->catalogServices()->menuRepository()->setBranchPrice(branchId, productId, price);
     auto settle = [catalog, branchId, productId, price]() -> QCoro::Task<Settled> {
         auto check = menusettle::branchProduct(catalog, branchId, productId,
                                                     [price](const Product &p) { return p.priceOverride() == price; });
@@ -756,7 +756,7 @@ QCoro::Task<bool> BranchPriceForm::apply(EditorAction action)
     const Result<Product> result = co_await std::move(submitted);
     if (!self || !container || !result.done())
         co_return false;
-    CatalogServices::of(container)->invalidateBranchProducts(branchId);
+    container->catalogServices()->invalidateBranchProducts(branchId);
     emit finished(result.message, false);
     co_return true;
 }

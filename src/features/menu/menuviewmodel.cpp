@@ -85,7 +85,7 @@ QString MenuAdminViewModel::t(const char *key, const QVariantMap &args) const
 void MenuAdminViewModel::attached(AppContainer *container)
 {
     FormBase::attached(container);
-    auto *catalog = CatalogServices::of(container);
+    auto *catalog = container->catalogServices();
     m_categories = catalog->allCategories();
     m_index = catalog->catalogIndex();
     followHolder(m_categories.data(), this, &MenuAdminViewModel::rebuild, &MenuAdminViewModel::onCategoriesStatus);
@@ -117,7 +117,7 @@ void MenuAdminViewModel::followBranch()
     m_keptProducts.reset();
     m_branchId = next;
     if (!m_branchId.isEmpty() && m_container) {
-        m_products = CatalogServices::of(m_container)->branchProducts()->lease(m_branchId);
+        m_products = m_container->catalogServices()->branchProducts()->lease(m_branchId);
         m_productConnections << connect(m_products.get(), &StateHolder::dataChanged, this, &MenuAdminViewModel::rebuild);
     }
     emit branchChanged();
@@ -423,7 +423,7 @@ QCoro::Task<bool> MenuAdminViewModel::setAvailableNow(QString productId, bool av
     QPointer<MenuAdminViewModel> self(this);
     QPointer<AppContainer> container = m_container;
     const QString branchId = m_branchId;
-    auto *catalog = CatalogServices::of(container);
+    auto *catalog = container->catalogServices();
     QPointer<CatalogRepository> products = catalog->catalogRepository();
     auto write = catalog->menuRepository()->setAvailability(branchId, productId, available);
     auto settle = [products, branchId, productId, available]() -> QCoro::Task<Settled> {
@@ -436,7 +436,7 @@ QCoro::Task<bool> MenuAdminViewModel::setAvailableNow(QString productId, bool av
     if (!self || !container)
         co_return false;
     // The switch follows the reload either way.
-    CatalogServices::of(container)->invalidateBranchProducts(branchId);
+    container->catalogServices()->invalidateBranchProducts(branchId);
     if (!result.done())
         emit toast(errorText(), true);
     co_return result.done();
@@ -484,7 +484,7 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
     emit reorderChanged();
     while (self && container && !m_queue.isEmpty()) {
         const Save save = m_queue.takeFirst();
-        auto *catalog = CatalogServices::of(container);
+        auto *catalog = container->catalogServices();
         QPointer<MenuRepository> menu = catalog->menuRepository();
         auto write = save.scope.isEmpty() ? menu->reorderCategories(save.ids) : menu->reorderProducts(save.scope, save.ids);
         auto settle = [menu, save]() -> QCoro::Task<Settled> {
@@ -495,7 +495,7 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
         const Result<void> result = co_await std::move(submitted);
         if (!self || !container)
             co_return;
-        catalog = CatalogServices::of(container);
+        catalog = container->catalogServices();
         catalog->refreshCatalog();
         // The list being ordered comes again; its own failure is not this save's.
         QPointer<StateHolder> reloaded;
@@ -528,7 +528,7 @@ QCoro::Task<void> MenuAdminViewModel::runSaves()
 void MenuAdminViewModel::refresh()
 {
     if (m_container)
-        CatalogServices::of(m_container)->refreshCatalog();
+        m_container->catalogServices()->refreshCatalog();
 }
 
 void MenuAdminViewModel::retry()

@@ -37,8 +37,8 @@ CartNotifier *OrderServices::cart(const QString &tableId)
 {
     if (CartNotifier *existing = m_carts.value(tableId))
         return existing;
-    QPointer<BillServices> bills = BillServices::of(m_container);
-    QPointer<CatalogServices> catalog = CatalogServices::of(m_container);
+    QPointer<BillServices> bills = m_container->billServices();
+    QPointer<CatalogServices> catalog = m_container->catalogServices();
     CartHooks hooks;
     hooks.placeOrder = [bills](QString table, QString key, QList<CartLine> lines) -> QCoro::Task<ApiResult<PlacedOrder>> {
         if (!bills)

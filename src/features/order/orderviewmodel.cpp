@@ -208,7 +208,7 @@ void OrderViewModel::bind()
     // What the last table's list said is no word on this one.
     m_tableGone = false;
 
-    auto *catalog = CatalogServices::of(m_container);
+    auto *catalog = m_container->catalogServices();
     m_categories = catalog->activeCategories();
     m_connections << followHolder(m_categories.data(), this, &OrderViewModel::rebuild, &OrderViewModel::contentChanged);
     if (!m_branchId.isEmpty()) {
@@ -218,7 +218,7 @@ void OrderViewModel::bind()
         m_connections << connect(m_tables.get(), &StateHolder::dataChanged, this, &OrderViewModel::syncTableGone);
     }
     if (!m_tableId.isEmpty()) {
-        m_bill = BillServices::of(m_container)->bills()->lease(m_tableId);
+        m_bill = m_container->billServices()->bills()->lease(m_tableId);
         m_connections << connect(m_bill.get(), &StateHolder::dataChanged, this, &OrderViewModel::billChanged);
         m_connections << connect(m_bill.get(), &StateHolder::statusChanged, this, &OrderViewModel::contentChanged);
         m_cart = OrderServices::of(m_container)->cart(m_tableId);
@@ -446,11 +446,16 @@ void OrderViewModel::leaveConfirmed()
         m_cart->clearCart();
 }
 
-void OrderViewModel::close() { Navigator::instance()->pop(); }
+void OrderViewModel::close()
+{
+    if (m_container)
+        m_container->navigator()->pop();
+}
 
 void OrderViewModel::openBill()
 {
-    Navigator::instance()->push(u"BillRoute"_s, {{u"tableId"_s, m_tableId}, {u"tableName"_s, m_tableName}});
+    if (m_container)
+        m_container->navigator()->push(u"BillRoute"_s, {{u"tableId"_s, m_tableId}, {u"tableName"_s, m_tableName}});
 }
 
 QString OrderViewModel::sectionAtRow(int row) const

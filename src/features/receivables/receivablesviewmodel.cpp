@@ -103,7 +103,7 @@ void ReceivablesViewModel::attached(AppContainer *container)
     connect(container, &AppContainer::currentUserChanged, this, &ReceivablesViewModel::changed);
     if (container->translator())
         connect(container->translator(), &Translator::revisionChanged, this, &ReceivablesViewModel::rebuildRows);
-    connect(Money::instance(), &Money::changed, this, &ReceivablesViewModel::rebuildRows);
+    connect(Money::of(container), &Money::changed, this, &ReceivablesViewModel::rebuildRows);
     rebuildRows();
 }
 
@@ -115,7 +115,7 @@ void ReceivablesViewModel::rebuildRows()
         const QString language = translator ? translator->language() : QString();
         const QString label = translated(m_container, "receivables.original");
         for (const Receivable &r : *m_controller->data())
-            rows.append(receivableRowOf(r, language, label, formatMoney(r.amount())));
+            rows.append(receivableRowOf(r, language, label, formatMoney(m_container, r.amount())));
     }
     m_rows->setRows(rows);
     emit changed();

@@ -19,7 +19,7 @@ QString ReportBlockBuilder::t(const QString &key, const QVariantMap &args) const
 
 QString ReportBlockBuilder::money(qint64 amount) const
 {
-    return formatMoney(amount, m_currency);
+    return formatMoney(m_container, amount, m_currency);
 }
 
 namespace {

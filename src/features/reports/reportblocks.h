@@ -1,5 +1,6 @@
 #pragma once
 
+#include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "records/report.h"
 
@@ -17,6 +18,7 @@ class ReportBlockBuilder
 public:
     void setTranslator(Translator *translator) { m_translator = translator; }
     void setCurrency(const QString &currency) { m_currency = currency; }
+    void setContainer(AppContainer *container) { m_container = container; }
 
     QString t(const QString &key, const QVariantMap &args = {}) const;
     QString money(qint64 amount) const;
@@ -41,6 +43,7 @@ private:
 
     QPointer<Translator> m_translator;
     QString m_currency;
+    QPointer<AppContainer> m_container;
 };
 
 } // namespace pelvo

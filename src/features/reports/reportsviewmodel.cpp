@@ -55,6 +55,7 @@ void ReportsViewModel::attached(AppContainer *container)
     m_holder = m_services->report();
     m_holder->watch();
     m_builder.setTranslator(container->translator());
+    m_builder.setContainer(container);
     m_files->attach(container, m_holder);
     connect(m_holder, &StateHolder::dataChanged, this, &ReportsViewModel::rebuild);
     connect(m_holder, &StateHolder::statusChanged, this, &ReportsViewModel::rebuild);
@@ -67,7 +68,7 @@ void ReportsViewModel::attached(AppContainer *container)
     connect(container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, &ReportsViewModel::rebuild);
     if (Translator *translator = container->translator())
         connect(translator, &Translator::revisionChanged, this, &ReportsViewModel::rebuild);
-    connect(Money::instance(), &Money::changed, this, &ReportsViewModel::rebuild);
+    connect(Money::of(container), &Money::changed, this, &ReportsViewModel::rebuild);
     rebuild();
 }
 

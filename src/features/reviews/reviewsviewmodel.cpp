@@ -159,7 +159,7 @@ void ReviewsViewModel::followProducts()
     m_products = {};
     const QString branchId = m_container && featureOn() ? m_container->selectedBranch()->branchIdText() : QString();
     if (!branchId.isEmpty()) {
-        m_products = CatalogServices::of(m_container)->branchProducts()->lease(branchId);
+        m_products = m_container->catalogServices()->branchProducts()->lease(branchId);
         m_productConnections << connect(m_products.get(), &StateHolder::dataChanged, this, [this] {
             rebuildRows();
             rebuild();
@@ -389,7 +389,7 @@ void ReviewsViewModel::refresh()
         return;
     const QString branchId = m_container->selectedBranch()->branchIdText();
     if (!branchId.isEmpty())
-        CatalogServices::of(m_container)->invalidateBranchProducts(branchId);
+        m_container->catalogServices()->invalidateBranchProducts(branchId);
     auto task = m_controller->reloadReviews();
     Q_UNUSED(task);
 }

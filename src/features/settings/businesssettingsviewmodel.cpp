@@ -12,7 +12,7 @@ BusinessSettingsViewModel::BusinessSettingsViewModel(QObject *parent) : FormBase
 void BusinessSettingsViewModel::attached(AppContainer *container)
 {
     FormBase::attached(container);
-    m_holder = BusinessSettingsHolder::of(container);
+    m_holder = container->businessSettings();
     m_translator = container->translator();
     if (m_translator)
         connect(m_translator, &Translator::revisionChanged, this, [this] {

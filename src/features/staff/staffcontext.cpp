@@ -21,8 +21,8 @@ StaffContext StaffContext::of(AppContainer *container)
 {
     StaffContext c;
     QPointer<AppContainer> guard(container);
-    c.repository = StaffRepository::of(container);
-    c.staffList = StaffListHolder::of(container);
+    c.repository = container->staffRepository();
+    c.staffList = container->staffList();
     c.translator = container->translator();
     c.presenter = StaffServices::of(container)->presenter();
     c.user = [guard] { return guard ? guard->currentUser() : std::nullopt; };
@@ -32,7 +32,7 @@ StaffContext StaffContext::of(AppContainer *container)
         if (!guard)
             return;
         // The log's own page narrows itself to the member named in its arguments.
-        Navigator::instance()->push(QStringLiteral("ActivityRoute"), {{QStringLiteral("actorId"), memberId}});
+        guard->navigator()->push(QStringLiteral("ActivityRoute"), {{QStringLiteral("actorId"), memberId}});
     };
     return c;
 }

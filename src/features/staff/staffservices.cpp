@@ -41,7 +41,7 @@ StaffServices *StaffServices::create(QQmlEngine *engine, QJSEngine *)
 
 StaffListHolder *StaffServices::staffList() const
 {
-    return StaffListHolder::of(m_container);
+    return m_container->staffList();
 }
 
 QColor StaffServices::roleColor(int role, const QColor &textSecondary) const

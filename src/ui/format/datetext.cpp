@@ -1,6 +1,5 @@
 #include "format/datetext.h"
 
-#include "format/money.h"
 #include "i18n/numbers.h"
 
 #include <QHash>
@@ -12,9 +11,8 @@ namespace pelvo {
 namespace {
 QString resolvedTag(const QString &localeName)
 {
-    QString tag = localeName.isEmpty() ? Money::instance()->localeName() : localeName;
-    if (tag.isEmpty())
-        tag = QLocale().bcp47Name();
+    // Start-up sets the default locale to the current language.
+    QString tag = localeName.isEmpty() ? QLocale().bcp47Name() : localeName;
     tag = tag.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
     tag.replace(QLatin1Char('_'), QLatin1Char('-'));
     return tag;

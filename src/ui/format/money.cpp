@@ -1,13 +1,13 @@
 #include "format/money.h"
 
+#include "container/appcontainer.h"
 #include "i18n/numbers.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QLocale>
 #include <QMutex>
-#include <QPointer>
 #include <QRegularExpression>
 
 #include <unicode/dcfmtsym.h>
@@ -25,7 +25,6 @@ using namespace Qt::StringLiterals;
 namespace pelvo {
 
 namespace {
-QPointer<Money> s_money;
 
 QString fromIcu(const icu::UnicodeString &text)
 {
@@ -125,18 +124,25 @@ QByteArray decimalText(qint64 minor)
 }
 } // namespace
 
-Money *Money::instance()
+Money *Money::of(AppContainer *container)
 {
-    if (!s_money)
-        s_money = new Money(QCoreApplication::instance());
-    return s_money;
+    return container->ensureService<Money>();
 }
 
-Money *Money::create(QQmlEngine *, QJSEngine *)
+Money *Money::create(QQmlEngine *engine, QJSEngine *)
 {
-    Money *money = instance();
+    // An engine without a container (a test of one page) gets one of its own.
+    AppContainer *container = AppContainer::of(engine);
+    Money *money = container ? of(container) : new Money(engine);
     QJSEngine::setObjectOwnership(money, QJSEngine::CppOwnership);
     return money;
+}
+
+QString formatMoney(AppContainer *container, qint64 minor, const QString &currency)
+{
+    if (container)
+        return Money::of(container)->format(minor, currency);
+    return Money::formatMoney(minor, currency.trimmed().isEmpty() ? QString::fromLatin1(Money::kDefaultCurrency) : currency, QString());
 }
 
 void Money::setCurrency(const QString &code)

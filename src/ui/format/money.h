@@ -12,8 +12,11 @@ class QJSEngine;
 
 namespace pelvo {
 
+class AppContainer;
+
 // Amounts for display: minor units in the currency format of the current language, with the
 // symbol of the business currency. Bindings that read `revision` format again when either changes.
+// One per container.
 class Money : public QObject
 {
     Q_OBJECT
@@ -26,10 +29,12 @@ class Money : public QObject
 public:
     static constexpr auto kDefaultCurrency = "TRY";
 
-    using QObject::QObject;
+    // No default constructor: Qt 6.4 would then build QML a Money of its own instead of calling create().
+    explicit Money(QObject *parent) : QObject(parent) {}
 
-    static Money *instance();
-    static Money *create(QQmlEngine *, QJSEngine *);
+    static Money *of(AppContainer *container);
+    // The engine's container's.
+    static Money *create(QQmlEngine *engine, QJSEngine *);
 
     QString currency() const { return m_currency; }
     // An empty code means the default currency.
@@ -58,12 +63,10 @@ private:
     int m_revision = 0;
 };
 
-// The one money format of every screen: the current language and, unless `currency` names
-// another, the business currency. GUI thread.
-[[nodiscard]] inline QString formatMoney(qint64 minor, const QString &currency = QString())
-{
-    return Money::instance()->format(minor, currency);
-}
+// The one money format of every screen: the container's language and, unless `currency` names
+// another, the business currency; without a container the process locale and the default
+// currency. GUI thread.
+[[nodiscard]] QString formatMoney(AppContainer *container, qint64 minor, const QString &currency = QString());
 
 // Typed amounts stop here: sums of ten lines stay far inside 64 bits.
 inline constexpr qint64 kMaxMoneyMinor = 1'000'000'000'000;

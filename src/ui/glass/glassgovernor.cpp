@@ -1,7 +1,10 @@
 #include "glass/glassgovernor.h"
 
+#include "container/appcontainer.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace pelvo {
@@ -26,7 +29,13 @@ GlassGovernor::GlassGovernor(QQuickItem *parent)
     : QQuickItem(parent)
     , m_finisher(finishOpenGLFrame)
 {
-    setHolder(GlassQualityNotifier::instance());
+}
+
+void GlassGovernor::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (!m_holder)
+        setHolder(GlassQualityNotifier::of(AppContainer::of(qmlEngine(this))));
 }
 
 void GlassGovernor::setFrameFinisher(FrameFinisher finisher)

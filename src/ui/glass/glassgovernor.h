@@ -47,6 +47,8 @@ signals:
     void framesSeenChanged();
 
 protected:
+    // The engine's container's holder, unless one was set.
+    void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:

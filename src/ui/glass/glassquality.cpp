@@ -49,26 +49,26 @@ GlassQualityNotifier::GlassQualityNotifier(QSettings *preferences, QString build
     start();
 }
 
-GlassQualityNotifier *GlassQualityNotifier::instance()
+GlassQualityNotifier *GlassQualityNotifier::of(AppContainer *container)
 {
-    if (s_instance)
+    if (!container) {
+        // A page shown without a container (a test of the kit) gets one without preferences.
+        if (!s_instance) {
+            s_instance = new GlassQualityNotifier(nullptr, QStringLiteral(PELVO_GLASS_QUALITY), DesktopSettings::instance(),
+                                                  QCoreApplication::instance());
+            QObject::connect(s_instance, &QObject::destroyed, [] { s_instance = nullptr; });
+        }
         return s_instance;
-    AppContainer *container = AppContainer::instance();
-    if (container && (s_instance = container->service<GlassQualityNotifier>()))
-        return s_instance;
-    s_instance = new GlassQualityNotifier(container ? container->preferences() : nullptr,
-                                          QStringLiteral(PELVO_GLASS_QUALITY), DesktopSettings::instance());
-    if (container)
-        container->addService(s_instance);
-    else
-        s_instance->setParent(QCoreApplication::instance());
-    QObject::connect(s_instance, &QObject::destroyed, [] { s_instance = nullptr; });
-    return s_instance;
+    }
+    if (auto *existing = container->service<GlassQualityNotifier>())
+        return existing;
+    return container->addService(new GlassQualityNotifier(container->preferences(), QStringLiteral(PELVO_GLASS_QUALITY),
+                                                          DesktopSettings::instance()));
 }
 
-GlassQualityNotifier *GlassQualityNotifier::create(QQmlEngine *, QJSEngine *)
+GlassQualityNotifier *GlassQualityNotifier::create(QQmlEngine *engine, QJSEngine *)
 {
-    GlassQualityNotifier *n = instance();
+    GlassQualityNotifier *n = of(AppContainer::of(engine));
     QJSEngine::setObjectOwnership(n, QJSEngine::CppOwnership);
     return n;
 }

@@ -12,6 +12,8 @@ class QJSEngine;
 
 namespace pelvo {
 
+class AppContainer;
+
 class DesktopSettings;
 
 // Counts slow frames after a warm-up; answers yes on the 40th slow frame of a 120-frame window.
@@ -56,8 +58,9 @@ public:
     GlassQualityNotifier(QSettings *preferences, QString buildSetting, DesktopSettings *desktop,
                          QObject *parent = nullptr);
 
-    static GlassQualityNotifier *instance();
-    static GlassQualityNotifier *create(QQmlEngine *, QJSEngine *);
+    // The container's, made on first use.
+    static GlassQualityNotifier *of(AppContainer *container);
+    static GlassQualityNotifier *create(QQmlEngine *engine, QJSEngine *);
 
     Quality quality() const { return m_quality; }
     // What a glass panel uses: solid under the desktop's high-contrast setting.

@@ -45,9 +45,8 @@ void Theme::followModeHolder()
     });
 }
 
-ThemeModeNotifier *Theme::containerModeHolder()
+ThemeModeNotifier *Theme::containerModeHolder(AppContainer *container)
 {
-    AppContainer *container = AppContainer::instance();
     ThemeModeNotifier *holder = container ? container->service<ThemeModeNotifier>() : nullptr;
     if (!holder) {
         holder = new ThemeModeNotifier(container ? container->preferences() : nullptr);
@@ -68,18 +67,22 @@ Theme *Theme::instance()
     // size from unpacking WOFF2 again.
     static const bool iconFontAdded = QFontDatabase::addApplicationFont(kIconFont) >= 0;
     Q_UNUSED(iconFontAdded);
-    s_theme = new Theme(containerModeHolder(), DesktopSettings::instance(), QCoreApplication::instance());
+    s_theme = new Theme(containerModeHolder(nullptr), DesktopSettings::instance(), QCoreApplication::instance());
     QObject::connect(s_theme, &QObject::destroyed, [] { s_theme = nullptr; });
     return s_theme;
 }
 
-Theme *Theme::create(QQmlEngine *, QJSEngine *)
+Theme *Theme::create(QQmlEngine *engine, QJSEngine *)
 {
     Theme *theme = instance();
-    // The theme outlives a container (tests start the app twice): the mode then comes from the
-    // new container's holder and preferences.
-    if (!theme->m_modeHolder) {
-        theme->m_modeHolder = containerModeHolder();
+    // The theme outlives a container (tests start the app twice): the mode comes from the
+    // engine's container's holder and preferences.
+    AppContainer *container = AppContainer::of(engine);
+    ThemeModeNotifier *holder = container ? container->service<ThemeModeNotifier>() : nullptr;
+    if (!theme->m_modeHolder || (container && theme->m_modeHolder != holder)) {
+        if (theme->m_modeHolder)
+            theme->m_modeHolder->disconnect(theme);
+        theme->m_modeHolder = holder ? holder : containerModeHolder(container);
         theme->followModeHolder();
         emit theme->modeChanged();
         theme->rebuild(false);

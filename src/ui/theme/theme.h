@@ -14,6 +14,7 @@ class QJSEngine;
 
 namespace pelvo {
 
+class AppContainer;
 class DesktopSettings;
 
 // The current theme for QML: the palette of the effective brightness (animated over 200 ms when it
@@ -103,7 +104,7 @@ signals:
 private:
     void rebuild(bool animate);
     void followModeHolder();
-    static ThemeModeNotifier *containerModeHolder();
+    static ThemeModeNotifier *containerModeHolder(AppContainer *container);
 
     QPointer<ThemeModeNotifier> m_modeHolder;
     QPointer<DesktopSettings> m_desktop;

@@ -76,16 +76,6 @@ StaffRepository::StaffRepository(ApiClient *api, QObject *parent)
 {
 }
 
-StaffRepository::StaffRepository(AppContainer *container)
-    : StaffRepository(container->apiClient(), container)
-{
-}
-
-StaffRepository *StaffRepository::of(AppContainer *container)
-{
-    return container->ensureService<StaffRepository>();
-}
-
 QCoro::Task<ApiResult<QList<StaffMember>>> StaffRepository::listStaff()
 {
     auto task = api::getList<StaffMember>(m_api, QStringLiteral("/staff"), {}, &StaffMember::fromJson);

@@ -44,9 +44,6 @@ class StaffRepository : public QObject
 
 public:
     explicit StaffRepository(ApiClient *api, QObject *parent = nullptr);
-    // The container's own, over its client (for AppContainer::ensureService).
-    explicit StaffRepository(AppContainer *container);
-    static StaffRepository *of(AppContainer *container);
 
     [[nodiscard]] QCoro::Task<ApiResult<QList<StaffMember>>> listStaff();
     [[nodiscard]] QCoro::Task<ApiResult<StaffCredentials>> createStaff(QString email, QString name, Role role, QStringList branchIds,

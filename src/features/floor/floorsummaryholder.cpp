@@ -1,4 +1,4 @@
-#include "providers/floorsummaryholder.h"
+#include "floorsummaryholder.h"
 
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
