@@ -72,9 +72,9 @@ class TestE2ELegibility : public QObject
             if (!QTest::qWaitFor([&] { return (item = anywhere(app, how)) != nullptr; }, 8000) || !e2e::click(item))
                 return false;
         } else if (how == u"OrderRoute") {
-            if (!app->container()->navigator()->push(how, {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}}))
+            if (!app.container()->navigator()->push(how, {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}}))
                 return false;
-        } else if (!app->container()->navigator()->push(how)) {
+        } else if (!app.container()->navigator()->push(how)) {
             return false;
         }
         QQuickItem *m = nullptr;

@@ -207,7 +207,7 @@ private slots:
         const QPointF first = area->mapToScene(QPointF(area->width() / 14, area->height() / 2));
         QTest::mousePress(app->window(), Qt::LeftButton, {}, first.toPoint());
         QTRY_COMPARE(model->chart()->selectedIndex(), 0);
-        QVERIFY(model->chart()->header().contains(formatMoney(model->chart()->values().at(0), "TRY")));
+        QVERIFY(model->chart()->header().contains(formatMoney(app->container(), model->chart()->values().at(0), "TRY")));
         QTest::mouseRelease(app->window(), Qt::LeftButton, {}, first.toPoint());
         QTRY_COMPARE(model->chart()->selectedIndex(), -1);
         QCOMPARE(model->chart()->header(), best);
