@@ -25,7 +25,7 @@ Item {
             if (!chime)
                 return
             if (chimeSound.item) {
-                chimeSound.item.play()
+                (chimeSound.item as ShellChime).play()
             } else {
                 page.chimePending = true
                 chimeSound.active = true
@@ -51,7 +51,7 @@ Item {
         onLoaded: {
             if (page.chimePending) {
                 page.chimePending = false
-                item.play()
+                (item as ShellChime).play()
             }
         }
     }
