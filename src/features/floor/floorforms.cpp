@@ -6,25 +6,18 @@
 #include "providers/tablesnotifier.h"
 #include "repositories/tables/tablesrepository.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 
 AddTableForm::AddTableForm(QObject *parent)
-    : QObject(parent)
+    : FormBase(parent)
 {
 }
 
 AddTableForm::AddTableForm(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : FormBase(parent)
 {
-}
-
-void AddTableForm::componentComplete()
-{
-    if (!m_container)
-        m_container = AppContainer::of(qmlEngine(this));
+    attach(container);
 }
 
 void AddTableForm::setBranchId(const QString &id)
@@ -51,14 +44,6 @@ void AddTableForm::setArea(const QString &area)
     emit changed();
 }
 
-void AddTableForm::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
 void AddTableForm::save()
 {
     (void)saveNow();
@@ -66,7 +51,7 @@ void AddTableForm::save()
 
 QCoro::Task<bool> AddTableForm::saveNow()
 {
-    if (m_busy || !m_container)
+    if (busy() || !m_container)
         co_return false;
     setBusy(true);
     QPointer<AddTableForm> self(this);

@@ -8,7 +8,6 @@
 #include "providers/tablesnotifier.h"
 #include "session/access.h"
 
-#include <QQmlEngine>
 
 namespace pelvo {
 
@@ -38,12 +37,13 @@ QList<RecordListModel<FloorArea>::Role> areaRoles()
 FloorViewModel::FloorViewModel(QObject *parent)
     : FloorViewModel(nullptr, parent)
 {
-    // Made by QML: the container comes from the engine once the component is complete.
+    // Made by QML: the container comes from the engine in classBegin(), and the layout waits
+    // until the properties are set.
     m_complete = false;
 }
 
 FloorViewModel::FloorViewModel(AppContainer *container, QObject *parent)
-    : QObject(parent)
+    : ViewModelBase(parent)
     , m_tiles(new RecordListModel<FloorTile>(tileRoles(), this, [](const FloorTile &t) { return t.id; }))
     , m_areas(new RecordListModel<FloorArea>(areaRoles(), this, [](const FloorArea &a) { return a.name; }))
 {
@@ -57,24 +57,15 @@ FloorViewModel::~FloorViewModel()
         m_clock->unwatch();
 }
 
-void FloorViewModel::classBegin()
-{
-    m_complete = false;
-}
-
-void FloorViewModel::componentComplete()
+void FloorViewModel::start()
 {
     m_complete = true;
-    if (!m_container)
-        attach(AppContainer::of(qmlEngine(this)));
     rebuild();
 }
 
-void FloorViewModel::attach(AppContainer *container)
+void FloorViewModel::attached(AppContainer *container)
 {
-    m_container = container;
-    if (!m_container)
-        return;
+    Q_UNUSED(container)
     m_clock = m_container->floorClock();
     m_clock->watch();
     m_watching = true;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "floorlayout.h"
+#include "forms/viewmodelbase.h"
 #include "models/keyedlistmodel.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace pelvo {
@@ -18,10 +18,9 @@ class TablesNotifier;
 // The floor screen's logic: the figures of the header, which tables show under the filter, their
 // areas and the grid they stand in, what the user may do, and where a tapped table leads. The
 // screen hands in the branch's tables holder (from its lease) and the width it has.
-class FloorViewModel : public QObject, public QQmlParserStatus
+class FloorViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QObject *tables READ tablesObject WRITE setTablesObject NOTIFY tablesChanged)
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY branchIdChanged)
@@ -64,9 +63,6 @@ public:
     // Outside QML (tests, benchmarks): the container is handed in; null runs without one.
     FloorViewModel(AppContainer *container, QObject *parent);
     ~FloorViewModel() override;
-
-    void classBegin() override;
-    void componentComplete() override;
 
     QObject *tablesObject() const;
     void setTablesObject(QObject *tables);
@@ -138,15 +134,17 @@ signals:
     void userChanged();
     void areasChanged();
 
+protected:
+    void attached(AppContainer *container) override;
+    void start() override;
+
 private:
-    void attach(AppContainer *container);
     void rebuild();
     QList<TableInfo> currentTables() const;
     QDateTime currentNow() const;
     std::chrono::microseconds currentThreshold() const;
     bool openBillFlag() const;
 
-    QPointer<AppContainer> m_container;
     QPointer<FloorClock> m_clock;
     QPointer<AttentionThresholdProvider> m_threshold;
     QPointer<TablesNotifier> m_holder;
@@ -163,6 +161,7 @@ private:
     std::optional<std::chrono::microseconds> m_fixedThreshold;
     qreal m_wheelPull = 0;
     bool m_watching = false;
+    // Off while QML sets the properties: no layout is made before they are all known.
     bool m_complete = true;
 };
 

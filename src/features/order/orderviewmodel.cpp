@@ -14,7 +14,6 @@
 #include "providers/tablesnotifier.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 #include <cmath>
 
 namespace pelvo {
@@ -72,8 +71,7 @@ OrderViewModel::OrderViewModel(QObject *parent)
 }
 
 OrderViewModel::OrderViewModel(AppContainer *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModelBase(parent)
     , m_rows(new RecordListModel<MenuRow>({{"id", [](const MenuRow &r) { return r.id; }},
                                            {"kind", [](const MenuRow &r) { return r.kind; }},
                                            {"categoryId", [](const MenuRow &r) { return r.categoryId; }},
@@ -88,8 +86,10 @@ OrderViewModel::OrderViewModel(AppContainer *container, QObject *parent)
                                              {"lineTotal", [](const CartLine &l) { return double(lineTotal(l)); }}},
                                             this, [](const CartLine &l) { return l.product().id(); }))
 {
-    if (m_container)
+    if (container) {
+        attach(container);
         m_complete = true;
+    }
 }
 
 OrderViewModel::~OrderViewModel()
@@ -98,12 +98,7 @@ OrderViewModel::~OrderViewModel()
         disconnect(c);
 }
 
-void OrderViewModel::classBegin()
-{
-    m_container = AppContainer::of(qmlEngine(this));
-}
-
-void OrderViewModel::componentComplete()
+void OrderViewModel::start()
 {
     m_complete = true;
     bind();

@@ -2,13 +2,13 @@
 
 #include "cartnotifier.h"
 #include "container/family.h"
+#include "forms/viewmodelbase.h"
 #include "models/keyedlistmodel.h"
 #include "records/catalogue.h"
 #include "records/floor.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,10 +50,9 @@ struct MenuRow {
 // The order page's logic: what the content shows, the menu rows for the search and the width,
 // the cart's lines, the subtitle, the send flow and its toasts, and the leave rule. The page
 // gives the table, the branch, its search text and its geometry.
-class OrderViewModel : public QObject, public QQmlParserStatus
+class OrderViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString tableId READ tableId WRITE setTableId NOTIFY keysChanged)
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY keysChanged)
@@ -99,9 +98,6 @@ public:
     explicit OrderViewModel(QObject *parent = nullptr);
     OrderViewModel(AppContainer *container, QObject *parent);
     ~OrderViewModel() override;
-
-    void classBegin() override;
-    void componentComplete() override;
 
     QString tableId() const { return m_tableId; }
     void setTableId(const QString &id);
@@ -177,6 +173,9 @@ signals:
     void billChanged();
     void toast(const QString &message, bool isError);
 
+protected:
+    void start() override;
+
 private:
     void bind();
     void rebuild();
@@ -186,7 +185,6 @@ private:
     const Product *findProduct(const QString &id) const;
     QVariantMap cell(const Product &p) const;
 
-    QPointer<AppContainer> m_container;
     QString m_tableId, m_branchId, m_tableName, m_search;
     qreal m_width = 0, m_windowWidth = 0, m_textScale = 1, m_nameLine = 18, m_priceLine = 18;
     bool m_tableGone = false;
