@@ -12,21 +12,8 @@
 namespace pelvo {
 
 StaffCreateModel::StaffCreateModel(QObject *parent)
-    : FormBase(parent)
+    : StaffFormBase(parent)
 {
-}
-
-void StaffCreateModel::attached(AppContainer *container)
-{
-    FormBase::attached(container);
-    setContext(StaffContext::of(container));
-}
-
-void StaffCreateModel::setContext(StaffContext context)
-{
-    m_context = std::move(context);
-    setTranslator(m_context.translator);
-    startForm();
 }
 
 void StaffCreateModel::startForm()

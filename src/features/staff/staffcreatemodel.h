@@ -1,7 +1,6 @@
 #pragma once
 
-#include "forms/formbase.h"
-#include "staffcontext.h"
+#include "staffformbase.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -12,7 +11,7 @@ namespace pelvo {
 // presenter; while the request runs the form is disabled and its sheet cannot be dismissed.
 // When the reply is lost and the reloaded list shows the account, its password is lost with it:
 // the form says so and offers the password reset of that member, which gives new credentials.
-class StaffCreateModel : public pelvo::FormBase
+class StaffCreateModel : public pelvo::StaffFormBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,7 +37,6 @@ class StaffCreateModel : public pelvo::FormBase
 
 public:
     explicit StaffCreateModel(QObject *parent = nullptr);
-    void setContext(StaffContext context);
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -76,17 +74,14 @@ signals:
     void closeRequested();
 
 protected:
-    void attached(AppContainer *container) override;
-    QString describeError(const ApiError &error) const override { return m_context.errorText(error); }
+    void startForm() override;
 
 private:
-    void startForm();
     QCoro::Task<void> run();
     QCoro::Task<void> runReset();
     // After a lost reply: the member with the typed address, if the reloaded list has one.
     QCoro::Task<Settled> findCreated(QString email);
 
-    StaffContext m_context;
     QList<Role> m_roles;
     QList<Branch> m_offered;
     QString m_name;

@@ -13,21 +13,8 @@
 namespace pelvo {
 
 StaffDetailModel::StaffDetailModel(QObject *parent)
-    : FormBase(parent)
+    : StaffFormBase(parent)
 {
-}
-
-void StaffDetailModel::attached(AppContainer *container)
-{
-    FormBase::attached(container);
-    setContext(StaffContext::of(container));
-}
-
-void StaffDetailModel::setContext(StaffContext context)
-{
-    m_context = std::move(context);
-    setTranslator(m_context.translator);
-    startForm();
 }
 
 void StaffDetailModel::setMemberId(const QString &id)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "forms/formbase.h"
-#include "staffcontext.h"
+#include "staffformbase.h"
 
 #include <QObject>
 #include <QSet>
@@ -11,7 +10,7 @@ namespace pelvo {
 
 // The detail and edit sheet of one member. Editable members get the form; the save sends only
 // what changed. While a request runs everything is disabled and the sheet cannot be dismissed.
-class StaffDetailModel : public pelvo::FormBase
+class StaffDetailModel : public pelvo::StaffFormBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +44,6 @@ class StaffDetailModel : public pelvo::FormBase
 
 public:
     explicit StaffDetailModel(QObject *parent = nullptr);
-    void setContext(StaffContext context);
 
     QString memberId() const { return m_member ? m_member->id() : m_memberId; }
     void setMemberId(const QString &id);
@@ -99,16 +97,13 @@ signals:
     void activityRequested(const QString &memberId);
 
 protected:
-    void attached(AppContainer *container) override;
-    QString describeError(const ApiError &error) const override { return m_context.errorText(error); }
+    void startForm() override;
 
 private:
-    void startForm();
     QCoro::Task<void> runSave(StaffUpdate update);
     QCoro::Task<void> runRemove();
     QCoro::Task<void> runReset();
 
-    StaffContext m_context;
     QString m_memberId;
     std::optional<StaffMember> m_member;
     std::optional<AppUser> m_user;
