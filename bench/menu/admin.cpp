@@ -5,6 +5,7 @@
 // Run under a display: xvfb-run -a build/bench/menu/bench_menu_admin
 #include "e2ehost.h"
 #include "menubench.h"
+#include "menuviewmodel.h"
 #include "photopicker.h"
 #include "providers/catalogholders.h"
 #include "providers/catalogservices.h"
@@ -133,7 +134,7 @@ int main(int argc, char **argv)
     const double oursShow = untilFrame(window, opened, [&] {
         QQuickItem *page = e2e::shown(window->contentItem(), QStringLiteral("menuScreen"));
         vm = page ? page->findChild<QObject *>(QStringLiteral("menuViewModel")) : nullptr;
-        return vm && vm->property("bodyState").toString() == u"sections" && e2e::shown(window->contentItem(), QStringLiteral("menuProduct_pr_0"));
+        return vm && vm->property("bodyState").value<MenuAdminViewModel::BodyState>() == MenuAdminViewModel::BodyState::Sections && e2e::shown(window->contentItem(), QStringLiteral("menuProduct_pr_0"));
     });
     std::printf("the page's lists loaded beforehand in %.1f ms (not in the menu page's time)\n", requestMs);
     if (!vm)

@@ -6,6 +6,7 @@
 #include "e2ehost.h"
 #include "menubench.h"
 #include "navigation/navigator.h"
+#include "orderviewmodel.h"
 #include "providers/catalogholders.h"
 #include "providers/catalogservices.h"
 #include "repositories/catalog/catalogrepository.h"
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
     const double oursShow = untilFrame(window, pushed, [&] {
         QQuickItem *page = e2e::shown(window->contentItem(), QStringLiteral("orderScreen"));
         vm = page ? page->findChild<QObject *>(QStringLiteral("orderViewModel")) : nullptr;
-        return vm && vm->property("content").toString() == u"sections";
+        return vm && vm->property("content").value<OrderViewModel::Content>() == OrderViewModel::Content::Sections;
     }) - requestMs;
     std::printf("the products request alone: %.1f ms (left out of the order page's time)\n", requestMs);
 

@@ -5,6 +5,7 @@
 #include "navigation/navigator.h"
 #include "realtime/realtimeservice.h"
 #include "receivablesservices.h"
+#include "receivablesviewmodel.h"
 #include "startup/appstartup.h"
 #include "theme/theme.h"
 
@@ -176,7 +177,7 @@ private slots:
         QVERIFY(app->container()->navigator()->pop());
         QTRY_VERIFY_WITH_TIMEOUT(!ReceivablesServices::of(app->container())->peekReceivables(), 8000);
         QVERIFY(app->container()->navigator()->push(QStringLiteral("ReceivablesRoute")));
-        QTRY_VERIFY_WITH_TIMEOUT(viewModel(*app) && viewModel(*app)->property("bodyState").toString() == u"content", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel(*app) && viewModel(*app)->property("bodyState").value<ReceivablesViewModel::BodyState>() == ReceivablesViewModel::BodyState::Content, 10000);
         QCOMPARE(viewModel(*app)->property("status").toString(), QString("open"));
         QVERIFY(!card(*app, id));
     }

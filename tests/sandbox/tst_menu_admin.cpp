@@ -318,7 +318,7 @@ private slots:
         admin.start(f, false);
         admin.container->selectedBranch()->select("br_1");
         MenuAdminViewModel page(admin.container.get(), nullptr);
-        QTRY_COMPARE(page.bodyState(), QStringLiteral("sections"));
+        QTRY_COMPARE(page.bodyState(), MenuAdminViewModel::BodyState::Sections);
         const int rows = page.rows()->count();
         QStringList toasts;
         connect(&page, &MenuAdminViewModel::toast, this, [&](const QString &m, bool) { toasts << m; });
@@ -327,7 +327,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!toasts.isEmpty(), 5000);
         QTest::qWait(200);
         QCOMPARE(toasts, QStringList{"errors.generic"});
-        QCOMPARE(page.bodyState(), QStringLiteral("sections"));
+        QCOMPARE(page.bodyState(), MenuAdminViewModel::BodyState::Sections);
         QCOMPARE(page.rows()->count(), rows);
     }
 

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!model.tableGone());
         QTRY_VERIFY(m_container->tablesHolders()->family().peek(QStringLiteral("br_1"))->isReady());
         QCOMPARE(model.tableGone(), gone);
-        QCOMPARE(model.content() == u"tableMissing", gone);
+        QCOMPARE(model.content() == OrderViewModel::Content::TableMissing, gone);
     }
 
     void tableTurnedInactiveElsewhereIsGoneAfterTheReload()

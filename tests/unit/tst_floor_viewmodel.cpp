@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(vm.openTotal(), 2000);
         QCOMPARE(vm.attentionCount(), 1);
         QCOMPARE(vm.areaCount(), 2);
-        QCOMPARE(vm.bodyState(), QStringLiteral("tables"));
+        QCOMPARE(vm.bodyState(), FloorViewModel::BodyState::Tables);
 
         QSignalSpy reset(vm.tiles(), &QAbstractItemModel::modelReset);
         QSignalSpy removed(vm.tiles(), &QAbstractItemModel::rowsRemoved);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(vm.tiles()->rowCount(), 2);
         QCOMPARE(vm.anchorOf(QStringLiteral("Terrace")), -1.0);
         vm.setTableList({});
-        QCOMPARE(vm.bodyState(), QStringLiteral("empty"));
+        QCOMPARE(vm.bodyState(), FloorViewModel::BodyState::Empty);
     }
 };
 

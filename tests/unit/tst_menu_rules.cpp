@@ -1,4 +1,5 @@
 #include "menurules.h"
+#include "menuviewmodel.h"
 #include "photopicker.h"
 
 #include "repositories/catalog/catalogrepository.h"
@@ -100,17 +101,17 @@ private slots:
         QTest::addColumn<int>("categories");
         QTest::addColumn<bool>("queryEmpty");
         QTest::addColumn<int>("shown");
-        QTest::addColumn<QString>("body");
-        QTest::newRow("first load") << false << false << false << 0 << true << 0 << "loading";
-        QTest::newRow("first load failed") << false << false << true << 0 << true << 0 << "error";
+        QTest::addColumn<MenuAdminViewModel::BodyState>("body");
+        QTest::newRow("first load") << false << false << false << 0 << true << 0 << MenuAdminViewModel::BodyState::Loading;
+        QTest::newRow("first load failed") << false << false << true << 0 << true << 0 << MenuAdminViewModel::BodyState::Error;
         // A failed reload keeps the list that is shown.
-        QTest::newRow("reload failed over a list") << false << true << true << 3 << true << 0 << "sections";
-        QTest::newRow("loaded empty") << false << true << false << 0 << true << 0 << "empty";
-        QTest::newRow("categories, no products") << false << true << false << 2 << true << 0 << "sections";
-        QTest::newRow("search finds") << false << true << false << 2 << false << 1 << "sections";
-        QTest::newRow("search finds nothing") << false << true << false << 2 << false << 0 << "searchEmpty";
-        QTest::newRow("reorder") << true << true << false << 2 << false << 0 << "reorder";
-        QTest::newRow("reorder without categories") << true << true << false << 0 << true << 0 << "empty";
+        QTest::newRow("reload failed over a list") << false << true << true << 3 << true << 0 << MenuAdminViewModel::BodyState::Sections;
+        QTest::newRow("loaded empty") << false << true << false << 0 << true << 0 << MenuAdminViewModel::BodyState::Empty;
+        QTest::newRow("categories, no products") << false << true << false << 2 << true << 0 << MenuAdminViewModel::BodyState::Sections;
+        QTest::newRow("search finds") << false << true << false << 2 << false << 1 << MenuAdminViewModel::BodyState::Sections;
+        QTest::newRow("search finds nothing") << false << true << false << 2 << false << 0 << MenuAdminViewModel::BodyState::SearchEmpty;
+        QTest::newRow("reorder") << true << true << false << 2 << false << 0 << MenuAdminViewModel::BodyState::Reorder;
+        QTest::newRow("reorder without categories") << true << true << false << 0 << true << 0 << MenuAdminViewModel::BodyState::Empty;
     }
     void bodyState()
     {
@@ -120,7 +121,7 @@ private slots:
         QFETCH(int, categories);
         QFETCH(bool, queryEmpty);
         QFETCH(int, shown);
-        QFETCH(QString, body);
+        QFETCH(MenuAdminViewModel::BodyState, body);
         QCOMPARE(menurules::bodyState({reorder, loaded, error, categories, queryEmpty, shown}), body);
     }
 

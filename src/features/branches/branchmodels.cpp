@@ -89,14 +89,14 @@ bool BranchesViewModel::isOwner() const
     return user && user->role() == Role::owner;
 }
 
-QString BranchesViewModel::bodyState() const
+BranchesViewModel::BodyState BranchesViewModel::bodyState() const
 {
     if (!m_container)
-        return QStringLiteral("loading");
+        return BodyState::Loading;
     const BranchListHolder *list = m_container->branchList();
     if (!list->hasData())
-        return list->isError() ? QStringLiteral("error") : QStringLiteral("loading");
-    return list->count() == 0 ? QStringLiteral("empty") : QStringLiteral("list");
+        return list->isError() ? BodyState::Error : BodyState::Loading;
+    return list->count() == 0 ? BodyState::Empty : BodyState::List;
 }
 
 QString BranchesViewModel::errorMessage() const

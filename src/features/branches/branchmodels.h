@@ -19,21 +19,26 @@ class BranchesViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
+    // QML reads the screen states by their scope.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(bool isOwner READ isOwner NOTIFY changed)
-    // error, loading, empty, list.
-    Q_PROPERTY(QString bodyState READ bodyState NOTIFY changed)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     // Roles branchId, name, slugText ("/" + slug), addressText, isActive, statusText, accessibleName.
     Q_PROPERTY(pelvo::KeyedListModel *rows READ rows CONSTANT)
 
 public:
+    // What the body shows.
+    enum class BodyState { Loading, Error, Empty, List };
+    Q_ENUM(BodyState)
+
     explicit BranchesViewModel(QObject *parent = nullptr);
     BranchesViewModel(AppContainer *container, QObject *parent);
 
 
     bool isOwner() const;
-    QString bodyState() const;
+    BodyState bodyState() const;
     QString errorMessage() const;
     bool refreshing() const;
     KeyedListModel *rows() const { return m_rows; }

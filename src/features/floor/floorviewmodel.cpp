@@ -233,15 +233,15 @@ void FloorViewModel::rebuild()
     }
 }
 
-QString FloorViewModel::bodyState() const
+FloorViewModel::BodyState FloorViewModel::bodyState() const
 {
     if (m_fixedTables)
-        return m_fixedTables->isEmpty() ? QStringLiteral("empty") : QStringLiteral("tables");
+        return m_fixedTables->isEmpty() ? BodyState::Empty : BodyState::Tables;
     if (!m_holder)
-        return QStringLiteral("loading");
+        return BodyState::Loading;
     if (!m_holder->hasData())
-        return m_holder->isError() ? QStringLiteral("error") : QStringLiteral("loading");
-    return m_holder->count() == 0 ? QStringLiteral("empty") : QStringLiteral("tables");
+        return m_holder->isError() ? BodyState::Error : BodyState::Loading;
+    return m_holder->count() == 0 ? BodyState::Empty : BodyState::Tables;
 }
 
 QString FloorViewModel::errorMessage() const

@@ -22,6 +22,8 @@ class FloorViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
+    // QML reads the screen states by their scope.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QObject *tables READ tablesObject WRITE setTablesObject NOTIFY tablesChanged)
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY branchIdChanged)
     // "all", "busy" or "free"; anything else reads as "all".
@@ -51,14 +53,17 @@ class FloorViewModel : public pelvo::ViewModelBase
     Q_PROPERTY(int attentionCount READ attentionCount NOTIFY figuresChanged)
     Q_PROPERTY(int attentionMinutes READ attentionMinutes NOTIFY figuresChanged)
 
-    // What the body shows: "loading", "error", "empty" (the branch has no tables) or "tables".
-    Q_PROPERTY(QString bodyState READ bodyState NOTIFY bodyStateChanged)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY bodyStateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY bodyStateChanged)
 
     Q_PROPERTY(bool canManageTables READ canManageTables NOTIFY userChanged)
     Q_PROPERTY(bool canSeeReports READ canSeeReports NOTIFY userChanged)
 
 public:
+    // What the body shows; Empty: the branch has no tables.
+    enum class BodyState { Loading, Error, Empty, Tables };
+    Q_ENUM(BodyState)
+
     explicit FloorViewModel(QObject *parent = nullptr);
     // Outside QML (tests, benchmarks): the container is handed in; null runs without one.
     FloorViewModel(AppContainer *container, QObject *parent);
@@ -97,7 +102,7 @@ public:
     int attentionCount() const { return int(m_figures.attention); }
     int attentionMinutes() const;
 
-    QString bodyState() const;
+    BodyState bodyState() const;
     QString errorMessage() const;
 
     bool canManageTables() const;

@@ -1,22 +1,23 @@
 #include "menurules.h"
+#include "menuviewmodel.h"
 
 #include <algorithm>
 
 namespace pelvo::menurules {
 
-QString bodyState(const BodyInputs &in)
+MenuAdminViewModel::BodyState bodyState(const BodyInputs &in)
 {
     if (in.reorderMode && in.categoryCount > 0)
-        return QStringLiteral("reorder");
+        return MenuAdminViewModel::BodyState::Reorder;
     if (in.categoriesError && !in.categoriesLoaded)
-        return QStringLiteral("error");
+        return MenuAdminViewModel::BodyState::Error;
     if (in.categoryCount > 0 && (in.queryEmpty || in.shownProductCount > 0))
-        return QStringLiteral("sections");
+        return MenuAdminViewModel::BodyState::Sections;
     if (in.categoryCount > 0)
-        return QStringLiteral("searchEmpty");
+        return MenuAdminViewModel::BodyState::SearchEmpty;
     if (!in.categoriesLoaded)
-        return QStringLiteral("loading");
-    return QStringLiteral("empty");
+        return MenuAdminViewModel::BodyState::Loading;
+    return MenuAdminViewModel::BodyState::Empty;
 }
 
 QList<Product> searchProducts(const QList<Product> &products, const QString &query)

@@ -15,8 +15,7 @@ enum class EditorAction { save, remove };
 
 namespace menurules {
 
-// The body of the menu page, by the first rule that applies: "reorder", "error" (only while no
-// list was ever loaded), "sections", "searchEmpty", "loading", "empty".
+// What the body of the menu page is chosen from (menurules::bodyState, in menuviewmodel.h).
 struct BodyInputs {
     bool reorderMode = false;
     bool categoriesLoaded = false; // a list is held, maybe from before
@@ -25,7 +24,6 @@ struct BodyInputs {
     bool queryEmpty = true;
     int shownProductCount = 0;
 };
-[[nodiscard]] QString bodyState(const BodyInputs &in);
 
 // The products whose name holds the query, case folded the Turkish way too; all for a blank query.
 [[nodiscard]] QList<Product> searchProducts(const QList<Product> &products, const QString &query);

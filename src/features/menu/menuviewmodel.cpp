@@ -172,7 +172,7 @@ void MenuAdminViewModel::setSearchText(const QString &text)
     rebuild();
 }
 
-QString MenuAdminViewModel::bodyState() const
+MenuAdminViewModel::BodyState MenuAdminViewModel::bodyState() const
 {
     menurules::BodyInputs in;
     in.reorderMode = m_reorderMode;

@@ -56,10 +56,12 @@ class MenuAdminViewModel : public pelvo::FormBase
 {
     Q_OBJECT
     QML_ELEMENT
+    // QML reads the screen states by their scope.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString branchId READ branchId NOTIFY branchChanged)
     Q_PROPERTY(bool hasBranch READ hasBranch NOTIFY branchChanged)
-    Q_PROPERTY(QString bodyState READ bodyState NOTIFY shownChanged)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY shownChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY shownChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY shownChanged)
     Q_PROPERTY(int categoryCount READ categoryCount NOTIFY shownChanged)
@@ -85,6 +87,10 @@ class MenuAdminViewModel : public pelvo::FormBase
     Q_PROPERTY(QString effectiveCategoryId READ effectiveCategoryId NOTIFY selectionChanged)
 
 public:
+    // What the body shows, by the rule of menurules::bodyState.
+    enum class BodyState { Reorder, Error, Sections, SearchEmpty, Loading, Empty };
+    Q_ENUM(BodyState)
+
     explicit MenuAdminViewModel(QObject *parent = nullptr);
     MenuAdminViewModel(AppContainer *container, QObject *parent);
     ~MenuAdminViewModel() override;
@@ -93,7 +99,7 @@ public:
     void setSearchText(const QString &text);
     QString branchId() const { return m_branchId; }
     bool hasBranch() const { return !m_branchId.isEmpty(); }
-    QString bodyState() const;
+    BodyState bodyState() const;
     QString errorMessage() const;
     bool refreshing() const;
     int categoryCount() const { return int(categories().size()); }
@@ -193,5 +199,13 @@ private:
     QVariantList m_sections;
     QList<Product> m_shown;
 };
+
+namespace menurules {
+
+// The body of the menu page, by the first rule that applies: Reorder, Error (only while no list
+// was ever loaded), Sections, SearchEmpty, Loading, Empty.
+[[nodiscard]] MenuAdminViewModel::BodyState bodyState(const BodyInputs &in);
+
+} // namespace menurules
 
 } // namespace pelvo

@@ -240,21 +240,21 @@ void OrderViewModel::syncTableGone()
     setTableGone(tableGoneFrom(tables->tables(), m_tableId));
 }
 
-QString OrderViewModel::content() const
+OrderViewModel::Content OrderViewModel::content() const
 {
     // A table deleted on another terminal answers its bill with not_found.
     if (m_tableGone || (m_bill && m_bill->isError() && m_bill->errorCode() == u"not_found"))
-        return u"tableMissing"_s;
+        return Content::TableMissing;
     BranchProductsHolder *products = m_products.get();
     if (!products || (!products->hasData() && products->isLoading()))
-        return u"loading"_s;
+        return Content::Loading;
     if (!products->hasData())
-        return u"error"_s;
+        return Content::Error;
     if (m_search.trimmed().isEmpty() && m_categories && !m_categories->hasData() && m_categories->isLoading())
-        return u"loading"_s;
+        return Content::Loading;
     if (m_shown.isEmpty())
-        return u"empty"_s;
-    return m_search.trimmed().isEmpty() ? u"sections"_s : u"search"_s;
+        return Content::Empty;
+    return m_search.trimmed().isEmpty() ? Content::Sections : Content::Search;
 }
 
 QString OrderViewModel::errorMessage() const
@@ -289,7 +289,7 @@ QVariantMap OrderViewModel::cell(const Product &p) const
 
 void OrderViewModel::rebuild()
 {
-    const QString before = content();
+    const Content before = content();
     QList<const Product *> shown;
     if (m_products && m_products->data()) {
         const QString needle = foldForSearch(m_search.trimmed());

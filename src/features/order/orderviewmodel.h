@@ -54,6 +54,8 @@ class OrderViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
+    // QML reads the screen states by their scope.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QString tableId READ tableId WRITE setTableId NOTIFY keysChanged)
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY keysChanged)
     Q_PROPERTY(QString tableName READ tableName WRITE setTableName NOTIFY keysChanged)
@@ -75,8 +77,7 @@ class OrderViewModel : public pelvo::ViewModelBase
     Q_PROPERTY(qreal tileHeight READ tileHeight NOTIFY layoutChanged)
     Q_PROPERTY(int nameLines READ nameLines NOTIFY layoutChanged)
 
-    // "tableMissing", "loading", "error", "empty", "search" or "sections".
-    Q_PROPERTY(QString content READ content NOTIFY contentChanged)
+    Q_PROPERTY(Content content READ content NOTIFY contentChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY contentChanged)
     // The menu as rows; roles id, kind, categoryId, label, icon, cells. A cell is a map of
     // id, name, price, imageUrl, soldOut, quantity, pair, letter, accessibleName.
@@ -95,6 +96,10 @@ class OrderViewModel : public pelvo::ViewModelBase
     Q_PROPERTY(double billTotal READ billTotal NOTIFY billChanged)
 
 public:
+    // What the content shows; TableMissing: the table is gone or its bill answers not found.
+    enum class Content { TableMissing, Loading, Error, Empty, Search, Sections };
+    Q_ENUM(Content)
+
     explicit OrderViewModel(QObject *parent = nullptr);
     OrderViewModel(AppContainer *container, QObject *parent);
     ~OrderViewModel() override;
@@ -126,7 +131,7 @@ public:
     qreal tileWidth() const { return m_tileWidth; }
     qreal tileHeight() const { return m_tileHeight; }
     int nameLines() const { return ordergrid::nameLines(m_tileWidth); }
-    QString content() const;
+    Content content() const;
     QString errorMessage() const;
     KeyedListModel *rows() const { return m_rows; }
     QVariantList sections() const { return m_sections; }

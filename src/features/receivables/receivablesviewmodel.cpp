@@ -132,13 +132,13 @@ void ReceivablesViewModel::setStatus(const QString &status)
         m_controller->setStatus(status);
 }
 
-QString ReceivablesViewModel::bodyState() const
+ReceivablesViewModel::BodyState ReceivablesViewModel::bodyState() const
 {
     if (!m_controller || !m_controller->branchId())
-        return QStringLiteral("noBranch");
+        return BodyState::NoBranch;
     if (!m_controller->hasData())
-        return m_controller->isError() ? QStringLiteral("error") : QStringLiteral("loading");
-    return m_controller->data()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("content");
+        return m_controller->isError() ? BodyState::Error : BodyState::Loading;
+    return m_controller->data()->isEmpty() ? BodyState::Empty : BodyState::Content;
 }
 
 QString ReceivablesViewModel::errorMessage() const
@@ -153,7 +153,7 @@ bool ReceivablesViewModel::refreshing() const
 
 bool ReceivablesViewModel::showTotal() const
 {
-    return bodyState() == u"content" && status() == u"open";
+    return bodyState() == BodyState::Content && status() == u"open";
 }
 
 qint64 ReceivablesViewModel::totalOpen() const

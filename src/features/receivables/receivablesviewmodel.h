@@ -46,9 +46,10 @@ class ReceivablesViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
+    // QML reads the screen states by their scope.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY changed)
-    // noBranch, loading, error, empty, content.
-    Q_PROPERTY(QString bodyState READ bodyState NOTIFY changed)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(bool showTotal READ showTotal NOTIFY changed)
@@ -58,13 +59,17 @@ class ReceivablesViewModel : public pelvo::ViewModelBase
     Q_PROPERTY(pelvo::KeyedListModel *rows READ rows CONSTANT)
 
 public:
+    // What the body shows; NoBranch: no branch is selected.
+    enum class BodyState { NoBranch, Loading, Error, Empty, Content };
+    Q_ENUM(BodyState)
+
     explicit ReceivablesViewModel(QObject *parent = nullptr);
     ReceivablesViewModel(AppContainer *container, QObject *parent);
     ~ReceivablesViewModel() override;
 
     QString status() const;
     void setStatus(const QString &status);
-    QString bodyState() const;
+    BodyState bodyState() const;
     QString errorMessage() const;
     bool refreshing() const;
     bool showTotal() const;

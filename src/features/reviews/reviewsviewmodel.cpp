@@ -235,15 +235,15 @@ bool ReviewsViewModel::featureOn() const
     return !m_container || m_container->remoteConfig()->config().featureEnabled(Feature::reviews);
 }
 
-QString ReviewsViewModel::bodyState() const
+ReviewsViewModel::BodyState ReviewsViewModel::bodyState() const
 {
     if (!featureOn())
-        return QStringLiteral("disabled");
+        return BodyState::Disabled;
     if (!m_controller)
-        return QStringLiteral("loading");
+        return BodyState::Loading;
     if (m_controller->isError() && !m_controller->hasData())
-        return QStringLiteral("error");
-    return m_controller->hasData() ? QStringLiteral("content") : QStringLiteral("loading");
+        return BodyState::Error;
+    return m_controller->hasData() ? BodyState::Content : BodyState::Loading;
 }
 
 QString ReviewsViewModel::errorMessage() const

@@ -61,9 +61,10 @@ class ReviewsViewModel : public pelvo::FormBase
 {
     Q_OBJECT
     QML_ELEMENT
+    // QML reads the screen states by their scope.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(bool featureOn READ featureOn NOTIFY changed)
-    // disabled, error, loading, content.
-    Q_PROPERTY(QString bodyState READ bodyState NOTIFY changed)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
@@ -86,12 +87,16 @@ class ReviewsViewModel : public pelvo::FormBase
     Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
+    // What the body shows; Disabled: the feature is switched off.
+    enum class BodyState { Disabled, Error, Loading, Content };
+    Q_ENUM(BodyState)
+
     explicit ReviewsViewModel(QObject *parent = nullptr);
     ReviewsViewModel(AppContainer *container, QObject *parent);
     ~ReviewsViewModel() override;
 
     bool featureOn() const;
-    QString bodyState() const;
+    BodyState bodyState() const;
     QString errorMessage() const;
     bool refreshing() const;
     bool hasMore() const;

@@ -119,15 +119,15 @@ QList<TableInfo> TablesAdminViewModel::shown() const
     return m_holder ? m_holder->tables() : QList<TableInfo>{};
 }
 
-QString TablesAdminViewModel::bodyState() const
+TablesAdminViewModel::BodyState TablesAdminViewModel::bodyState() const
 {
     if (!m_holder)
-        return QStringLiteral("loading");
+        return BodyState::Loading;
     if (!m_localOrder && !m_holder->hasData())
-        return m_holder->isError() ? QStringLiteral("error") : QStringLiteral("loading");
+        return m_holder->isError() ? BodyState::Error : BodyState::Loading;
     if (shown().isEmpty())
-        return QStringLiteral("empty");
-    return m_reordering ? QStringLiteral("reorder") : QStringLiteral("list");
+        return BodyState::Empty;
+    return m_reordering ? BodyState::Reorder : BodyState::List;
 }
 
 QString TablesAdminViewModel::errorMessage() const

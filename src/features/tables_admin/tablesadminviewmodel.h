@@ -40,10 +40,11 @@ class TablesAdminViewModel : public pelvo::FormBase
 {
     Q_OBJECT
     QML_ELEMENT
+    // QML reads the screen states by their scope.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QObject *tables READ tablesObject WRITE setTablesObject NOTIFY tablesChanged)
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY branchChanged)
-    // loading, error, empty, reorder, list; only meaningful with a branch.
-    Q_PROPERTY(QString bodyState READ bodyState NOTIFY bodyStateChanged)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY bodyStateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY bodyStateChanged)
     Q_PROPERTY(pelvo::KeyedListModel *rows READ rows CONSTANT)
     Q_PROPERTY(pelvo::KeyedListModel *reorderRows READ reorderRows CONSTANT)
@@ -59,6 +60,10 @@ class TablesAdminViewModel : public pelvo::FormBase
     Q_PROPERTY(QString branchSlug READ branchSlug NOTIFY branchChanged)
 
 public:
+    // What the body shows; only meaningful with a branch.
+    enum class BodyState { Loading, Error, Empty, Reorder, List };
+    Q_ENUM(BodyState)
+
     explicit TablesAdminViewModel(QObject *parent = nullptr);
     TablesAdminViewModel(AppContainer *container, QObject *parent);
 
@@ -66,7 +71,7 @@ public:
     void setTablesObject(QObject *tables);
     QString branchId() const { return m_branchId; }
     void setBranchId(const QString &id);
-    QString bodyState() const;
+    BodyState bodyState() const;
     QString errorMessage() const;
     KeyedListModel *rows() const { return m_rows; }
     KeyedListModel *reorderRows() const { return m_reorderRows; }

@@ -23,7 +23,7 @@ Item {
         title: Tr.t("branches.title")
         subtitle: vm.isOwner ? Tr.t("branches.subtitle") : ""
         refreshing: vm.refreshing
-        refresh: vm.isOwner && vm.bodyState === "list" ? (() => vm.refresh()) : null
+        refresh: vm.isOwner && vm.bodyState === BranchesViewModel.BodyState.List ? (() => vm.refresh()) : null
         leading: BackButton {
             objectName: "branchesBack"
             Accessible.name: Tr.t("common.back")
@@ -59,7 +59,7 @@ Item {
             }
             StateMessage {
                 objectName: "branchesError"
-                visible: vm.isOwner && vm.bodyState === "error"
+                visible: vm.isOwner && vm.bodyState === BranchesViewModel.BodyState.Error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorMessage
@@ -70,14 +70,14 @@ Item {
                 objectName: "branchesLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 48
-                visible: vm.isOwner && vm.bodyState === "loading"
+                visible: vm.isOwner && vm.bodyState === BranchesViewModel.BodyState.Loading
                 running: visible
                 Accessible.role: Accessible.Indicator
                 Accessible.name: Tr.t("common.loading")
             }
             StateMessage {
                 objectName: "branchesEmpty"
-                visible: vm.isOwner && vm.bodyState === "empty"
+                visible: vm.isOwner && vm.bodyState === BranchesViewModel.BodyState.Empty
                 width: parent.width
                 icon: "storefront"
                 title: Tr.t("branches.empty")
@@ -87,7 +87,7 @@ Item {
             Rectangle {
                 id: card
                 objectName: "branchesList"
-                visible: vm.isOwner && vm.bodyState === "list"
+                visible: vm.isOwner && vm.bodyState === BranchesViewModel.BodyState.List
                 width: parent.width
                 height: rows.height
                 radius: 24

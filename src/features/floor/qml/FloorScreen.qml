@@ -125,7 +125,7 @@ Item {
                 objectName: "floorLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 48
-                visible: !screen.listFailed && (screen.hasBranch ? floor.bodyState === "loading" : screen.branchList.loading)
+                visible: !screen.listFailed && (screen.hasBranch ? floor.bodyState === FloorViewModel.BodyState.Loading : screen.branchList.loading)
                 running: visible
                 Accessible.role: Accessible.Indicator
                 Accessible.name: Tr.t("common.loading")
@@ -149,7 +149,7 @@ Item {
             }
             StateMessage {
                 objectName: "floorTablesError"
-                visible: screen.hasBranch && floor.bodyState === "error"
+                visible: screen.hasBranch && floor.bodyState === FloorViewModel.BodyState.Error
                 width: parent.width
                 icon: "cloud_off"
                 title: floor.errorMessage
@@ -158,7 +158,7 @@ Item {
             }
             StateMessage {
                 objectName: "floorEmpty"
-                visible: screen.hasBranch && floor.bodyState === "empty"
+                visible: screen.hasBranch && floor.bodyState === FloorViewModel.BodyState.Empty
                 width: parent.width
                 icon: "table_restaurant"
                 title: Tr.t("floor.empty")
@@ -169,7 +169,7 @@ Item {
 
             Column {
                 id: content
-                visible: screen.hasBranch && floor.bodyState === "tables"
+                visible: screen.hasBranch && floor.bodyState === FloorViewModel.BodyState.Tables
                 width: parent.width
                 spacing: 0
 

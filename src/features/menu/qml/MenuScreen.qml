@@ -110,7 +110,7 @@ FocusScope {
             ListView {
                 id: jumpBar
                 objectName: "menuJumpBar"
-                visible: vm.bodyState === "sections" && vm.sections.length > 0
+                visible: vm.bodyState === MenuAdminViewModel.BodyState.Sections && vm.sections.length > 0
                 anchors.top: search.visible ? search.bottom : parent.top
                 anchors.topMargin: search.visible ? 10 : 0
                 width: parent.width
@@ -146,14 +146,14 @@ FocusScope {
                     objectName: "menuLoading"
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 48
-                    visible: vm.bodyState === "loading"
+                    visible: vm.bodyState === MenuAdminViewModel.BodyState.Loading
                     running: visible
                     Accessible.role: Accessible.Indicator
                     Accessible.name: Tr.t("common.loading")
                 }
                 StateMessage {
                     objectName: "menuError"
-                    visible: vm.bodyState === "error"
+                    visible: vm.bodyState === MenuAdminViewModel.BodyState.Error
                     width: parent.width
                     icon: "cloud_off"
                     title: vm.errorMessage
@@ -162,14 +162,14 @@ FocusScope {
                 }
                 StateMessage {
                     objectName: "menuSearchEmpty"
-                    visible: vm.bodyState === "searchEmpty"
+                    visible: vm.bodyState === MenuAdminViewModel.BodyState.SearchEmpty
                     width: parent.width
                     icon: "search_off"
                     title: Tr.t("menu.search_empty")
                 }
                 StateMessage {
                     objectName: "menuEmpty"
-                    visible: vm.bodyState === "empty"
+                    visible: vm.bodyState === MenuAdminViewModel.BodyState.Empty
                     width: parent.width
                     icon: "restaurant_menu"
                     title: Tr.t("menu.empty")
@@ -182,7 +182,7 @@ FocusScope {
                     id: list
                     objectName: "menuList"
                     anchors.fill: parent
-                    visible: vm.bodyState === "sections"
+                    visible: vm.bodyState === MenuAdminViewModel.BodyState.Sections
                     clip: true
                     model: vm.rows
                     cacheBuffer: 400
@@ -206,7 +206,7 @@ FocusScope {
 
                 ReorderPanel {
                     objectName: "menuReorderPanel"
-                    visible: vm.bodyState === "reorder"
+                    visible: vm.bodyState === MenuAdminViewModel.BodyState.Reorder
                     anchors.fill: parent
                     viewModel: vm
                 }

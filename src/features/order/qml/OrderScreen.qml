@@ -174,7 +174,7 @@ FocusScope {
             ListView {
                 id: jumpBar
                 objectName: "orderJumpBar"
-                visible: order.content === "sections" && order.sections.length > 0
+                visible: order.content === OrderViewModel.Content.Sections && order.sections.length > 0
                 width: parent.width
                 height: visible ? 40 : 0
                 orientation: ListView.Horizontal
@@ -209,14 +209,14 @@ FocusScope {
                 objectName: "orderLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 48
-                visible: order.content === "loading"
+                visible: order.content === OrderViewModel.Content.Loading
                 running: visible
                 Accessible.role: Accessible.Indicator
                 Accessible.name: Tr.t("common.loading")
             }
             StateMessage {
                 objectName: "orderProductsError"
-                visible: order.content === "error"
+                visible: order.content === OrderViewModel.Content.Error
                 x: screen.pad.left
                 width: parent.width - screen.pad.left - screen.pad.right
                 icon: "cloud_off"
@@ -226,7 +226,7 @@ FocusScope {
             }
             StateMessage {
                 objectName: "orderNoProducts"
-                visible: order.content === "empty"
+                visible: order.content === OrderViewModel.Content.Empty
                 x: screen.pad.left
                 width: parent.width - screen.pad.left - screen.pad.right
                 icon: "search_off"
@@ -234,7 +234,7 @@ FocusScope {
             }
             StateMessage {
                 objectName: "orderTableMissing"
-                visible: order.content === "tableMissing"
+                visible: order.content === OrderViewModel.Content.TableMissing
                 x: screen.pad.left
                 width: parent.width - screen.pad.left - screen.pad.right
                 icon: "table_restaurant"
@@ -246,7 +246,7 @@ FocusScope {
                 id: menu
                 objectName: "orderMenu"
                 anchors.fill: parent
-                visible: order.content === "sections" || order.content === "search"
+                visible: order.content === OrderViewModel.Content.Sections || order.content === OrderViewModel.Content.Search
                 clip: true
                 model: order.rows
                 bottomMargin: order.compact && order.itemCount > 0 ? cartBar.height + 12 + 24 : 16

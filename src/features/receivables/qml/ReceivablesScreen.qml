@@ -29,7 +29,7 @@ Item {
         anchors.fill: parent
         title: Tr.t("receivables.title")
         refreshing: vm.refreshing
-        refresh: vm.bodyState !== "noBranch" ? (() => vm.refresh()) : null
+        refresh: vm.bodyState !== ReceivablesViewModel.BodyState.NoBranch ? (() => vm.refresh()) : null
         leading: BackButton {
             objectName: "receivablesBack"
             Accessible.name: Tr.t("common.back")
@@ -60,14 +60,14 @@ Item {
 
             StateMessage {
                 objectName: "receivablesNoBranch"
-                visible: vm.bodyState === "noBranch"
+                visible: vm.bodyState === ReceivablesViewModel.BodyState.NoBranch
                 width: parent.width
                 icon: "store"
                 title: Tr.t("floor.no_branch")
             }
             StateMessage {
                 objectName: "receivablesError"
-                visible: vm.bodyState === "error"
+                visible: vm.bodyState === ReceivablesViewModel.BodyState.Error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorMessage
@@ -77,14 +77,14 @@ Item {
             BusyIndicator {
                 objectName: "receivablesLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: vm.bodyState === "loading"
+                visible: vm.bodyState === ReceivablesViewModel.BodyState.Loading
                 running: visible
                 Accessible.role: Accessible.Indicator
                 Accessible.name: Tr.t("common.loading")
             }
             StateMessage {
                 objectName: "receivablesEmpty"
-                visible: vm.bodyState === "empty"
+                visible: vm.bodyState === ReceivablesViewModel.BodyState.Empty
                 width: parent.width
                 icon: "book"
                 title: Tr.t(vm.status === "settled" ? "receivables.empty_settled" : "receivables.empty_open")
@@ -120,7 +120,7 @@ Item {
                 }
             }
             Repeater {
-                model: vm.bodyState === "content" ? vm.rows : null
+                model: vm.bodyState === ReceivablesViewModel.BodyState.Content ? vm.rows : null
                 delegate: ReceivableCard {
                     required property var model
                     width: body.width

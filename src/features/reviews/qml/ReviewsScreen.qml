@@ -75,7 +75,7 @@ Item {
 
             StateMessage {
                 objectName: "reviewsDisabled"
-                visible: vm.bodyState === "disabled"
+                visible: vm.bodyState === ReviewsViewModel.BodyState.Disabled
                 width: parent.width
                 icon: "comments_disabled"
                 title: Tr.t("reviews.disabled")
@@ -122,7 +122,7 @@ Item {
 
             StateMessage {
                 objectName: "reviewsError"
-                visible: vm.bodyState === "error"
+                visible: vm.bodyState === ReviewsViewModel.BodyState.Error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorMessage
@@ -132,27 +132,27 @@ Item {
             BusyIndicator {
                 objectName: "reviewsLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: vm.bodyState === "loading"
+                visible: vm.bodyState === ReviewsViewModel.BodyState.Loading
                 running: visible
                 Accessible.role: Accessible.Indicator
                 Accessible.name: Tr.t("common.loading")
             }
 
             ReviewSummaryPanel {
-                visible: vm.bodyState === "content"
+                visible: vm.bodyState === ReviewsViewModel.BodyState.Content
                 width: parent.width
                 summary: vm.summary
             }
             StateMessage {
                 objectName: "reviewsEmpty"
-                visible: vm.bodyState === "content" && vm.rows.count === 0
+                visible: vm.bodyState === ReviewsViewModel.BodyState.Content && vm.rows.count === 0
                 width: parent.width
                 icon: "reviews"
                 title: vm.emptyTitle
                 message: vm.emptyBody
             }
             Repeater {
-                model: vm.bodyState === "content" ? vm.rows : null
+                model: vm.bodyState === ReviewsViewModel.BodyState.Content ? vm.rows : null
                 delegate: ReviewCard {
                     required property var model
                     width: body.width
@@ -177,7 +177,7 @@ Item {
             }
             GlassButton {
                 objectName: "reviewsLoadMore"
-                visible: vm.bodyState === "content" && vm.hasMore
+                visible: vm.bodyState === ReviewsViewModel.BodyState.Content && vm.hasMore
                 enabled: !vm.loadingMore
                 anchors.horizontalCenter: parent.horizontalCenter
                 variant: GlassButton.Glass

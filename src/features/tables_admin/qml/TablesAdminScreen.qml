@@ -37,7 +37,7 @@ Item {
         title: Tr.t("tables_admin.title")
         subtitle: vm.hasBranchRecord ? Tr.t("tables_admin.subtitle", { branch: vm.branchName }) : ""
         refreshing: screen.tablesHolder ? screen.tablesHolder.refreshing : false
-        refresh: screen.hasBranch && vm.bodyState === "list" ? (() => vm.refresh()) : null
+        refresh: screen.hasBranch && vm.bodyState === TablesAdminViewModel.BodyState.List ? (() => vm.refresh()) : null
         leading: Row {
             spacing: 8
             BackButton {
@@ -82,7 +82,7 @@ Item {
                 objectName: "tablesAdminLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 48
-                visible: !screen.listFailed && (screen.hasBranch ? vm.bodyState === "loading" : screen.branchList.loading)
+                visible: !screen.listFailed && (screen.hasBranch ? vm.bodyState === TablesAdminViewModel.BodyState.Loading : screen.branchList.loading)
                 running: visible
                 Accessible.role: Accessible.Indicator
                 Accessible.name: Tr.t("common.loading")
@@ -106,7 +106,7 @@ Item {
             }
             StateMessage {
                 objectName: "tablesAdminError"
-                visible: screen.hasBranch && vm.bodyState === "error"
+                visible: screen.hasBranch && vm.bodyState === TablesAdminViewModel.BodyState.Error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorMessage
@@ -115,7 +115,7 @@ Item {
             }
             StateMessage {
                 objectName: "tablesAdminEmpty"
-                visible: screen.hasBranch && vm.bodyState === "empty"
+                visible: screen.hasBranch && vm.bodyState === TablesAdminViewModel.BodyState.Empty
                 width: parent.width
                 icon: "table_restaurant"
                 title: Tr.t("tables_admin.empty")
@@ -128,7 +128,7 @@ Item {
             Column {
                 id: content
                 objectName: "tablesAdminList"
-                visible: screen.hasBranch && vm.bodyState === "list"
+                visible: screen.hasBranch && vm.bodyState === TablesAdminViewModel.BodyState.List
                 width: parent.width
                 Repeater {
                     model: vm.rows
@@ -202,7 +202,7 @@ Item {
             Column {
                 id: reorder
                 objectName: "tablesAdminReorderList"
-                visible: screen.hasBranch && vm.bodyState === "reorder"
+                visible: screen.hasBranch && vm.bodyState === TablesAdminViewModel.BodyState.Reorder
                 width: parent.width
                 spacing: 8
                 readonly property real itemHeight: 64
