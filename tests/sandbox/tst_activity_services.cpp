@@ -2,7 +2,7 @@
 
 #include "activityactorfilter.h"
 #include "activitylogcontroller.h"
-#include "activityscreenmodel.h"
+#include "activityviewmodel.h"
 #include "activityservices.h"
 #include "providers/stafflistholder.h"
 #include "container/appcontainer.h"
@@ -192,7 +192,7 @@ private slots:
             f.fault({{"path", "/v1/staff"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 5}});
         signedInServices(0);
         StaffListHolder *staff = m_container->staffList();
-        ActivityScreenModel model;
+        ActivityViewModel model;
         model.attach(m_container.get());
         QTRY_VERIFY(staffFails ? staff->isError() : staff->isReady());
 
@@ -224,10 +224,10 @@ private slots:
     void screenBody()
     {
         ActivityServices *services = signedInServices(49);
-        ActivityScreenModel model;
+        ActivityViewModel model;
         model.attach(m_container.get());
-        QCOMPARE(model.state(), ActivityScreenModel::State::loading);
-        QTRY_COMPARE(model.state(), ActivityScreenModel::State::list);
+        QCOMPARE(model.state(), ActivityViewModel::State::loading);
+        QTRY_COMPARE(model.state(), ActivityViewModel::State::list);
         QVERIFY(model.hasMore());
         QQuickWindow window;
         QQuickItem view(window.contentItem());
@@ -241,17 +241,17 @@ private slots:
 
         // A person without entries: the empty state says so.
         services->actorFilter()->setActorId(QStringLiteral("us_4"));
-        QTRY_COMPARE(model.state(), ActivityScreenModel::State::empty);
+        QTRY_COMPARE(model.state(), ActivityViewModel::State::empty);
         QCOMPARE(model.emptyText(), QStringLiteral("activity.empty_person"));
         QVERIFY(model.hasPerson());
 
         // A first page that fails: the error with its text; retry loads it.
         f.fault({{"path", "/v1/audit-logs"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 1}});
         services->actorFilter()->clear();
-        QTRY_COMPARE(model.state(), ActivityScreenModel::State::error);
+        QTRY_COMPARE(model.state(), ActivityViewModel::State::error);
         QCOMPARE(model.errorText(), QStringLiteral("Something went wrong"));
         model.retry();
-        QTRY_COMPARE(model.state(), ActivityScreenModel::State::list);
+        QTRY_COMPARE(model.state(), ActivityViewModel::State::list);
     }
 
     void personFilterLoadsAgain()

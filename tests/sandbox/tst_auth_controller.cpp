@@ -592,10 +592,10 @@ private slots:
         auth->setTenantDeletionDate(QDateTime::currentDateTimeUtc().addDays(30));
         AccountRepository repository(f.api.get());
         CompanyDeletionController controller(&repository, auth.get());
-        CompanyDeletionBannerModel banner(&controller, auth.get(), nullptr);
+        CompanyDeletionBannerViewModel banner(&controller, auth.get(), nullptr);
         QVERIFY(banner.shown());
-        QSignalSpy toasts(&banner, &CompanyDeletionBannerModel::toastRequested);
-        QSignalSpy busy(&banner, &CompanyDeletionBannerModel::busyChanged);
+        QSignalSpy toasts(&banner, &CompanyDeletionBannerViewModel::toastRequested);
+        QSignalSpy busy(&banner, &CompanyDeletionBannerViewModel::busyChanged);
 
         run(banner.restorePressed());
         QCOMPARE(f.requests("/v1/me/company/restore").first().toObject().value("status").toInt(), scheduled ? 200 : 409);
@@ -633,7 +633,7 @@ private slots:
         auth->setTenantDeletionDate(QDateTime::currentDateTimeUtc().addDays(30));
         AccountRepository repository(f.api.get());
         CompanyDeletionController controller(&repository, auth.get());
-        CompanyDeletionBannerModel banner(&controller, auth.get(), nullptr);
+        CompanyDeletionBannerViewModel banner(&controller, auth.get(), nullptr);
         QVERIFY(!banner.shown());
     }
 

@@ -3,10 +3,10 @@
 #include "i18n/translator.h"
 #include "providers/stafflistholder.h"
 #include "repositories/staff/staffrepository.h"
-#include "staffcreatemodel.h"
+#include "staffcreateform.h"
 #include "staffcredentials.h"
-#include "staffdetailmodel.h"
-#include "staffscreenmodel.h"
+#include "staffdetailviewmodel.h"
+#include "staffviewmodel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -125,7 +125,7 @@ private slots:
         m_user = signIn(who + "@demo.pelvo.test");
         if (!selected.isEmpty())
             m_selected = selected;
-        StaffCreateModel form;
+        StaffCreateForm form;
         form.setContext(context());
         QCOMPARE(form.roles().size(), roles);
         QCOMPARE(Role(form.role()), Role::waiter);
@@ -138,7 +138,7 @@ private slots:
     {
         m_user = signIn("owner@demo.pelvo.test");
         m_selected = "br_1";
-        StaffCreateModel form;
+        StaffCreateForm form;
         form.setContext(context());
         QVERIFY(!form.canSubmit());
         // An empty name keeps the button off without a note.
@@ -193,14 +193,14 @@ private slots:
         startAs("owner@demo.pelvo.test");
         const int before = m_list->count();
         m_selected = "br_1";
-        StaffCreateModel form;
+        StaffCreateForm form;
         form.setContext(context());
         form.setName(" Ada ");
         form.setEmail(" ada@demo.test ");
         form.setRole(int(Role::custom));
         form.togglePermission(int(Permission::billsComp));
         form.setRole(role);
-        QSignalSpy closed(&form, &StaffCreateModel::closeRequested);
+        QSignalSpy closed(&form, &StaffCreateForm::closeRequested);
         QSignalSpy toasts(m_presenter.get(), &StaffCredentialsPresenter::toastRequested);
         form.submit();
         QVERIFY(form.busy());
@@ -219,7 +219,7 @@ private slots:
     {
         startAs("owner@demo.pelvo.test");
         m_selected = "br_1";
-        StaffCreateModel form;
+        StaffCreateForm form;
         form.setContext(context());
         form.setName("Dup");
         form.setEmail("waiter@demo.pelvo.test");
@@ -238,7 +238,7 @@ private slots:
     void detailChanges()
     {
         startAs("owner@demo.pelvo.test");
-        StaffDetailModel d;
+        StaffDetailViewModel d;
         d.setContext(context());
         d.setMemberId("us_3");
         QVERIFY(d.editable());
@@ -267,8 +267,8 @@ private slots:
             d.toggleBranch(QStringLiteral("x_%1").arg(i));
         // Only the status goes.
         d.setActive(false);
-        QSignalSpy closed(&d, &StaffDetailModel::closeRequested);
-        QSignalSpy toasts(&d, &StaffDetailModel::toast);
+        QSignalSpy closed(&d, &StaffDetailViewModel::closeRequested);
+        QSignalSpy toasts(&d, &StaffDetailViewModel::toast);
         d.save();
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(lastBody("PATCH", "/v1/staff/us_3"), obj(R"({"status":"disabled"})"));
@@ -278,14 +278,14 @@ private slots:
     void detailOfCustomSendsClosedPermissions()
     {
         startAs("owner@demo.pelvo.test");
-        StaffDetailModel d;
+        StaffDetailViewModel d;
         d.setContext(context());
         d.setMemberId("us_5");
         QVERIFY(d.editingPermissions());
         // us_5 holds floor, bills.close, history; reopen brings nothing new but itself.
         d.togglePermission(int(Permission::billsReopen));
         QVERIFY(d.canSave());
-        QSignalSpy closed(&d, &StaffDetailModel::closeRequested);
+        QSignalSpy closed(&d, &StaffDetailViewModel::closeRequested);
         d.save();
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(lastBody("PATCH", "/v1/staff/us_5"), obj(R"({"permissions":["floor","bills.close","bills.reopen","history"]})"));
@@ -317,7 +317,7 @@ private slots:
         }
         useManager({});
         startAs(who + "@demo.pelvo.test");
-        StaffDetailModel d;
+        StaffDetailViewModel d;
         d.setContext(context());
         d.setMemberId(member);
         QVERIFY(d.found());
@@ -334,12 +334,12 @@ private slots:
     {
         startAs("owner@demo.pelvo.test");
         const int before = m_list->count();
-        StaffDetailModel d;
+        StaffDetailViewModel d;
         d.setContext(context());
         d.setMemberId("us_4");
         QCOMPARE(d.removeTitle(), QStringLiteral("Remove Ayşe Yılmaz?"));
-        QSignalSpy closed(&d, &StaffDetailModel::closeRequested);
-        QSignalSpy toasts(&d, &StaffDetailModel::toast);
+        QSignalSpy closed(&d, &StaffDetailViewModel::closeRequested);
+        QSignalSpy toasts(&d, &StaffDetailViewModel::toast);
         d.remove();
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(f.requests("/v1/staff/us_4").last().toObject().value("method").toString(), QStringLiteral("DELETE"));
@@ -353,12 +353,12 @@ private slots:
         odd.insert("role", "barista");
         f.server->auth().saveUser(odd);
         startAs("owner@demo.pelvo.test");
-        StaffScreenModel s;
+        StaffViewModel s;
         s.setContext(context());
         const StaffTileRow tile = s.tiles("waiter").first();
         QCOMPARE(tile.memberId, QStringLiteral("us_3"));
         QCOMPARE(tile.roleLabel, QStringLiteral("barista"));
-        StaffDetailModel d;
+        StaffDetailViewModel d;
         d.setContext(context());
         d.setMemberId("us_3");
         QVERIFY(!d.editable());
@@ -369,7 +369,7 @@ private slots:
     void failedSaveShowsTheStaffText()
     {
         startAs("owner@demo.pelvo.test");
-        StaffDetailModel d;
+        StaffDetailViewModel d;
         d.setContext(context());
         d.setMemberId("us_3");
         d.setName("New");
@@ -384,7 +384,7 @@ private slots:
     {
         startAs("owner@demo.pelvo.test");
         f.fault({{"path", "/v1/staff/us_3/reset-password"}, {"action", "delay"}, {"delay_ms", 300}});
-        auto d = std::make_unique<StaffDetailModel>();
+        auto d = std::make_unique<StaffDetailViewModel>();
         d->setContext(context());
         d->setMemberId("us_3");
         d->resetPassword();
@@ -447,9 +447,9 @@ private slots:
     void screenModel()
     {
         startAs("owner@demo.pelvo.test");
-        StaffScreenModel s;
+        StaffViewModel s;
         s.setContext(context());
-        QCOMPARE(s.state(), StaffScreenModel::State::list);
+        QCOMPARE(s.state(), StaffViewModel::State::list);
         QVERIFY(s.searchVisible());
         QVERIFY(s.canCreate());
         QStringList roles;
@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(s.tiles("waiter").at(1).title, QStringLiteral("Zeynep A."));
 
         s.setQuery("  NIŞ ");
-        QCOMPARE(s.state(), StaffScreenModel::State::noMatch);
+        QCOMPARE(s.state(), StaffViewModel::State::noMatch);
         s.setQuery(" SELIN ");
         QCOMPARE(s.groupRows().size(), 1);
         s.setQuery("Qq ");
@@ -495,18 +495,18 @@ private slots:
         m_list->reload();
         QTRY_VERIFY(!s.searchVisible());
         QVERIFY(s.query().isEmpty());
-        QCOMPARE(s.state(), StaffScreenModel::State::list);
+        QCOMPARE(s.state(), StaffViewModel::State::list);
 
         // Only the signed-in user left: the empty state.
         for (const char *id : {"us_2", "us_3", "us_5", "us_6"})
             f.server->state().collection("users").remove(id);
         m_list->reload();
-        QTRY_COMPARE(s.state(), StaffScreenModel::State::empty);
+        QTRY_COMPARE(s.state(), StaffViewModel::State::empty);
 
         // A first load that fails shows the staff text.
         f.fault({{"path", "/v1/staff"}, {"action", "error"}, {"status", 403}, {"code", "forbidden"}});
         m_list->invalidate();
-        QTRY_COMPARE(s.state(), StaffScreenModel::State::error);
+        QTRY_COMPARE(s.state(), StaffViewModel::State::error);
         QCOMPARE(s.errorText(), m_tr->t("staff.errors.forbidden"));
     }
 };

@@ -7,7 +7,7 @@
 #include "branchmodels.h"
 #include "menueditors.h"
 #include "menuviewmodel.h"
-#include "staffdetailmodel.h"
+#include "staffdetailviewmodel.h"
 #include "tableeditorform.h"
 #include "tablesadminviewmodel.h"
 
@@ -686,10 +686,10 @@ private slots:
             QCOMPARE(form.slug(), QStringLiteral("harbour"));
             QCOMPARE(effects(route), applied ? 1 : 0);
         } else if (flow == "member edit" || flow == "member removal") {
-            StaffDetailModel form;
+            StaffDetailViewModel form;
             form.attach(container);
             form.setMember(StaffMember::fromJson(record("/v1/staff", "us_3")).value());
-            QSignalSpy closed(&form, &StaffDetailModel::closeRequested);
+            QSignalSpy closed(&form, &StaffDetailViewModel::closeRequested);
             if (flow == "member edit") {
                 form.setName(QStringLiteral("Emre Yıldız"));
                 form.save();

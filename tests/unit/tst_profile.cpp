@@ -1,4 +1,4 @@
-#include "profilemodel.h"
+#include "profileviewmodel.h"
 #include "records/session.h"
 
 #include <QJsonArray>
@@ -68,10 +68,10 @@ private slots:
         QFETCH(QVariant, permissions);
         QFETCH(QStringList, branches);
         QFETCH(QStringList, routes);
-        QCOMPARE(routesOf(ProfileModel::linksFor(userOf(role, permissions, branches))), routes);
+        QCOMPARE(routesOf(ProfileViewModel::linksFor(userOf(role, permissions, branches))), routes);
     }
 
-    void noUserNoLinks() { QVERIFY(ProfileModel::linksFor(std::nullopt).isEmpty()); }
+    void noUserNoLinks() { QVERIFY(ProfileViewModel::linksFor(std::nullopt).isEmpty()); }
 
     void initials_data()
     {
@@ -92,7 +92,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, initials);
-        QCOMPARE(ProfileModel::initialsOf(name), initials);
+        QCOMPARE(ProfileViewModel::initialsOf(name), initials);
     }
 
     void languageNames_data()
@@ -107,7 +107,7 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, name);
-        QCOMPARE(ProfileModel::languageNativeName(code), name);
+        QCOMPARE(ProfileViewModel::languageNativeName(code), name);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "shell/shellmodel.h"
+#include "shell/shellviewmodel.h"
 
 #include "container/appcontainer.h"
 
@@ -81,7 +81,7 @@ private slots:
     // router alive, and the pages list holds every section whoever is signed in.
     void sectionsComeFromTheRouteTable()
     {
-        ShellModel model;
+        ShellViewModel model;
         model.setUser(userOf("kitchen"));
         const QVariantMap first = model.sectionMaps().first().toMap();
         QCOMPARE(first.value("route").toString(), QStringLiteral("KitchenRoute"));
@@ -101,7 +101,7 @@ private slots:
                                std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat), nullptr);
         std::optional<AppUser> signedIn;
         container.setCurrentUserSource([&signedIn] { return signedIn; });
-        ShellModel model;
+        ShellViewModel model;
         model.setContainer(&container);
         QCOMPARE(routes(model.sections()), QStringList{"ProfileRoute"});
         signedIn = userOf("waiter");
@@ -112,7 +112,7 @@ private slots:
 
     void selectionFollowsItsRoute()
     {
-        ShellModel model;
+        ShellViewModel model;
         model.setUser(userOf("owner"));
         QCOMPARE(model.selectedRoute(), QStringLiteral("FloorRoute"));
         model.select(3); // reports
@@ -129,7 +129,7 @@ private slots:
 
     void userBadge()
     {
-        ShellModel model;
+        ShellViewModel model;
         QVERIFY(!model.hasUser());
         model.setUser(userOf("waiter"));
         QCOMPARE(model.tenantName(), QStringLiteral("Demo"));
@@ -164,11 +164,11 @@ private slots:
         Translator translator;
         translator.start(nullptr, QStringLiteral("en_US"));
         MuteFlagNotifier mute(nullptr, QString::fromLatin1(MuteFlagNotifier::kReadyKey));
-        ShellModel model;
+        ShellViewModel model;
         model.setTranslator(&translator);
         model.setReadyMute(&mute);
         model.setUser(userOf(role));
-        QSignalSpy spy(&model, &ShellModel::readyToast);
+        QSignalSpy spy(&model, &ShellViewModel::readyToast);
         model.onRealtimeEvent({QStringLiteral("order_item.prep_changed"), QStringLiteral("br_1"), QJsonDocument::fromJson(data).object()});
         QCOMPARE(spy.size(), toast ? 1 : 0);
         if (!toast)

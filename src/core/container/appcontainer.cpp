@@ -186,10 +186,10 @@ AccountRepository *AppContainer::accountRepository()
     return m_accountRepository;
 }
 
-CompanyDeletionBannerModel *AppContainer::companyDeletionBanner()
+CompanyDeletionBannerViewModel *AppContainer::companyDeletionBanner()
 {
     if (!m_companyDeletionBanner)
-        m_companyDeletionBanner = new CompanyDeletionBannerModel(companyDeletionController(), authController(), m_translator, this);
+        m_companyDeletionBanner = new CompanyDeletionBannerViewModel(companyDeletionController(), authController(), m_translator, this);
     return m_companyDeletionBanner;
 }
 

@@ -23,7 +23,7 @@ class AccountRepository;
 class ApiClient;
 class AuthController;
 class CompanyDeletionController;
-class CompanyDeletionBannerModel;
+class CompanyDeletionBannerViewModel;
 class RemoteConfigNotifier;
 class BranchListHolder;
 class BranchRepository;
@@ -64,7 +64,7 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::SelectedBranchNotifier *selectedBranch READ selectedBranch CONSTANT)
     // One BranchHolder per branch id, for HolderLease.
     Q_PROPERTY(pelvo::HolderFamily *branchHolders READ branchHolderFamily CONSTANT)
-    Q_PROPERTY(pelvo::CompanyDeletionBannerModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
+    Q_PROPERTY(pelvo::CompanyDeletionBannerViewModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
     Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
     // One TablesNotifier per branch id, for HolderLease.
     Q_PROPERTY(pelvo::HolderFamily *tablesHolders READ tablesHolderFamily CONSTANT)
@@ -125,7 +125,7 @@ public:
     AccountRepository *accountRepository();
     CompanyDeletionController *companyDeletionController();
     // The banner above the signed-in content while the company's deletion is scheduled.
-    CompanyDeletionBannerModel *companyDeletionBanner();
+    CompanyDeletionBannerViewModel *companyDeletionBanner();
 
     // The repositories of the core areas, each made on first use.
     BranchRepository *branchRepository();
@@ -214,7 +214,7 @@ private:
     QPointer<AuthController> m_auth;
     QPointer<AccountRepository> m_accountRepository;
     QPointer<CompanyDeletionController> m_companyDeletion;
-    QPointer<CompanyDeletionBannerModel> m_companyDeletionBanner;
+    QPointer<CompanyDeletionBannerViewModel> m_companyDeletionBanner;
     QPointer<BranchRepository> m_branchRepository;
     QPointer<SettingsRepository> m_settingsRepository;
     QPointer<SecurityRepository> m_securityRepository;

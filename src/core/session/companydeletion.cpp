@@ -112,27 +112,27 @@ QCoro::Task<Settled> CompanyDeletionController::settleCompanyDeletion(bool pendi
     co_return user->tenant().deletionPending() == pending ? Settled::Done : Settled::NotDone;
 }
 
-CompanyDeletionBannerModel::CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth,
+CompanyDeletionBannerViewModel::CompanyDeletionBannerViewModel(CompanyDeletionController *controller, AuthController *auth,
                                                        Translator *translator, QObject *parent)
     : QObject(parent), m_controller(controller), m_auth(auth), m_translator(translator)
 {
     if (m_auth)
-        connect(m_auth, &AuthController::stateChanged, this, &CompanyDeletionBannerModel::changed);
+        connect(m_auth, &AuthController::stateChanged, this, &CompanyDeletionBannerViewModel::changed);
 }
 
-bool CompanyDeletionBannerModel::shown() const
+bool CompanyDeletionBannerViewModel::shown() const
 {
     const std::optional<AppUser> user = m_auth ? m_auth->currentUser() : std::nullopt;
     return user && user->role() == Role::owner && user->tenant().deletionPending();
 }
 
-QDateTime CompanyDeletionBannerModel::dueAt() const
+QDateTime CompanyDeletionBannerViewModel::dueAt() const
 {
     const std::optional<AppUser> user = m_auth ? m_auth->currentUser() : std::nullopt;
     return user ? user->tenant().deletionDueAtOrInvalid() : QDateTime();
 }
 
-void CompanyDeletionBannerModel::setBusy(bool busy)
+void CompanyDeletionBannerViewModel::setBusy(bool busy)
 {
     if (m_busy == busy)
         return;
@@ -140,11 +140,11 @@ void CompanyDeletionBannerModel::setBusy(bool busy)
     emit busyChanged();
 }
 
-QCoro::Task<> CompanyDeletionBannerModel::restorePressed()
+QCoro::Task<> CompanyDeletionBannerViewModel::restorePressed()
 {
     if (m_busy || !m_controller)
         co_return;
-    QPointer<CompanyDeletionBannerModel> self(this);
+    QPointer<CompanyDeletionBannerViewModel> self(this);
     QPointer<CompanyDeletionController> controller = m_controller;
     setBusy(true);
     std::optional<ApiError> error = co_await m_controller->restoreCompany();

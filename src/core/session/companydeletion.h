@@ -49,7 +49,7 @@ private:
 
 // The logic behind the banner above the signed-in content: shown to the owner while the
 // company's deletion is scheduled, with one restore button that is disabled while it runs.
-class CompanyDeletionBannerModel : public QObject
+class CompanyDeletionBannerViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -59,7 +59,7 @@ class CompanyDeletionBannerModel : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    CompanyDeletionBannerModel(CompanyDeletionController *controller, AuthController *auth, Translator *translator,
+    CompanyDeletionBannerViewModel(CompanyDeletionController *controller, AuthController *auth, Translator *translator,
                                QObject *parent = nullptr);
 
     bool shown() const;

@@ -8,7 +8,7 @@ PressableSurface {
     // Called after the user picked another branch.
     property var afterChange: null
 
-    BranchPickerModel { id: choice }
+    BranchPickerViewModel { id: choice }
 
     objectName: "branchPicker"
     visible: choice.shown

@@ -17,7 +17,7 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: "Pelvo"
 
-    ShellModel {
+    ShellViewModel {
         id: shell
         objectName: "shellModel"
         onReadyToast: (text, chime) => {

@@ -13,7 +13,7 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("activity.title")
 
-    ActivityScreenModel { id: vm }
+    ActivityViewModel { id: vm }
     // Opened for one member (from the staff page): the log starts narrowed to them.
     Component.onCompleted: if (page.routeArgs && page.routeArgs.actorId) vm.choosePerson(page.routeArgs.actorId)
 
@@ -53,13 +53,13 @@ Item {
 
             BusyIndicator {
                 objectName: "activityLoading"
-                visible: vm.state === ActivityScreenModel.State.loading
+                visible: vm.state === ActivityViewModel.State.loading
                 running: visible
                 anchors.horizontalCenter: parent.horizontalCenter
             }
             StateMessage {
                 objectName: "activityError"
-                visible: vm.state === ActivityScreenModel.State.error
+                visible: vm.state === ActivityViewModel.State.error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorText
@@ -68,7 +68,7 @@ Item {
             }
             StateMessage {
                 objectName: "activityEmpty"
-                visible: vm.state === ActivityScreenModel.State.empty
+                visible: vm.state === ActivityViewModel.State.empty
                 width: parent.width
                 icon: "history_toggle_off"
                 title: Tr.t("activity.empty")
@@ -76,7 +76,7 @@ Item {
             }
 
             Repeater {
-                model: vm.state === ActivityScreenModel.State.list ? vm.days : null
+                model: vm.state === ActivityViewModel.State.list ? vm.days : null
                 Column {
                     id: dayBlock
                     required property string day
@@ -155,7 +155,7 @@ Item {
 
             GlassButton {
                 objectName: "activityLoadMore"
-                visible: vm.state === ActivityScreenModel.State.list && vm.hasMore
+                visible: vm.state === ActivityViewModel.State.list && vm.hasMore
                 anchors.horizontalCenter: parent.horizontalCenter
                 variant: GlassButton.Glass
                 icon: "expand_more"

@@ -14,7 +14,7 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("history.title")
 
-    HistoryScreenModel { id: vm }
+    HistoryViewModel { id: vm }
     HistoryOperations {
         id: ops
         onToast: (message, isError) => Kit.showToast(screen, message, isError)
@@ -111,13 +111,13 @@ Item {
 
             BusyIndicator {
                 objectName: "historyLoading"
-                visible: vm.state === HistoryScreenModel.State.loading
+                visible: vm.state === HistoryViewModel.State.loading
                 running: visible
                 anchors.horizontalCenter: parent.horizontalCenter
             }
             StateMessage {
                 objectName: "historyNoBranch"
-                visible: vm.state === HistoryScreenModel.State.noBranch
+                visible: vm.state === HistoryViewModel.State.noBranch
                 width: parent.width
                 icon: "storefront"
                 title: Tr.t("floor.no_branch")
@@ -125,7 +125,7 @@ Item {
             }
             StateMessage {
                 objectName: "historyError"
-                visible: vm.state === HistoryScreenModel.State.error
+                visible: vm.state === HistoryViewModel.State.error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorText
@@ -134,7 +134,7 @@ Item {
             }
             StateMessage {
                 objectName: "historyEmpty"
-                visible: vm.state === HistoryScreenModel.State.empty
+                visible: vm.state === HistoryViewModel.State.empty
                 width: parent.width
                 icon: "receipt_long"
                 title: Tr.t("history.empty")
@@ -144,7 +144,7 @@ Item {
             GlassPanel {
                 id: summary
                 objectName: "historySummary"
-                visible: vm.state === HistoryScreenModel.State.list
+                visible: vm.state === HistoryViewModel.State.list
                 width: parent.width
                 height: summaryColumn.implicitHeight + 40
                 radius: 24
@@ -237,7 +237,7 @@ Item {
             }
 
             Repeater {
-                model: vm.state === HistoryScreenModel.State.list ? vm.days : []
+                model: vm.state === HistoryViewModel.State.list ? vm.days : []
                 Column {
                     id: dayBlock
                     required property var modelData
@@ -371,7 +371,7 @@ Item {
 
             GlassButton {
                 objectName: "historyLoadMore"
-                visible: vm.state === HistoryScreenModel.State.list && vm.truncated
+                visible: vm.state === HistoryViewModel.State.list && vm.truncated
                 anchors.horizontalCenter: parent.horizontalCenter
                 variant: GlassButton.Glass
                 icon: "expand_more"

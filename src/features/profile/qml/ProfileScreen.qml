@@ -14,7 +14,7 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("profile.title")
 
-    ProfileModel { id: profile }
+    ProfileViewModel { id: profile }
 
     function pickTheme() {
         const modes = profile.themeOptions()

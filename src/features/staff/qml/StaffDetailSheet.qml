@@ -14,7 +14,7 @@ Column {
     width: parent ? parent.width : 400
     spacing: 12
 
-    StaffDetailModel { id: vm; memberId: content.memberId }
+    StaffDetailViewModel { id: vm; memberId: content.memberId }
     // A request that runs cannot be left: its answer (a new password) exists only once.
     Binding { target: content.sheet; property: "locked"; value: vm.busy; when: content.sheet !== null }
     Connections {

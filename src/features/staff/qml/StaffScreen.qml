@@ -13,10 +13,10 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("staff.title")
 
-    StaffScreenModel { id: vm }
+    StaffViewModel { id: vm }
 
     Component { id: detailContent; StaffDetailSheet { view: page } }
-    Component { id: createContent; StaffCreateForm {} }
+    Component { id: createContent; StaffCreateContent {} }
 
     // The page's sheets go with it; a request they started still ends, and new credentials
     // still show through the window's presenter.
@@ -78,13 +78,13 @@ Item {
 
             BusyIndicator {
                 objectName: "staffLoading"
-                visible: vm.state === StaffScreenModel.State.loading
+                visible: vm.state === StaffViewModel.State.loading
                 running: visible
                 anchors.horizontalCenter: parent.horizontalCenter
             }
             StateMessage {
                 objectName: "staffError"
-                visible: vm.state === StaffScreenModel.State.error
+                visible: vm.state === StaffViewModel.State.error
                 width: parent.width
                 icon: "cloud_off"
                 title: vm.errorText
@@ -93,7 +93,7 @@ Item {
             }
             StateMessage {
                 objectName: "staffEmpty"
-                visible: vm.state === StaffScreenModel.State.empty
+                visible: vm.state === StaffViewModel.State.empty
                 width: parent.width
                 icon: "group"
                 title: Tr.t("staff.empty")
@@ -103,14 +103,14 @@ Item {
             }
             StateMessage {
                 objectName: "staffNoMatch"
-                visible: vm.state === StaffScreenModel.State.noMatch
+                visible: vm.state === StaffViewModel.State.noMatch
                 width: parent.width
                 icon: "search_off"
                 title: vm.noMatchText
             }
 
             Repeater {
-                model: vm.state === StaffScreenModel.State.list ? vm.groups : null
+                model: vm.state === StaffViewModel.State.list ? vm.groups : null
                 Column {
                     id: group
                     required property string role

@@ -14,7 +14,7 @@ Column {
     width: parent ? parent.width : 320
     spacing: 12
 
-    TableQrModel {
+    TableQrViewModel {
         id: qr
         objectName: "tableQrModel"
         admin: content.admin

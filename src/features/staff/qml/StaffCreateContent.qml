@@ -12,7 +12,7 @@ Column {
     width: parent ? parent.width : 400
     spacing: 8
 
-    StaffCreateModel { id: vm }
+    StaffCreateForm { id: vm }
     Binding { target: form.sheet; property: "locked"; value: vm.busy; when: form.sheet !== null }
     Connections {
         target: vm

@@ -1,4 +1,4 @@
-#include "staffdetailmodel.h"
+#include "staffdetailviewmodel.h"
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -12,12 +12,12 @@
 
 namespace pelvo {
 
-StaffDetailModel::StaffDetailModel(QObject *parent)
+StaffDetailViewModel::StaffDetailViewModel(QObject *parent)
     : StaffFormBase(parent)
 {
 }
 
-void StaffDetailModel::setMemberId(const QString &id)
+void StaffDetailViewModel::setMemberId(const QString &id)
 {
     if (id == m_memberId)
         return;
@@ -26,14 +26,14 @@ void StaffDetailModel::setMemberId(const QString &id)
     startForm();
 }
 
-void StaffDetailModel::setMember(const StaffMember &member)
+void StaffDetailViewModel::setMember(const StaffMember &member)
 {
     m_memberId = member.id();
     m_member = member;
     startForm();
 }
 
-void StaffDetailModel::startForm()
+void StaffDetailViewModel::startForm()
 {
     if (!m_member && m_context.staffList && !m_memberId.isEmpty())
         for (const StaffMember &m : m_context.staffList->members())
@@ -51,27 +51,27 @@ void StaffDetailModel::startForm()
     emit changed();
 }
 
-QString StaffDetailModel::roleLabel() const
+QString StaffDetailViewModel::roleLabel() const
 {
     return m_member ? m_context.roleLabel(*m_member) : QString();
 }
 
-QString StaffDetailModel::initials() const
+QString StaffDetailViewModel::initials() const
 {
     return m_member ? staff::staffInitials(*m_member) : QString();
 }
 
-QString StaffDetailModel::statusText() const
+QString StaffDetailViewModel::statusText() const
 {
     return m_member ? m_context.t(staff::staffStatusKey(staff::staffStatus(*m_member))) : QString();
 }
 
-QColor StaffDetailModel::statusColor() const
+QColor StaffDetailViewModel::statusColor() const
 {
     return m_member ? staff::staffStatusColor(staff::staffStatus(*m_member)) : QColor();
 }
 
-void StaffDetailModel::setName(const QString &name)
+void StaffDetailViewModel::setName(const QString &name)
 {
     if (name == m_name)
         return;
@@ -79,17 +79,17 @@ void StaffDetailModel::setName(const QString &name)
     emit changed();
 }
 
-QVariantList StaffDetailModel::branchChoices() const
+QVariantList StaffDetailViewModel::branchChoices() const
 {
     return m_user ? staff::branchChoicesView(staff::visibleBranchesFor(*m_user, m_branches), m_branchIds) : QVariantList();
 }
 
-QVariantList StaffDetailModel::permissionGroups() const
+QVariantList StaffDetailViewModel::permissionGroups() const
 {
     return editingPermissions() ? staff::permissionGroupsView(m_context, m_permissions, !busy()) : QVariantList();
 }
 
-void StaffDetailModel::setActive(bool active)
+void StaffDetailViewModel::setActive(bool active)
 {
     if (busy() || active == m_active)
         return;
@@ -97,7 +97,7 @@ void StaffDetailModel::setActive(bool active)
     emit changed();
 }
 
-StaffUpdate StaffDetailModel::pendingUpdate() const
+StaffUpdate StaffDetailViewModel::pendingUpdate() const
 {
     StaffUpdate update;
     if (!m_member)
@@ -117,19 +117,19 @@ StaffUpdate StaffDetailModel::pendingUpdate() const
     return update;
 }
 
-bool StaffDetailModel::changedValues() const
+bool StaffDetailViewModel::changedValues() const
 {
     const StaffUpdate u = pendingUpdate();
     return u.name || u.branchIds || u.active || u.permissions;
 }
 
-bool StaffDetailModel::valid() const
+bool StaffDetailViewModel::valid() const
 {
     return staff::isValidStaffName(m_name) && !m_branchIds.isEmpty() && m_branchIds.size() <= staff::kMaxBranches
            && (!editingPermissions() || !m_permissions.isEmpty());
 }
 
-QString StaffDetailModel::branchSummary() const
+QString StaffDetailViewModel::branchSummary() const
 {
     if (!m_member)
         return {};
@@ -139,36 +139,36 @@ QString StaffDetailModel::branchSummary() const
     return names->isEmpty() ? QStringLiteral("—") : *names;
 }
 
-QString StaffDetailModel::lastLoginText() const
+QString StaffDetailViewModel::lastLoginText() const
 {
     if (!m_member || !m_member->lastLoginAt())
         return m_context.t(QStringLiteral("staff.never"));
     return m_context.dateTimeText(*m_member->lastLoginAt());
 }
 
-QString StaffDetailModel::readOnlyNote() const
+QString StaffDetailViewModel::readOnlyNote() const
 {
     if (m_editable || !m_member)
         return {};
     return m_context.t(m_user && m_member->id() == m_user->id() ? QStringLiteral("staff.read_only_self") : QStringLiteral("staff.read_only"));
 }
 
-bool StaffDetailModel::canViewActivity() const
+bool StaffDetailViewModel::canViewActivity() const
 {
     return m_member && hasPermission(m_user, Permission::audit);
 }
 
-QString StaffDetailModel::removeTitle() const
+QString StaffDetailViewModel::removeTitle() const
 {
     return m_context.t(QStringLiteral("staff.remove_title"), {{QStringLiteral("name"), title()}});
 }
 
-QString StaffDetailModel::resetTitle() const
+QString StaffDetailViewModel::resetTitle() const
 {
     return m_context.t(QStringLiteral("staff.reset_title"), {{QStringLiteral("name"), title()}});
 }
 
-void StaffDetailModel::toggleBranch(const QString &id)
+void StaffDetailViewModel::toggleBranch(const QString &id)
 {
     if (busy() || !m_editable)
         return;
@@ -179,7 +179,7 @@ void StaffDetailModel::toggleBranch(const QString &id)
     emit changed();
 }
 
-void StaffDetailModel::togglePermission(int permission)
+void StaffDetailViewModel::togglePermission(int permission)
 {
     if (busy() || !editingPermissions())
         return;
@@ -187,28 +187,28 @@ void StaffDetailModel::togglePermission(int permission)
     emit changed();
 }
 
-void StaffDetailModel::save()
+void StaffDetailViewModel::save()
 {
     if (!canSave())
         return;
     runSave(pendingUpdate());
 }
 
-void StaffDetailModel::remove()
+void StaffDetailViewModel::remove()
 {
     if (!m_editable || busy())
         return;
     runRemove();
 }
 
-void StaffDetailModel::resetPassword()
+void StaffDetailViewModel::resetPassword()
 {
     if (!m_editable || busy())
         return;
     runReset();
 }
 
-void StaffDetailModel::viewActivity()
+void StaffDetailViewModel::viewActivity()
 {
     if (busy() || !canViewActivity())
         return;
@@ -252,9 +252,9 @@ bool updateApplied(const std::optional<StaffMember> &m, const StaffUpdate &updat
 }
 } // namespace
 
-QCoro::Task<void> StaffDetailModel::runSave(StaffUpdate update)
+QCoro::Task<void> StaffDetailViewModel::runSave(StaffUpdate update)
 {
-    QPointer<StaffDetailModel> self(this);
+    QPointer<StaffDetailViewModel> self(this);
     QPointer<StaffRepository> repo = m_context.repository;
     QPointer<StaffListHolder> list = m_context.staffList;
     if (!repo)
@@ -275,9 +275,9 @@ QCoro::Task<void> StaffDetailModel::runSave(StaffUpdate update)
     emit closeRequested();
 }
 
-QCoro::Task<void> StaffDetailModel::runRemove()
+QCoro::Task<void> StaffDetailViewModel::runRemove()
 {
-    QPointer<StaffDetailModel> self(this);
+    QPointer<StaffDetailViewModel> self(this);
     QPointer<StaffRepository> repo = m_context.repository;
     QPointer<StaffListHolder> list = m_context.staffList;
     if (!repo)
@@ -299,9 +299,9 @@ QCoro::Task<void> StaffDetailModel::runRemove()
     emit closeRequested();
 }
 
-QCoro::Task<void> StaffDetailModel::runReset()
+QCoro::Task<void> StaffDetailViewModel::runReset()
 {
-    QPointer<StaffDetailModel> self(this);
+    QPointer<StaffDetailViewModel> self(this);
     QPointer<StaffRepository> repo = m_context.repository;
     QPointer<StaffListHolder> list = m_context.staffList;
     QPointer<StaffCredentialsPresenter> presenter = m_context.presenter;

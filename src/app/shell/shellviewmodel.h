@@ -37,7 +37,7 @@ struct ShellSection {
 
 // What the navigation shell shows: the sections, the selected one (kept by route, so a change of
 // permissions or flags that keeps it keeps the selection), the header and the user badge.
-class ShellModel : public QObject, public QQmlParserStatus
+class ShellViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -53,7 +53,7 @@ class ShellModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
 
 public:
-    explicit ShellModel(QObject *parent = nullptr);
+    explicit ShellViewModel(QObject *parent = nullptr);
 
     // Follows the container's session, configuration, ready switch and events. Made from QML,
     // the model takes its engine's container by itself.

@@ -1,4 +1,4 @@
-#include "shell/shellmodel.h"
+#include "shell/shellviewmodel.h"
 
 #include "container/appcontainer.h"
 #include "providers/muteflagnotifier.h"
@@ -71,18 +71,18 @@ std::optional<QString> readyToastText(const RealtimeEvent &event, const Translat
         .trimmed();
 }
 
-ShellModel::ShellModel(QObject *parent)
+ShellViewModel::ShellViewModel(QObject *parent)
     : QObject(parent)
 {
     rebuild();
 }
 
-void ShellModel::classBegin()
+void ShellViewModel::classBegin()
 {
     setContainer(AppContainer::of(qmlEngine(this)));
 }
 
-void ShellModel::setContainer(AppContainer *container)
+void ShellViewModel::setContainer(AppContainer *container)
 {
     if (!container || m_container == container)
         return;
@@ -95,12 +95,12 @@ void ShellModel::setContainer(AppContainer *container)
         connect(config, &RemoteConfigNotifier::configChanged, this,
                 [this](const RemoteConfig &, const RemoteConfig &next) { setConfig(next); });
     }
-    connect(container->realtimeService(), &RealtimeService::eventReceived, this, &ShellModel::onRealtimeEvent);
+    connect(container->realtimeService(), &RealtimeService::eventReceived, this, &ShellViewModel::onRealtimeEvent);
     setUser(container->currentUser());
     rebuild();
 }
 
-void ShellModel::setUser(const std::optional<AppUser> &user)
+void ShellViewModel::setUser(const std::optional<AppUser> &user)
 {
     if (user == m_user)
         return;
@@ -112,13 +112,13 @@ void ShellModel::setUser(const std::optional<AppUser> &user)
     rebuild();
 }
 
-void ShellModel::setConfig(const RemoteConfig &config)
+void ShellViewModel::setConfig(const RemoteConfig &config)
 {
     m_config = config;
     rebuild();
 }
 
-void ShellModel::rebuild()
+void ShellViewModel::rebuild()
 {
     const auto next = shellSectionsFor(m_user, m_config);
     if (next != m_sections) {
@@ -136,7 +136,7 @@ void ShellModel::rebuild()
     }
 }
 
-QVariantList ShellModel::pageMaps() const
+QVariantList ShellViewModel::pageMaps() const
 {
     // Every section of the table, whoever may see it.
     QList<std::pair<int, ShellSection>> all;
@@ -150,12 +150,12 @@ QVariantList ShellModel::pageMaps() const
     return sectionMapsOf(sections);
 }
 
-QVariantList ShellModel::sectionMaps() const
+QVariantList ShellViewModel::sectionMaps() const
 {
     return sectionMapsOf(m_sections);
 }
 
-QVariantList ShellModel::sectionMapsOf(const QList<ShellSection> &sections)
+QVariantList ShellViewModel::sectionMapsOf(const QList<ShellSection> &sections)
 {
     QVariantList out;
     for (const auto &s : sections) {
@@ -168,7 +168,7 @@ QVariantList ShellModel::sectionMapsOf(const QList<ShellSection> &sections)
     return out;
 }
 
-int ShellModel::selectedIndex() const
+int ShellViewModel::selectedIndex() const
 {
     for (qsizetype i = 0; i < m_sections.size(); ++i)
         if (m_sections[i].route == m_selected)
@@ -176,12 +176,12 @@ int ShellModel::selectedIndex() const
     return 0;
 }
 
-QString ShellModel::roleKey() const
+QString ShellViewModel::roleKey() const
 {
     return m_user ? QStringLiteral("roles.") + enumName(m_user->role()) : QString();
 }
 
-void ShellModel::select(int index)
+void ShellViewModel::select(int index)
 {
     if (index < 0 || index >= m_sections.size() || m_sections[index].route == m_selected)
         return;
@@ -189,7 +189,7 @@ void ShellModel::select(int index)
     emit selectionChanged();
 }
 
-void ShellModel::onRealtimeEvent(const RealtimeEvent &event)
+void ShellViewModel::onRealtimeEvent(const RealtimeEvent &event)
 {
     if (!hasPermission(m_user, Permission::floor))
         return;

@@ -1,4 +1,4 @@
-#include "staffscreenmodel.h"
+#include "staffviewmodel.h"
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -9,7 +9,7 @@
 
 namespace pelvo {
 
-StaffScreenModel::StaffScreenModel(QObject *parent)
+StaffViewModel::StaffViewModel(QObject *parent)
     : ViewModelBase(parent)
     , m_groups(new RecordListModel<StaffGroupRow>(
           {{"role", [](const StaffGroupRow &g) { return QVariant(g.role); }},
@@ -19,7 +19,7 @@ StaffScreenModel::StaffScreenModel(QObject *parent)
 {
 }
 
-RecordListModel<StaffTileRow> *StaffScreenModel::tileModel(const QString &role)
+RecordListModel<StaffTileRow> *StaffViewModel::tileModel(const QString &role)
 {
     if (auto *existing = m_tiles.value(role))
         return existing;
@@ -43,7 +43,7 @@ RecordListModel<StaffTileRow> *StaffScreenModel::tileModel(const QString &role)
     return model;
 }
 
-QList<StaffTileRow> StaffScreenModel::tiles(const QString &role) const
+QList<StaffTileRow> StaffViewModel::tiles(const QString &role) const
 {
     for (const StaffGroupRow &g : m_groups->rows())
         if (g.role == role)
@@ -51,28 +51,28 @@ QList<StaffTileRow> StaffScreenModel::tiles(const QString &role) const
     return {};
 }
 
-void StaffScreenModel::attached(AppContainer *container)
+void StaffViewModel::attached(AppContainer *container)
 {
     {
         setContext(StaffContext::of(container));
-        connect(container, &AppContainer::currentUserChanged, this, &StaffScreenModel::rebuild);
-        connect(container->branchList(), &StateHolder::dataChanged, this, &StaffScreenModel::rebuild);
+        connect(container, &AppContainer::currentUserChanged, this, &StaffViewModel::rebuild);
+        connect(container->branchList(), &StateHolder::dataChanged, this, &StaffViewModel::rebuild);
     }
 }
 
-void StaffScreenModel::setContext(StaffContext context)
+void StaffViewModel::setContext(StaffContext context)
 {
     m_context = std::move(context);
     if (m_context.staffList) {
-        connect(m_context.staffList, &StateHolder::dataChanged, this, &StaffScreenModel::rebuild);
-        connect(m_context.staffList, &StateHolder::statusChanged, this, &StaffScreenModel::rebuild);
+        connect(m_context.staffList, &StateHolder::dataChanged, this, &StaffViewModel::rebuild);
+        connect(m_context.staffList, &StateHolder::statusChanged, this, &StaffViewModel::rebuild);
     }
     if (m_context.translator)
-        connect(m_context.translator, &Translator::revisionChanged, this, &StaffScreenModel::rebuild);
+        connect(m_context.translator, &Translator::revisionChanged, this, &StaffViewModel::rebuild);
     rebuild();
 }
 
-void StaffScreenModel::setQuery(const QString &query)
+void StaffViewModel::setQuery(const QString &query)
 {
     if (query == m_query)
         return;
@@ -81,17 +81,17 @@ void StaffScreenModel::setQuery(const QString &query)
     rebuild();
 }
 
-bool StaffScreenModel::searchVisible() const
+bool StaffViewModel::searchVisible() const
 {
     return m_context.staffList && m_context.staffList->hasData() && m_context.staffList->count() >= staff::kSearchFromMembers;
 }
 
-bool StaffScreenModel::canCreate() const
+bool StaffViewModel::canCreate() const
 {
     return m_context.user && !staff::assignableRoles(m_context.user()).isEmpty();
 }
 
-std::optional<StaffMember> StaffScreenModel::member(const QString &id) const
+std::optional<StaffMember> StaffViewModel::member(const QString &id) const
 {
     if (!m_context.staffList)
         return std::nullopt;
@@ -101,13 +101,13 @@ std::optional<StaffMember> StaffScreenModel::member(const QString &id) const
     return std::nullopt;
 }
 
-void StaffScreenModel::retry()
+void StaffViewModel::retry()
 {
     if (m_context.staffList)
         m_context.staffList->invalidate();
 }
 
-void StaffScreenModel::refresh()
+void StaffViewModel::refresh()
 {
     if (AppContainer *container = this->container())
         container->branchList()->invalidate();
@@ -115,7 +115,7 @@ void StaffScreenModel::refresh()
         m_context.staffList->reload();
 }
 
-void StaffScreenModel::rebuild()
+void StaffViewModel::rebuild()
 {
     StaffListHolder *list = m_context.staffList;
     // The search applies only while its field shows; a list that shrinks below it drops it.

@@ -12,7 +12,7 @@ class AppContainer;
 
 // The branch picker of the floor's and the table administration's headers: shown from two branches up, labelled with the selected
 // branch's name, offering every branch of the list.
-class BranchPickerModel : public QObject, public QQmlParserStatus
+class BranchPickerViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -24,8 +24,8 @@ class BranchPickerModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)
 
 public:
-    explicit BranchPickerModel(QObject *parent = nullptr);
-    BranchPickerModel(AppContainer *container, QObject *parent);
+    explicit BranchPickerViewModel(QObject *parent = nullptr);
+    BranchPickerViewModel(AppContainer *container, QObject *parent);
 
     void classBegin() override {}
     void componentComplete() override;

@@ -26,7 +26,7 @@ struct ProfileLink {
 
 // The profile tab's logic: who is signed in, the preference rows and which links show. It owns no
 // state; everything it shows is held by the session, the theme, the translator and the mute flag.
-class ProfileModel : public pelvo::ViewModelBase
+class ProfileViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -44,7 +44,7 @@ class ProfileModel : public pelvo::ViewModelBase
     Q_PROPERTY(QDateTime passwordExpiresAt READ passwordExpiresAt NOTIFY userChanged)
 
 public:
-    explicit ProfileModel(QObject *parent = nullptr);
+    explicit ProfileViewModel(QObject *parent = nullptr);
 
 
     bool signedIn() const { return m_user.has_value(); }

@@ -1,4 +1,4 @@
-#include "historyscreenmodel.h"
+#include "historyviewmodel.h"
 
 #include "container/appcontainer.h"
 #include "format/datetext.h"
@@ -18,45 +18,45 @@ namespace pelvo {
 
 using namespace Qt::StringLiterals;
 
-HistoryScreenModel::HistoryScreenModel(QObject *parent)
+HistoryViewModel::HistoryViewModel(QObject *parent)
     : ViewModelBase(parent)
 {
 }
 
-void HistoryScreenModel::attached(AppContainer *container)
+void HistoryViewModel::attached(AppContainer *container)
 {
     m_services = HistoryServices::of(container);
     HistoryController *list = m_services->history();
-    connect(list, &StateHolder::dataChanged, this, &HistoryScreenModel::rebuild);
-    connect(list, &StateHolder::statusChanged, this, &HistoryScreenModel::rebuild);
-    connect(list, &StateHolder::errorMessageChanged, this, &HistoryScreenModel::rebuild);
-    connect(m_services->staffNames(), &StateHolder::dataChanged, this, &HistoryScreenModel::rebuild);
-    connect(m_services->filter(), &HistoryFilterNotifier::filterChanged, this, &HistoryScreenModel::rebuild);
-    connect(container->branchList(), &StateHolder::dataChanged, this, &HistoryScreenModel::rebuild);
-    connect(container->branchList(), &StateHolder::statusChanged, this, &HistoryScreenModel::rebuild);
-    connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &HistoryScreenModel::rebuild);
-    connect(container, &AppContainer::currentUserChanged, this, &HistoryScreenModel::rebuild);
+    connect(list, &StateHolder::dataChanged, this, &HistoryViewModel::rebuild);
+    connect(list, &StateHolder::statusChanged, this, &HistoryViewModel::rebuild);
+    connect(list, &StateHolder::errorMessageChanged, this, &HistoryViewModel::rebuild);
+    connect(m_services->staffNames(), &StateHolder::dataChanged, this, &HistoryViewModel::rebuild);
+    connect(m_services->filter(), &HistoryFilterNotifier::filterChanged, this, &HistoryViewModel::rebuild);
+    connect(container->branchList(), &StateHolder::dataChanged, this, &HistoryViewModel::rebuild);
+    connect(container->branchList(), &StateHolder::statusChanged, this, &HistoryViewModel::rebuild);
+    connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &HistoryViewModel::rebuild);
+    connect(container, &AppContainer::currentUserChanged, this, &HistoryViewModel::rebuild);
     if (Translator *tr = container->translator())
-        connect(tr, &Translator::revisionChanged, this, &HistoryScreenModel::rebuild);
+        connect(tr, &Translator::revisionChanged, this, &HistoryViewModel::rebuild);
     rebuild();
 }
 
-const Translator *HistoryScreenModel::translator() const
+const Translator *HistoryViewModel::translator() const
 {
     return m_container ? m_container->translator() : nullptr;
 }
 
-int HistoryScreenModel::period() const
+int HistoryViewModel::period() const
 {
     return m_services ? int(m_services->filter()->period()) : 0;
 }
 
-bool HistoryScreenModel::hasCustomRange() const
+bool HistoryViewModel::hasCustomRange() const
 {
     return m_services && m_services->filter()->hasCustomRange();
 }
 
-QString HistoryScreenModel::customText() const
+QString HistoryViewModel::customText() const
 {
     if (!hasCustomRange()) {
         const Translator *tr = translator();
@@ -66,12 +66,12 @@ QString HistoryScreenModel::customText() const
     return history::rangeText(f->fromDate(), f->toDate(), QString());
 }
 
-QString HistoryScreenModel::avgText() const
+QString HistoryViewModel::avgText() const
 {
     return m_summary.avgMinutes ? history::durationText(*m_summary.avgMinutes, translator()) : u"\u2014"_s;
 }
 
-QStringList HistoryScreenModel::methodChips() const
+QStringList HistoryViewModel::methodChips() const
 {
     QStringList out;
     for (const auto &[method, amount] : m_summary.byMethod)
@@ -79,13 +79,13 @@ QStringList HistoryScreenModel::methodChips() const
     return out;
 }
 
-void HistoryScreenModel::choosePeriod(int period)
+void HistoryViewModel::choosePeriod(int period)
 {
     if (m_services && period >= int(HistoryPeriod::all) && period < int(HistoryPeriod::custom))
         m_services->filter()->setPeriod(HistoryPeriod(period));
 }
 
-QVariant HistoryScreenModel::pickerSetup() const
+QVariant HistoryViewModel::pickerSetup() const
 {
     const QDateTime now = m_services ? m_services->clock()->now() : QDateTime::currentDateTime();
     const QDate today = now.toLocalTime().date();
@@ -98,7 +98,7 @@ QVariant HistoryScreenModel::pickerSetup() const
     return out;
 }
 
-void HistoryScreenModel::applyCustomRange(QDate first, QDate last)
+void HistoryViewModel::applyCustomRange(QDate first, QDate last)
 {
     if (!m_services || !first.isValid())
         return;
@@ -107,13 +107,13 @@ void HistoryScreenModel::applyCustomRange(QDate first, QDate last)
     m_services->filter()->setCustomRange(first, last);
 }
 
-void HistoryScreenModel::retry()
+void HistoryViewModel::retry()
 {
     if (m_services)
         m_services->history()->invalidate();
 }
 
-void HistoryScreenModel::rebuild()
+void HistoryViewModel::rebuild()
 {
     const Translator *tr = translator();
     auto t = [tr](const QString &key) { return tr ? tr->t(key) : key; };
@@ -187,7 +187,7 @@ void HistoryScreenModel::rebuild()
     emit changed();
 }
 
-QVariant HistoryScreenModel::detail(const QString &billId) const
+QVariant HistoryViewModel::detail(const QString &billId) const
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const ClosedBillEntry &e) { return e.bill().id() == billId; });
     if (it == m_entries.end())

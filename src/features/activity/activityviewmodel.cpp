@@ -1,4 +1,4 @@
-#include "activityscreenmodel.h"
+#include "activityviewmodel.h"
 
 #include "activityactorfilter.h"
 #include "activitylogcontroller.h"
@@ -15,7 +15,7 @@
 
 namespace pelvo {
 
-ActivityScreenModel::ActivityScreenModel(QObject *parent)
+ActivityViewModel::ActivityViewModel(QObject *parent)
     : ViewModelBase(parent)
     , m_clock([] { return QDateTime::currentDateTime(); })
     , m_days(new RecordListModel<ActivityDayRow>(
@@ -26,29 +26,29 @@ ActivityScreenModel::ActivityScreenModel(QObject *parent)
 {
 }
 
-void ActivityScreenModel::attached(AppContainer *container)
+void ActivityViewModel::attached(AppContainer *container)
 {
     m_services = ActivityServices::of(container);
     ActivityLogController *log = m_services->activityLog();
-    connect(log, &StateHolder::dataChanged, this, &ActivityScreenModel::rebuild);
-    connect(log, &StateHolder::statusChanged, this, &ActivityScreenModel::rebuild);
-    connect(log, &StateHolder::errorMessageChanged, this, &ActivityScreenModel::rebuild);
-    connect(m_services->actorFilter(), &ActivityActorFilter::actorIdChanged, this, &ActivityScreenModel::rebuild);
-    connect(container->staffList(), &StateHolder::dataChanged, this, &ActivityScreenModel::rebuild);
-    connect(container->branchList(), &StateHolder::dataChanged, this, &ActivityScreenModel::rebuild);
-    connect(container, &AppContainer::currentUserChanged, this, &ActivityScreenModel::rebuild);
+    connect(log, &StateHolder::dataChanged, this, &ActivityViewModel::rebuild);
+    connect(log, &StateHolder::statusChanged, this, &ActivityViewModel::rebuild);
+    connect(log, &StateHolder::errorMessageChanged, this, &ActivityViewModel::rebuild);
+    connect(m_services->actorFilter(), &ActivityActorFilter::actorIdChanged, this, &ActivityViewModel::rebuild);
+    connect(container->staffList(), &StateHolder::dataChanged, this, &ActivityViewModel::rebuild);
+    connect(container->branchList(), &StateHolder::dataChanged, this, &ActivityViewModel::rebuild);
+    connect(container, &AppContainer::currentUserChanged, this, &ActivityViewModel::rebuild);
     if (Translator *tr = container->translator())
-        connect(tr, &Translator::revisionChanged, this, &ActivityScreenModel::rebuild);
+        connect(tr, &Translator::revisionChanged, this, &ActivityViewModel::rebuild);
     rebuild();
 }
 
-void ActivityScreenModel::setClock(std::function<QDateTime()> clock)
+void ActivityViewModel::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
     rebuild();
 }
 
-RecordListModel<ActivityTileRow> *ActivityScreenModel::tileModel(const QString &day)
+RecordListModel<ActivityTileRow> *ActivityViewModel::tileModel(const QString &day)
 {
     if (auto *existing = m_tiles.value(day))
         return existing;
@@ -74,13 +74,13 @@ RecordListModel<ActivityTileRow> *ActivityScreenModel::tileModel(const QString &
     return model;
 }
 
-QList<ActivityTileRow> ActivityScreenModel::tiles(const QString &day) const
+QList<ActivityTileRow> ActivityViewModel::tiles(const QString &day) const
 {
     const auto *model = m_tiles.value(day);
     return model ? model->rows() : QList<ActivityTileRow>();
 }
 
-ActivityTileRow ActivityScreenModel::tileRow(const ActivityEntry &entry, const QList<ManagedBranch> &branches) const
+ActivityTileRow ActivityViewModel::tileRow(const ActivityEntry &entry, const QList<ManagedBranch> &branches) const
 {
     const Translator *tr = m_container ? m_container->translator() : nullptr;
     ActivityTileRow row;
@@ -105,27 +105,27 @@ ActivityTileRow ActivityScreenModel::tileRow(const ActivityEntry &entry, const Q
         spoken.append(tr ? tr->t(row.expanded ? QStringLiteral("activity.hide_details") : QStringLiteral("activity.show_details"))
                          : QString());
     row.accessibleName = spoken.join(QStringLiteral(", "));
-    row.controller = const_cast<ActivityScreenModel *>(this);
+    row.controller = const_cast<ActivityViewModel *>(this);
     return row;
 }
 
-bool ActivityScreenModel::hasPerson() const
+bool ActivityViewModel::hasPerson() const
 {
     return m_services && m_services->actorFilter()->hasActor();
 }
 
-QString ActivityScreenModel::personId() const
+QString ActivityViewModel::personId() const
 {
     return m_services ? m_services->actorFilter()->actorIdText() : QString();
 }
 
-QString ActivityScreenModel::personAccessibleName() const
+QString ActivityViewModel::personAccessibleName() const
 {
     const Translator *tr = m_container ? m_container->translator() : nullptr;
     return (tr ? tr->t(QStringLiteral("activity.person")) : QStringLiteral("activity.person")) + QStringLiteral(", ") + m_personChoice;
 }
 
-void ActivityScreenModel::rebuild()
+void ActivityViewModel::rebuild()
 {
     const Translator *tr = m_container ? m_container->translator() : nullptr;
     auto t = [tr](const QString &key) { return tr ? tr->t(key) : key; };
@@ -192,7 +192,7 @@ void ActivityScreenModel::rebuild()
     emit changed();
 }
 
-QVariantList ActivityScreenModel::personOptions() const
+QVariantList ActivityViewModel::personOptions() const
 {
     const Translator *tr = m_container ? m_container->translator() : nullptr;
     QList<std::pair<QString, QString>> people;
@@ -209,19 +209,19 @@ QVariantList ActivityScreenModel::personOptions() const
     return out;
 }
 
-void ActivityScreenModel::choosePerson(const QString &id)
+void ActivityViewModel::choosePerson(const QString &id)
 {
     if (m_services)
         m_services->actorFilter()->setActorIdText(id);
 }
 
-void ActivityScreenModel::clearPerson()
+void ActivityViewModel::clearPerson()
 {
     if (m_services)
         m_services->actorFilter()->clear();
 }
 
-void ActivityScreenModel::toggleExpanded(const QString &entryId)
+void ActivityViewModel::toggleExpanded(const QString &entryId)
 {
     const auto row = m_rowsById.constFind(entryId);
     if (row == m_rowsById.constEnd() || !row->expandable)
@@ -231,32 +231,32 @@ void ActivityScreenModel::toggleExpanded(const QString &entryId)
     rebuild();
 }
 
-void ActivityScreenModel::toggleRaw(const QString &entryId)
+void ActivityViewModel::toggleRaw(const QString &entryId)
 {
     if (!m_raw.remove(entryId))
         m_raw.insert(entryId);
     rebuild();
 }
 
-void ActivityScreenModel::loadMore(QQuickItem *view)
+void ActivityViewModel::loadMore(QQuickItem *view)
 {
     if (m_services)
         m_services->onLoadMoreActivity(view);
 }
 
-void ActivityScreenModel::scrolled(qreal remaining, QQuickItem *view)
+void ActivityViewModel::scrolled(qreal remaining, QQuickItem *view)
 {
     if (m_state == State::list && m_hasMore && !m_loadingMore && std::max<qreal>(remaining, 0) < 400)
         loadMore(view);
 }
 
-void ActivityScreenModel::retry()
+void ActivityViewModel::retry()
 {
     if (m_services)
         m_services->activityLog()->invalidate();
 }
 
-void ActivityScreenModel::refresh()
+void ActivityViewModel::refresh()
 {
     if (m_services)
         m_services->refreshActivityLog();

@@ -1,4 +1,4 @@
-#include "profilemodel.h"
+#include "profileviewmodel.h"
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -12,18 +12,18 @@
 
 namespace pelvo {
 
-ProfileModel::ProfileModel(QObject *parent) : ViewModelBase(parent) {}
+ProfileViewModel::ProfileViewModel(QObject *parent) : ViewModelBase(parent) {}
 
-void ProfileModel::attached(AppContainer *container)
+void ProfileViewModel::attached(AppContainer *container)
 {
-    connect(container, &AppContainer::currentUserChanged, this, &ProfileModel::refreshUser);
+    connect(container, &AppContainer::currentUserChanged, this, &ProfileViewModel::refreshUser);
     if (MuteFlagNotifier *mute = container->readyMute())
-        connect(mute, &MuteFlagNotifier::mutedChanged, this, &ProfileModel::readySoundChanged);
+        connect(mute, &MuteFlagNotifier::mutedChanged, this, &ProfileViewModel::readySoundChanged);
     refreshUser();
     emit readySoundChanged();
 }
 
-void ProfileModel::refreshUser()
+void ProfileViewModel::refreshUser()
 {
     std::optional<AppUser> next = m_container ? m_container->currentUser() : std::nullopt;
     if (next == m_user)
@@ -32,7 +32,7 @@ void ProfileModel::refreshUser()
     emit userChanged();
 }
 
-QString ProfileModel::roleKey() const
+QString ProfileViewModel::roleKey() const
 {
     if (!m_user)
         return {};
@@ -40,7 +40,7 @@ QString ProfileModel::roleKey() const
     return QStringLiteral("roles.") + enumName(m_user->role());
 }
 
-QVariantList ProfileModel::manageLinks() const
+QVariantList ProfileViewModel::manageLinks() const
 {
     QVariantList out;
     for (const ProfileLink &link : linksFor(m_user))
@@ -51,40 +51,40 @@ QVariantList ProfileModel::manageLinks() const
     return out;
 }
 
-bool ProfileModel::showReadySound() const
+bool ProfileViewModel::showReadySound() const
 {
     return hasPermission(m_user, Permission::floor);
 }
 
-bool ProfileModel::readySoundOn() const
+bool ProfileViewModel::readySoundOn() const
 {
     MuteFlagNotifier *mute = m_container ? m_container->readyMute() : nullptr;
     return mute ? !mute->muted() : true;
 }
 
-bool ProfileModel::showSecurity() const
+bool ProfileViewModel::showSecurity() const
 {
     return m_user && (m_user->role() == Role::owner || m_user->role() == Role::manager);
 }
 
-bool ProfileModel::isOwner() const
+bool ProfileViewModel::isOwner() const
 {
     return m_user && m_user->role() == Role::owner;
 }
 
-void ProfileModel::setReadySound(bool on)
+void ProfileViewModel::setReadySound(bool on)
 {
     if (MuteFlagNotifier *mute = m_container ? m_container->readyMute() : nullptr)
         mute->setMuted(!on);
 }
 
-void ProfileModel::logOut()
+void ProfileViewModel::logOut()
 {
     if (AuthController *auth = m_container ? m_container->authController() : nullptr)
         auth->logOut();
 }
 
-QVariantList ProfileModel::themeOptions()
+QVariantList ProfileViewModel::themeOptions()
 {
     QVariantList out;
     for (int mode = 0; mode < 3; ++mode)
@@ -92,7 +92,7 @@ QVariantList ProfileModel::themeOptions()
     return out;
 }
 
-QString ProfileModel::themeLabelKey(int mode)
+QString ProfileViewModel::themeLabelKey(int mode)
 {
     switch (mode) {
     case 1:
@@ -104,7 +104,7 @@ QString ProfileModel::themeLabelKey(int mode)
     }
 }
 
-QString ProfileModel::languageNativeName(const QString &code)
+QString ProfileViewModel::languageNativeName(const QString &code)
 {
     for (const QVariant &option : Translator::languageOptions()) {
         const QVariantMap entry = option.toMap();
@@ -114,7 +114,7 @@ QString ProfileModel::languageNativeName(const QString &code)
     return code;
 }
 
-QString ProfileModel::initialsOf(const QString &name)
+QString ProfileViewModel::initialsOf(const QString &name)
 {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     const QStringList parts = name.trimmed().split(space, Qt::SkipEmptyParts);
@@ -128,7 +128,7 @@ QString ProfileModel::initialsOf(const QString &name)
     return out;
 }
 
-QList<ProfileLink> ProfileModel::linksFor(const std::optional<AppUser> &user)
+QList<ProfileLink> ProfileViewModel::linksFor(const std::optional<AppUser> &user)
 {
     if (!user)
         return {};

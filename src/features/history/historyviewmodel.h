@@ -17,7 +17,7 @@ class HistoryServices;
 
 // The history page: which body it shows, the period chips, the summary and the bills by day,
 // and the detail of one bill. Everything it shows comes from the history's holders.
-class HistoryScreenModel : public pelvo::ViewModelBase
+class HistoryViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,7 +42,7 @@ public:
     enum class State { noBranch, error, loading, empty, list };
     Q_ENUM(State)
 
-    explicit HistoryScreenModel(QObject *parent = nullptr);
+    explicit HistoryViewModel(QObject *parent = nullptr);
 
     State state() const { return m_state; }
     QString errorText() const { return m_errorText; }

@@ -1,4 +1,4 @@
-#include "tableqrmodel.h"
+#include "tableqrviewmodel.h"
 
 #include "tablesadminrules.h"
 #include "tablesadminshared.h"
@@ -13,33 +13,33 @@
 
 namespace pelvo {
 
-TableQrModel::TableQrModel(QObject *parent)
+TableQrViewModel::TableQrViewModel(QObject *parent)
     : ViewModelBase(parent)
 {
 }
 
-TableQrModel::TableQrModel(AppContainer *container, QObject *parent)
+TableQrViewModel::TableQrViewModel(AppContainer *container, QObject *parent)
     : ViewModelBase(parent)
 {
     attach(container);
 }
 
-void TableQrModel::start()
+void TableQrViewModel::start()
 {
     rebuildLink();
 }
 
-QString TableQrModel::t(const char *key, const QVariantMap &args) const
+QString TableQrViewModel::t(const char *key, const QVariantMap &args) const
 {
     return tablesadmin::text(m_container, key, args);
 }
 
-QObject *TableQrModel::adminObject() const
+QObject *TableQrViewModel::adminObject() const
 {
     return m_admin;
 }
 
-void TableQrModel::setAdminObject(QObject *admin)
+void TableQrViewModel::setAdminObject(QObject *admin)
 {
     auto *model = qobject_cast<TablesAdminViewModel *>(admin);
     if (model == m_admin)
@@ -58,12 +58,12 @@ void TableQrModel::setAdminObject(QObject *admin)
                 emit changed();
             }
         });
-        connect(m_admin, &TablesAdminViewModel::branchChanged, this, &TableQrModel::rebuildLink);
+        connect(m_admin, &TablesAdminViewModel::branchChanged, this, &TableQrViewModel::rebuildLink);
     }
     rebuildLink();
 }
 
-void TableQrModel::setTableId(const QString &v)
+void TableQrViewModel::setTableId(const QString &v)
 {
     if (m_tableId == v)
         return;
@@ -71,7 +71,7 @@ void TableQrModel::setTableId(const QString &v)
     emit changed();
 }
 
-void TableQrModel::setTableName(const QString &v)
+void TableQrViewModel::setTableName(const QString &v)
 {
     if (m_tableName == v)
         return;
@@ -79,7 +79,7 @@ void TableQrModel::setTableName(const QString &v)
     emit changed();
 }
 
-void TableQrModel::setQrCode(const QString &v)
+void TableQrViewModel::setQrCode(const QString &v)
 {
     if (m_qrCode == v)
         return;
@@ -87,13 +87,13 @@ void TableQrModel::setQrCode(const QString &v)
     rebuildLink();
 }
 
-void TableQrModel::rebuildLink()
+void TableQrViewModel::rebuildLink()
 {
     m_link = m_admin ? m_admin->linkFor(m_qrCode) : QString();
     emit changed();
 }
 
-void TableQrModel::copyLink()
+void TableQrViewModel::copyLink()
 {
     if (m_link.isEmpty())
         return;
@@ -102,13 +102,13 @@ void TableQrModel::copyLink()
     emit toast(t("tables_admin.link_copied"), false);
 }
 
-void TableQrModel::openLink()
+void TableQrViewModel::openLink()
 {
     if (m_link.isEmpty() || !ExternalUrl::openWebLink(m_link))
         emit toast(t("tables_admin.open_failed"), true);
 }
 
-void TableQrModel::exportPng(const QRectF &origin)
+void TableQrViewModel::exportPng(const QRectF &origin)
 {
     if (m_busy || !m_container)
         return;
@@ -131,7 +131,7 @@ void TableQrModel::exportPng(const QRectF &origin)
     emit changed();
 }
 
-void TableQrModel::rotate()
+void TableQrViewModel::rotate()
 {
     if (m_busy || !m_admin)
         return;

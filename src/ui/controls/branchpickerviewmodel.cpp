@@ -1,4 +1,4 @@
-#include "branchpickermodel.h"
+#include "branchpickerviewmodel.h"
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -9,46 +9,46 @@
 
 namespace pelvo {
 
-BranchPickerModel::BranchPickerModel(QObject *parent)
+BranchPickerViewModel::BranchPickerViewModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-BranchPickerModel::BranchPickerModel(AppContainer *container, QObject *parent)
+BranchPickerViewModel::BranchPickerViewModel(AppContainer *container, QObject *parent)
     : QObject(parent)
 {
     attach(container);
 }
 
-void BranchPickerModel::componentComplete()
+void BranchPickerViewModel::componentComplete()
 {
     if (!m_container)
         attach(AppContainer::of(qmlEngine(this)));
 }
 
-void BranchPickerModel::attach(AppContainer *container)
+void BranchPickerViewModel::attach(AppContainer *container)
 {
     m_container = container;
     if (!m_container)
         return;
-    connect(m_container->branchList(), &StateHolder::dataChanged, this, &BranchPickerModel::changed);
-    connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &BranchPickerModel::changed);
+    connect(m_container->branchList(), &StateHolder::dataChanged, this, &BranchPickerViewModel::changed);
+    connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &BranchPickerViewModel::changed);
     if (Translator *translator = m_container->translator())
-        connect(translator, &Translator::revisionChanged, this, &BranchPickerModel::changed);
+        connect(translator, &Translator::revisionChanged, this, &BranchPickerViewModel::changed);
     emit changed();
 }
 
-bool BranchPickerModel::shown() const
+bool BranchPickerViewModel::shown() const
 {
     return m_container && m_container->branchList()->count() >= 2;
 }
 
-QString BranchPickerModel::selectedId() const
+QString BranchPickerViewModel::selectedId() const
 {
     return m_container ? m_container->selectedBranch()->branchIdText() : QString();
 }
 
-QString BranchPickerModel::label() const
+QString BranchPickerViewModel::label() const
 {
     if (!m_container)
         return {};
@@ -59,7 +59,7 @@ QString BranchPickerModel::label() const
     return m_container->translator() ? m_container->translator()->t(QStringLiteral("floor.pick_branch")) : QString();
 }
 
-QVariantList BranchPickerModel::options() const
+QVariantList BranchPickerViewModel::options() const
 {
     QVariantList out;
     if (!m_container)
@@ -69,7 +69,7 @@ QVariantList BranchPickerModel::options() const
     return out;
 }
 
-bool BranchPickerModel::choose(const QVariant &value)
+bool BranchPickerViewModel::choose(const QVariant &value)
 {
     if (!m_container || !value.isValid() || value.isNull())
         return false;

@@ -10,7 +10,7 @@ namespace pelvo {
 
 // The detail and edit sheet of one member. Editable members get the form; the save sends only
 // what changed. While a request runs everything is disabled and the sheet cannot be dismissed.
-class StaffDetailModel : public pelvo::StaffFormBase
+class StaffDetailViewModel : public pelvo::StaffFormBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +43,7 @@ class StaffDetailModel : public pelvo::StaffFormBase
     Q_PROPERTY(QString resetTitle READ resetTitle NOTIFY changed)
 
 public:
-    explicit StaffDetailModel(QObject *parent = nullptr);
+    explicit StaffDetailViewModel(QObject *parent = nullptr);
 
     QString memberId() const { return m_member ? m_member->id() : m_memberId; }
     void setMemberId(const QString &id);

@@ -55,7 +55,7 @@ struct ActivityDayRow {
 
 // The activity page: the body it shows, the day cards, the person filter, and which entries are
 // opened. The open entries are kept by id for as long as the page lives, across reloads and pages.
-class ActivityScreenModel : public pelvo::ViewModelBase
+class ActivityViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -77,7 +77,7 @@ public:
     enum class State { loading, error, empty, list };
     Q_ENUM(State)
 
-    explicit ActivityScreenModel(QObject *parent = nullptr);
+    explicit ActivityViewModel(QObject *parent = nullptr);
 
     // Where "today" comes from; the system's clock by default.
     void setClock(std::function<QDateTime()> clock);

@@ -11,7 +11,7 @@ namespace pelvo {
 // presenter; while the request runs the form is disabled and its sheet cannot be dismissed.
 // When the reply is lost and the reloaded list shows the account, its password is lost with it:
 // the form says so and offers the password reset of that member, which gives new credentials.
-class StaffCreateModel : public pelvo::StaffFormBase
+class StaffCreateForm : public pelvo::StaffFormBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,7 +36,7 @@ class StaffCreateModel : public pelvo::StaffFormBase
     Q_PROPERTY(QString createdNote READ createdNote NOTIFY changed)
 
 public:
-    explicit StaffCreateModel(QObject *parent = nullptr);
+    explicit StaffCreateForm(QObject *parent = nullptr);
 
     QString name() const { return m_name; }
     void setName(const QString &name);

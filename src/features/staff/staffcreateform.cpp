@@ -1,4 +1,4 @@
-#include "staffcreatemodel.h"
+#include "staffcreateform.h"
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -11,12 +11,12 @@
 
 namespace pelvo {
 
-StaffCreateModel::StaffCreateModel(QObject *parent)
+StaffCreateForm::StaffCreateForm(QObject *parent)
     : StaffFormBase(parent)
 {
 }
 
-void StaffCreateModel::startForm()
+void StaffCreateForm::startForm()
 {
     const std::optional<AppUser> user = m_context.user ? m_context.user() : std::nullopt;
     m_roles = staff::assignableRoles(user);
@@ -32,7 +32,7 @@ void StaffCreateModel::startForm()
     emit changed();
 }
 
-void StaffCreateModel::setName(const QString &name)
+void StaffCreateForm::setName(const QString &name)
 {
     if (name == m_name)
         return;
@@ -40,7 +40,7 @@ void StaffCreateModel::setName(const QString &name)
     emit changed();
 }
 
-void StaffCreateModel::setEmail(const QString &email)
+void StaffCreateForm::setEmail(const QString &email)
 {
     if (email == m_email)
         return;
@@ -48,7 +48,7 @@ void StaffCreateModel::setEmail(const QString &email)
     emit changed();
 }
 
-QString StaffCreateModel::roleHint() const
+QString StaffCreateForm::roleHint() const
 {
     switch (m_role) {
     case Role::manager: return m_context.t(QStringLiteral("staff.role_hint_manager"));
@@ -60,7 +60,7 @@ QString StaffCreateModel::roleHint() const
     return {};
 }
 
-QVariantList StaffCreateModel::roleOptions() const
+QVariantList StaffCreateForm::roleOptions() const
 {
     QVariantList out;
     for (Role r : m_roles)
@@ -68,7 +68,7 @@ QVariantList StaffCreateModel::roleOptions() const
     return out;
 }
 
-void StaffCreateModel::setRole(int role)
+void StaffCreateForm::setRole(int role)
 {
     // Picked permissions stay while another role is chosen, but only custom sends them.
     if (busy() || !m_roles.contains(Role(role)) || Role(role) == m_role)
@@ -77,18 +77,18 @@ void StaffCreateModel::setRole(int role)
     emit changed();
 }
 
-QVariantList StaffCreateModel::permissionGroups() const
+QVariantList StaffCreateForm::permissionGroups() const
 {
     return showPermissions() ? staff::permissionGroupsView(m_context, m_permissions, !busy()) : QVariantList();
 }
 
-bool StaffCreateModel::valid() const
+bool StaffCreateForm::valid() const
 {
     return staff::isValidStaffName(m_name) && staff::isValidStaffEmail(m_email) && !m_branchIds.isEmpty()
            && m_branchIds.size() <= staff::kMaxBranches && (m_role != Role::custom || !m_permissions.isEmpty());
 }
 
-void StaffCreateModel::toggleBranch(const QString &id)
+void StaffCreateForm::toggleBranch(const QString &id)
 {
     if (busy())
         return;
@@ -99,7 +99,7 @@ void StaffCreateModel::toggleBranch(const QString &id)
     emit changed();
 }
 
-void StaffCreateModel::togglePermission(int permission)
+void StaffCreateForm::togglePermission(int permission)
 {
     if (busy())
         return;
@@ -107,21 +107,21 @@ void StaffCreateModel::togglePermission(int permission)
     emit changed();
 }
 
-void StaffCreateModel::submit()
+void StaffCreateForm::submit()
 {
     if (!canSubmit())
         return;
     run();
 }
 
-QString StaffCreateModel::createdNote() const
+QString StaffCreateForm::createdNote() const
 {
     return m_createdId.isEmpty() ? QString() : m_context.t(QStringLiteral("staff.created_without_password"), {{QStringLiteral("name"), m_createdName}});
 }
 
-QCoro::Task<Settled> StaffCreateModel::findCreated(QString email)
+QCoro::Task<Settled> StaffCreateForm::findCreated(QString email)
 {
-    QPointer<StaffCreateModel> self(this);
+    QPointer<StaffCreateForm> self(this);
     QPointer<StaffRepository> repo = m_context.repository;
     QPointer<StaffListHolder> list = m_context.staffList;
     if (!repo)
@@ -144,9 +144,9 @@ QCoro::Task<Settled> StaffCreateModel::findCreated(QString email)
     co_return Settled::NotDone;
 }
 
-QCoro::Task<void> StaffCreateModel::run()
+QCoro::Task<void> StaffCreateForm::run()
 {
-    QPointer<StaffCreateModel> self(this);
+    QPointer<StaffCreateForm> self(this);
     QPointer<StaffRepository> repo = m_context.repository;
     QPointer<StaffListHolder> list = m_context.staffList;
     QPointer<StaffCredentialsPresenter> presenter = m_context.presenter;
@@ -180,16 +180,16 @@ QCoro::Task<void> StaffCreateModel::run()
         emit self->changed();
 }
 
-void StaffCreateModel::resetCreatedPassword()
+void StaffCreateForm::resetCreatedPassword()
 {
     if (m_createdId.isEmpty() || busy())
         return;
     runReset();
 }
 
-QCoro::Task<void> StaffCreateModel::runReset()
+QCoro::Task<void> StaffCreateForm::runReset()
 {
-    QPointer<StaffCreateModel> self(this);
+    QPointer<StaffCreateForm> self(this);
     QPointer<StaffRepository> repo = m_context.repository;
     QPointer<StaffListHolder> list = m_context.staffList;
     QPointer<StaffCredentialsPresenter> presenter = m_context.presenter;

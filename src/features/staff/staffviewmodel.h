@@ -42,7 +42,7 @@ struct StaffGroupRow {
 };
 
 // The staff page: groups by role, the search, and which state the body shows.
-class StaffScreenModel : public pelvo::ViewModelBase
+class StaffViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -61,7 +61,7 @@ public:
     enum class State { loading, error, empty, noMatch, list };
     Q_ENUM(State)
 
-    explicit StaffScreenModel(QObject *parent = nullptr);
+    explicit StaffViewModel(QObject *parent = nullptr);
     void setContext(StaffContext context);
 
 

@@ -14,7 +14,7 @@ class AppContainer;
 class TablesAdminViewModel;
 
 // The QR dialog of one table: the link, its code as an image, copy, open, export and rotation.
-class TableQrModel : public pelvo::ViewModelBase
+class TableQrViewModel : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,8 +29,8 @@ class TableQrModel : public pelvo::ViewModelBase
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
-    explicit TableQrModel(QObject *parent = nullptr);
-    TableQrModel(AppContainer *container, QObject *parent);
+    explicit TableQrViewModel(QObject *parent = nullptr);
+    TableQrViewModel(AppContainer *container, QObject *parent);
 
     QObject *adminObject() const;
     void setAdminObject(QObject *admin);
