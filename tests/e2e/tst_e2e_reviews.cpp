@@ -5,7 +5,7 @@
 #include "i18n/translator.h"
 #include "navigation/navigator.h"
 #include "realtime/realtimeservice.h"
-#include "reviewscontroller.h"
+#include "reviewsholder.h"
 #include "reviewsservices.h"
 #include "router/approuter.h"
 #include "startup/appstartup.h"

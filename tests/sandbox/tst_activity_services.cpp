@@ -1,7 +1,7 @@
 #include "netfixture.h"
 
 #include "activityactorfilter.h"
-#include "activitylogcontroller.h"
+#include "activitylogholder.h"
 #include "activityviewmodel.h"
 #include "activityservices.h"
 #include "providers/stafflistholder.h"
@@ -75,7 +75,7 @@ private slots:
     {
         QFETCH(bool, screenStays);
         ActivityServices *services = signedInServices(49);
-        ActivityLogController *log = services->activityLog();
+        ActivityLogHolder *log = services->activityLog();
         QTRY_VERIFY(log->isReady());
         QCOMPARE(log->count(), 50);
         QVERIFY(log->hasMore());
@@ -100,7 +100,7 @@ private slots:
     void loadMoreToTheEndShowsNothing()
     {
         ActivityServices *services = signedInServices(49);
-        ActivityLogController *log = services->activityLog();
+        ActivityLogHolder *log = services->activityLog();
         QTRY_VERIFY(log->isReady());
         QQuickWindow window;
         QQuickItem view(window.contentItem());
@@ -113,7 +113,7 @@ private slots:
     void refreshKeepsTheListOnFailure()
     {
         ActivityServices *services = signedInServices(2);
-        ActivityLogController *log = services->activityLog();
+        ActivityLogHolder *log = services->activityLog();
         QTRY_VERIFY(log->isReady());
         QCOMPARE(log->count(), 3);
         f.fault({{"path", "/v1/audit-logs"}, {"action", "error"}, {"status", 500}, {"code", "internal_error"}, {"count", 3}});
@@ -141,7 +141,7 @@ private slots:
     {
         QFETCH(bool, signOut);
         ActivityServices *services = signedInServices(1);
-        ActivityLogController *log = services->activityLog();
+        ActivityLogHolder *log = services->activityLog();
         services->actorFilter()->setActorId(m_user->id());
         QTRY_VERIFY(log->isReady());
         QCOMPARE(log->count(), 2);
@@ -258,7 +258,7 @@ private slots:
     {
         ActivityServices *services = signedInServices(0);
         f.login(QStringLiteral("waiter@demo.pelvo.test"));
-        ActivityLogController *log = services->activityLog();
+        ActivityLogHolder *log = services->activityLog();
         QTRY_VERIFY(log->isReady());
         QCOMPARE(log->count(), 2);
         services->actorFilter()->setActorId(QStringLiteral("us_3"));

@@ -1,7 +1,7 @@
 #include "netfixture.h"
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
-#include "historycontroller.h"
+#include "historyholder.h"
 #include "historyfilternotifier.h"
 #include "historyoperations.h"
 #include "historyservices.h"
@@ -86,7 +86,7 @@ private slots:
         QFETCH(bool, screenStays);
         HistoryServices *services = signedIn();
         const QString id = closeBills(1).first();
-        HistoryController *history = services->history();
+        HistoryHolder *history = services->history();
         QTRY_VERIFY(history->isReady() && history->count() > 0);
         QCOMPARE(history->state().items().first().bill().id(), id);
         auto tables = m_container->tablesHolders()->lease(QStringLiteral("br_1"));
@@ -125,7 +125,7 @@ private slots:
     {
         HistoryServices *services = signedIn();
         closeBills(kHistoryPage + 5);
-        HistoryController *history = services->history();
+        HistoryHolder *history = services->history();
         QTRY_VERIFY(history->isReady());
         QCOMPARE(history->count(), kHistoryPage);
         QVERIFY(history->truncated());
@@ -180,7 +180,7 @@ private slots:
     {
         HistoryServices *services = signedIn();
         closeBills(1);
-        HistoryController *history = services->history();
+        HistoryHolder *history = services->history();
         services->filter()->setPeriod(HistoryPeriod::today);
         QTRY_VERIFY(history->isReady() && history->count() > 0);
 

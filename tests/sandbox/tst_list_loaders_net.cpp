@@ -1,6 +1,6 @@
 #include "netfixture.h"
 
-#include "activitylogcontroller.h"
+#include "activitylogholder.h"
 #include "repositories/activity/activityrepository.h"
 #include "repositories/history/historyrepository.h"
 #include "repositories/settings/settingsrepository.h"
@@ -54,13 +54,13 @@ class TestListLoadersNet : public QObject
         const QJsonArray log = f.requests(path);
         return log.isEmpty() ? QJsonObject() : log.last().toObject().value("query").toObject();
     }
-    std::unique_ptr<ActivityLogController> makeLog(std::optional<QString> actorId = std::nullopt)
+    std::unique_ptr<ActivityLogHolder> makeLog(std::optional<QString> actorId = std::nullopt)
     {
         ActivityRepository *repository = m_activity.get();
         auto fetch = [repository](std::optional<QString> actor, std::optional<PreciseTime> before, int limit) {
             return repository->requestAuditLogs(std::move(actor), std::move(before), limit);
         };
-        return std::make_unique<ActivityLogController>(fetch, std::move(actorId), QStringLiteral("us_1"));
+        return std::make_unique<ActivityLogHolder>(fetch, std::move(actorId), QStringLiteral("us_1"));
     }
 
 private slots:

@@ -1,7 +1,7 @@
 #include "netfixture.h"
 
 #include "businesssettingsviewmodel.h"
-#include "reviewscontroller.h"
+#include "reviewsholder.h"
 #include "deletionviewmodels.h"
 #include "securityviewmodel.h"
 #include "branchmodels.h"
@@ -588,14 +588,14 @@ private slots:
         QCOMPARE(posted.status, 201);
         const QString id = posted.json.value("id").toString();
         ReviewsRepository repository(f.api.get());
-        ReviewsController::Calls calls;
+        ReviewsHolder::Calls calls;
         calls.fetch = [&repository](QString branch, std::optional<QDateTime> before, bool cafe, int limit, std::optional<QString> product,
                                     std::optional<int> rating, std::optional<ReviewStatus> status) {
             return repository.fetchReviews(branch, before, cafe, limit, product, rating, status);
         };
         calls.putReply = [&repository](QString review, QString text) { return repository.putReviewReply(review, text); };
         calls.setHidden = [&repository](QString review, bool hidden) { return repository.setReviewHidden(review, hidden); };
-        ReviewsController reviews(std::move(calls), nullptr, QStringLiteral("br_1"), ReviewFilter(), QStringLiteral("us_1"));
+        ReviewsHolder reviews(std::move(calls), nullptr, QStringLiteral("br_1"), ReviewFilter(), QStringLiteral("us_1"));
         QTRY_VERIFY(reviews.reviewById(id).has_value());
         const Review shown = *reviews.reviewById(id);
         const qint64 hiddenBefore = reviews.data()->summary().hiddenCount();

@@ -1,4 +1,4 @@
-#include "historycontroller.h"
+#include "historyholder.h"
 #include "historyfilternotifier.h"
 #include "historyview.h"
 #include "i18n/translator.h"
@@ -193,7 +193,7 @@ private slots:
                 page.append(entry(QByteArray("bi_" + top.toString(Qt::ISODate).toLatin1() + QByteArray::number(i)).constData(), BillStatus::closed, 100, top.addSecs(-i - 60), top.addSecs(-i)));
             co_return ApiResult<QList<ClosedBillEntry>>::ok(page);
         };
-        HistoryController history(fetch, &selected, &filter, &clock, nullptr);
+        HistoryHolder history(fetch, &selected, &filter, &clock, nullptr);
         QTRY_VERIFY(history.hasData());
         QVERIFY(history.truncated());
         const QDateTime day = QDateTime(QDate(2026, 3, 31), QTime(0, 0)).toUTC();

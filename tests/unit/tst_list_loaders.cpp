@@ -1,4 +1,4 @@
-#include "activitylogcontroller.h"
+#include "activitylogholder.h"
 #include "billhistory.h"
 #include "fakeloader.h"
 #include "repositories/activity/activityrepository.h"
@@ -115,16 +115,16 @@ class TestListLoaders : public QObject
     FakeLoader<QList<ActivityEntry>> m_audit;
     QList<AuditCall> m_auditCalls;
 
-    std::unique_ptr<ActivityLogController> makeLog(std::optional<QString> actorId = std::nullopt)
+    std::unique_ptr<ActivityLogHolder> makeLog(std::optional<QString> actorId = std::nullopt)
     {
         auto fetch = [this](std::optional<QString> actor, std::optional<PreciseTime> before, int limit) {
             m_auditCalls.append({actor, before, limit});
             return m_audit.next();
         };
-        return std::make_unique<ActivityLogController>(fetch, std::move(actorId), QStringLiteral("us_1"));
+        return std::make_unique<ActivityLogHolder>(fetch, std::move(actorId), QStringLiteral("us_1"));
     }
     // A log showing `first` entries of its first page.
-    std::unique_ptr<ActivityLogController> shownLog(int first)
+    std::unique_ptr<ActivityLogHolder> shownLog(int first)
     {
         auto log = makeLog();
         m_audit.succeed(0, entries(0, first));
@@ -538,7 +538,7 @@ private slots:
 
     void signedOutAsksNothing()
     {
-        ActivityLogController log([this](auto, auto, int) { m_auditCalls.append(AuditCall{}); return m_audit.next(); },
+        ActivityLogHolder log([this](auto, auto, int) { m_auditCalls.append(AuditCall{}); return m_audit.next(); },
                                   std::nullopt, std::nullopt);
         QCOMPARE(m_auditCalls.size(), 0);
         log.setUserId(QStringLiteral("us_1"));

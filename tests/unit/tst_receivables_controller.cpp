@@ -1,6 +1,6 @@
 #include "fakeloader.h"
 #include "realtime/realtimefeed.h"
-#include "receivablescontroller.h"
+#include "receivablesholder.h"
 
 #include <QTest>
 
@@ -24,7 +24,7 @@ struct Rig {
     FakeLoader<QList<Receivable>> lists;
     std::shared_ptr<QList<QPair<QString, QString>>> asked = std::make_shared<QList<QPair<QString, QString>>>();
     FakeFeed feed;
-    std::unique_ptr<ReceivablesController> holder;
+    std::unique_ptr<ReceivablesHolder> holder;
 
     explicit Rig(std::optional<QString> branch = QStringLiteral("br_1"))
     {
@@ -34,13 +34,13 @@ struct Rig {
             askedCopy->append({b, s});
             return listsCopy.next();
         };
-        holder = std::make_unique<ReceivablesController>(std::move(fetch), &feed, branch, QStringLiteral("us_1"));
+        holder = std::make_unique<ReceivablesHolder>(std::move(fetch), &feed, branch, QStringLiteral("us_1"));
     }
 };
 
 } // namespace
 
-class TestReceivablesController : public QObject
+class TestReceivablesHolder : public QObject
 {
     Q_OBJECT
 
@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceivablesController)
+QTEST_GUILESS_MAIN(TestReceivablesHolder)
 #include "tst_receivables_controller.moc"

@@ -1,6 +1,6 @@
 #include "fakeloader.h"
 #include "realtime/realtimefeed.h"
-#include "reviewscontroller.h"
+#include "reviewsholder.h"
 #include "reviewsviewmodel.h"
 
 #include <QElapsedTimer>
@@ -51,11 +51,11 @@ struct Rig {
     std::shared_ptr<QList<Asked>> asked = std::make_shared<QList<Asked>>();
     std::shared_ptr<QList<QPair<QString, QString>>> replyCalls = std::make_shared<QList<QPair<QString, QString>>>();
     FakeFeed feed;
-    std::unique_ptr<ReviewsController> holder;
+    std::unique_ptr<ReviewsHolder> holder;
 
     explicit Rig(std::optional<QString> branch = QStringLiteral("br_1"), ReviewFilter filter = {})
     {
-        ReviewsController::Calls calls;
+        ReviewsHolder::Calls calls;
         auto pagesCopy = pages;
         auto askedCopy = asked;
         calls.fetch = [pagesCopy, askedCopy](QString b, std::optional<QDateTime> before, bool cafe, int limit,
@@ -73,7 +73,7 @@ struct Rig {
         };
         auto hidesCopy = hides;
         calls.setHidden = [hidesCopy](QString, bool) mutable { return hidesCopy.next(); };
-        holder = std::make_unique<ReviewsController>(std::move(calls), &feed, branch, filter, QStringLiteral("us_1"));
+        holder = std::make_unique<ReviewsHolder>(std::move(calls), &feed, branch, filter, QStringLiteral("us_1"));
     }
     // The first page of these reviews, shown.
     void show(QList<Review> items, ReviewSummary s = summary())
@@ -124,7 +124,7 @@ std::shared_ptr<RunningVoid> start(QCoro::Task<void> task)
 
 } // namespace
 
-class TestReviewsController : public QObject
+class TestReviewsHolder : public QObject
 {
     Q_OBJECT
 
@@ -445,5 +445,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReviewsController)
+QTEST_GUILESS_MAIN(TestReviewsHolder)
 #include "tst_reviews_controller.moc"

@@ -1,7 +1,7 @@
 #include "activityservices.h"
 
 #include "activityactorfilter.h"
-#include "activitylogcontroller.h"
+#include "activitylogholder.h"
 #include "container/appcontainer.h"
 #include "feedback/toastcontroller.h"
 #include "i18n/translator.h"
@@ -54,7 +54,7 @@ ActivityServices *ActivityServices::create(QQmlEngine *engine, QJSEngine *)
     return services;
 }
 
-ActivityLogController *ActivityServices::activityLog()
+ActivityLogHolder *ActivityServices::activityLog()
 {
     if (m_log)
         return m_log;
@@ -66,7 +66,7 @@ ActivityLogController *ActivityServices::activityLog()
         auto task = repository->requestAuditLogs(std::move(actorId), std::move(before), limit);
         co_return co_await std::move(task);
     };
-    m_log = new ActivityLogController(std::move(fetch), m_actorFilter->actorId(), userIdOf(m_container), this);
+    m_log = new ActivityLogHolder(std::move(fetch), m_actorFilter->actorId(), userIdOf(m_container), this);
     if (m_container) {
         m_log->setTranslator(m_container->translator());
         m_log->setAccessRule(m_container->accessRule({Permission::audit}));

@@ -17,7 +17,7 @@ namespace pelvo {
 
 class AppContainer;
 class ActivityActorFilter;
-class ActivityLogController;
+class ActivityLogHolder;
 class ActivityRepository;
 
 // The activity log's holders, one set per container: made from the container's core services on first
@@ -28,9 +28,9 @@ class ActivityServices : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(pelvo::ActivityActorFilter *actorFilter READ actorFilter CONSTANT)
-    Q_PROPERTY(pelvo::ActivityLogController *log READ activityLog CONSTANT)
+    Q_PROPERTY(pelvo::ActivityLogHolder *log READ activityLog CONSTANT)
     Q_MOC_INCLUDE("activityactorfilter.h")
-    Q_MOC_INCLUDE("activitylogcontroller.h")
+    Q_MOC_INCLUDE("activitylogholder.h")
     Q_MOC_INCLUDE(<QQuickItem>)
 
 public:
@@ -44,7 +44,7 @@ public:
     ActivityActorFilter *actorFilter() const { return m_actorFilter; }
     ActivityRepository *repository() const { return m_repository; }
     // The audit log; made, and its first page asked for, on first use.
-    ActivityLogController *activityLog();
+    ActivityLogHolder *activityLog();
 
     // The screen's "load more": on a failure, while `view` is still shown, the generic error toast.
     Q_INVOKABLE void onLoadMoreActivity(QQuickItem *view);
@@ -58,7 +58,7 @@ private:
     QPointer<AppContainer> m_container;
     ActivityActorFilter *m_actorFilter;
     ActivityRepository *m_repository;
-    ActivityLogController *m_log = nullptr;
+    ActivityLogHolder *m_log = nullptr;
     // The signed-in user the filter and the log belong to.
     std::optional<QString> m_userId;
 };

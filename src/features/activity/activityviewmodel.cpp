@@ -1,7 +1,7 @@
 #include "activityviewmodel.h"
 
 #include "activityactorfilter.h"
-#include "activitylogcontroller.h"
+#include "activitylogholder.h"
 #include "activityservices.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
@@ -29,7 +29,7 @@ ActivityViewModel::ActivityViewModel(QObject *parent)
 void ActivityViewModel::attached(AppContainer *container)
 {
     m_services = ActivityServices::of(container);
-    ActivityLogController *log = m_services->activityLog();
+    ActivityLogHolder *log = m_services->activityLog();
     connect(log, &StateHolder::dataChanged, this, &ActivityViewModel::rebuild);
     connect(log, &StateHolder::statusChanged, this, &ActivityViewModel::rebuild);
     connect(log, &StateHolder::errorMessageChanged, this, &ActivityViewModel::rebuild);
@@ -141,7 +141,7 @@ void ActivityViewModel::rebuild()
     const std::optional<QString> actor = m_services ? m_services->actorFilter()->actorId() : std::nullopt;
     m_personChoice = actor ? m_names.value(*actor, t(QStringLiteral("activity.unknown_person"))) : t(QStringLiteral("activity.everyone"));
 
-    ActivityLogController *log = m_services ? m_services->activityLog() : nullptr;
+    ActivityLogHolder *log = m_services ? m_services->activityLog() : nullptr;
     const QList<ManagedBranch> branches =
         m_container && m_container->branchList()->data() ? *m_container->branchList()->data() : QList<ManagedBranch>();
 

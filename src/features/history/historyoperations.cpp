@@ -1,7 +1,7 @@
 #include "historyoperations.h"
 
 #include "container/appcontainer.h"
-#include "historycontroller.h"
+#include "historyholder.h"
 #include "historyservices.h"
 #include "i18n/translator.h"
 #include "providers/billservices.h"

@@ -1,7 +1,7 @@
 #include "historyservices.h"
 
 #include "container/appcontainer.h"
-#include "historycontroller.h"
+#include "historyholder.h"
 #include "historyfilternotifier.h"
 #include "providers/clockholder.h"
 #include "providers/selectedbranchnotifier.h"
@@ -45,7 +45,7 @@ HistoryServices::HistoryServices(AppContainer *container)
     });
 }
 
-HistoryController *HistoryServices::history()
+HistoryHolder *HistoryServices::history()
 {
     if (!m_history) {
         QPointer<HistoryRepository> repository = m_repository;
@@ -56,7 +56,7 @@ HistoryController *HistoryServices::history()
             auto task = repository->fetchSessionHistory(branchId, before, limit, from, to);
             co_return co_await std::move(task);
         };
-        m_history = new HistoryController(fetch, m_container->selectedBranch(), m_filter, m_clock, m_container->realtimeService(), this);
+        m_history = new HistoryHolder(fetch, m_container->selectedBranch(), m_filter, m_clock, m_container->realtimeService(), this);
         m_history->setTranslator(m_container->translator());
         // Made for a user who may read the history; the next user of the window may not.
         m_history->setAccessRule(m_container->accessRule({Permission::history}));

@@ -16,7 +16,7 @@ class AppContainer;
 class HistoryFilterNotifier;
 class ClockHolder;
 class HistoryRepository;
-class HistoryController;
+class HistoryHolder;
 class StaffNameMapHolder;
 
 // The closed-bill history's holders, one set per container: made from the container's core services on first
@@ -45,7 +45,7 @@ public:
     // The closed-bill calls, over the container's API client.
     HistoryRepository *repository() const { return m_repository; }
     // The list of the selected branch, and the names of the people on it; made on first use.
-    HistoryController *history();
+    HistoryHolder *history();
     StaffNameMapHolder *staffNames();
 
 private:
@@ -53,7 +53,7 @@ private:
     ClockHolder *m_clock;
     HistoryRepository *m_repository;
     QPointer<AppContainer> m_container;
-    HistoryController *m_history = nullptr;
+    HistoryHolder *m_history = nullptr;
     StaffNameMapHolder *m_staffNames = nullptr;
     // The signed-in user the list and the period belong to.
     std::optional<QString> m_userId;

@@ -3,7 +3,7 @@
 #include "container/appcontainer.h"
 #include "format/datetext.h"
 #include "format/money.h"
-#include "historycontroller.h"
+#include "historyholder.h"
 #include "historyfilternotifier.h"
 #include "historyservices.h"
 #include "i18n/translator.h"
@@ -26,7 +26,7 @@ HistoryViewModel::HistoryViewModel(QObject *parent)
 void HistoryViewModel::attached(AppContainer *container)
 {
     m_services = HistoryServices::of(container);
-    HistoryController *list = m_services->history();
+    HistoryHolder *list = m_services->history();
     connect(list, &StateHolder::dataChanged, this, &HistoryViewModel::rebuild);
     connect(list, &StateHolder::statusChanged, this, &HistoryViewModel::rebuild);
     connect(list, &StateHolder::errorMessageChanged, this, &HistoryViewModel::rebuild);
@@ -132,7 +132,7 @@ void HistoryViewModel::rebuild()
             if (id && b.id() == *id)
                 m_branchName = b.name();
     }
-    HistoryController *list = m_services ? m_services->history() : nullptr;
+    HistoryHolder *list = m_services ? m_services->history() : nullptr;
     const QHash<QString, QString> names =
         m_services ? m_services->staffNames()->data().value_or(QHash<QString, QString>()) : QHash<QString, QString>();
 

@@ -3,7 +3,7 @@
 #include "container/appcontainer.h"
 #include "providers/selectedbranchnotifier.h"
 #include "realtime/realtimeservice.h"
-#include "receivablescontroller.h"
+#include "receivablesholder.h"
 #include "repositories/settings/settingsrepository.h"
 
 #include <QJSEngine>
@@ -57,7 +57,7 @@ void ReceivablesServices::releaseReceivables()
     m_receivables = nullptr;
 }
 
-ReceivablesController *ReceivablesServices::acquireReceivables()
+ReceivablesHolder *ReceivablesServices::acquireReceivables()
 {
     ++m_users;
     if (m_receivables)
@@ -70,7 +70,7 @@ ReceivablesController *ReceivablesServices::acquireReceivables()
         co_return co_await std::move(task);
     };
     RealtimeFeed *feed = m_container ? m_container->realtimeService() : nullptr;
-    m_receivables = new ReceivablesController(std::move(fetch), feed, branchIdOf(m_container), userIdOf(m_container), this);
+    m_receivables = new ReceivablesHolder(std::move(fetch), feed, branchIdOf(m_container), userIdOf(m_container), this);
     if (m_container) {
         m_receivables->setTranslator(m_container->translator());
         m_receivables->setAccessRule(m_container->accessRule({Permission::billsClose, Permission::history, Permission::reports}));

@@ -15,7 +15,7 @@ class QJSEngine;
 namespace pelvo {
 
 class AppContainer;
-class ReceivablesController;
+class ReceivablesHolder;
 
 // The receivables page's holder, one per container, made on first use and owned by it. QML reaches
 // it as the ReceivablesServices singleton of Pelvo.Receivables.
@@ -35,9 +35,9 @@ public:
     // so a sign-out drops it. Made for the first page that takes it and dropped, with its realtime
     // subscription, when the last one gives it back: closed bills elsewhere cost no requests while
     // no page shows receivables.
-    ReceivablesController *acquireReceivables();
+    ReceivablesHolder *acquireReceivables();
     void releaseReceivables();
-    ReceivablesController *peekReceivables() const { return m_receivables; }
+    ReceivablesHolder *peekReceivables() const { return m_receivables; }
 
     // One collection. After a success, and after any failure whose outcome is unknown, the list
     // reloads so what is shown says whether it was booked.
@@ -48,7 +48,7 @@ public:
 
 private:
     QPointer<AppContainer> m_container;
-    ReceivablesController *m_receivables = nullptr;
+    ReceivablesHolder *m_receivables = nullptr;
     int m_users = 0;
 };
 

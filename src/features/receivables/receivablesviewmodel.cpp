@@ -8,7 +8,7 @@
 #include "format/money.h"
 #include "i18n/translator.h"
 #include "providers/selectedbranchnotifier.h"
-#include "receivablescontroller.h"
+#include "receivablesholder.h"
 #include "receivablesservices.h"
 #include "repositories/settings/settingsrepository.h"
 #include "records/jsonreader.h"
@@ -99,7 +99,7 @@ void ReceivablesViewModel::attached(AppContainer *container)
     m_controller = ReceivablesServices::of(container)->acquireReceivables();
     followHolder<ReceivablesViewModel>(m_controller.data(), this, &ReceivablesViewModel::rebuildRows, &ReceivablesViewModel::changed);
     connect(m_controller, &StateHolder::refreshingChanged, this, &ReceivablesViewModel::changed);
-    connect(m_controller, &ReceivablesController::keyChanged, this, &ReceivablesViewModel::changed);
+    connect(m_controller, &ReceivablesHolder::keyChanged, this, &ReceivablesViewModel::changed);
     connect(container, &AppContainer::currentUserChanged, this, &ReceivablesViewModel::changed);
     if (container->translator())
         connect(container->translator(), &Translator::revisionChanged, this, &ReceivablesViewModel::rebuildRows);

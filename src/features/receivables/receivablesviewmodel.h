@@ -20,7 +20,7 @@ class QQuickItem;
 namespace pelvo {
 
 class AppContainer;
-class ReceivablesController;
+class ReceivablesHolder;
 
 // One card's finished texts.
 struct ReceivableRow {
@@ -90,7 +90,7 @@ protected:
 private:
     void rebuildRows();
 
-    QPointer<ReceivablesController> m_controller;
+    QPointer<ReceivablesHolder> m_controller;
     RecordListModel<ReceivableRow> *m_rows = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "realtime/realtimeservice.h"
 #include "repositories/reviews/reviewsrepository.h"
 #include "reviewfilternotifier.h"
-#include "reviewscontroller.h"
+#include "reviewsholder.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -47,12 +47,12 @@ ReviewsServices *ReviewsServices::create(QQmlEngine *engine, QJSEngine *)
     return services;
 }
 
-ReviewsController *ReviewsServices::reviews()
+ReviewsHolder *ReviewsServices::reviews()
 {
     if (m_reviews)
         return m_reviews;
     QPointer<ReviewsRepository> repository(m_repository);
-    ReviewsController::Calls calls;
+    ReviewsHolder::Calls calls;
     calls.fetch = [repository](QString branchId, std::optional<QDateTime> before, bool cafeOnly, int limit,
                                std::optional<QString> productId, std::optional<int> rating,
                                std::optional<ReviewStatus> status) -> QCoro::Task<ApiResult<ReviewsPage>> {
@@ -75,7 +75,7 @@ ReviewsController *ReviewsServices::reviews()
         co_return co_await std::move(task);
     };
     RealtimeFeed *feed = m_container ? m_container->realtimeService() : nullptr;
-    m_reviews = new ReviewsController(std::move(calls), feed, branchIdOf(m_container), m_filter->filter(),
+    m_reviews = new ReviewsHolder(std::move(calls), feed, branchIdOf(m_container), m_filter->filter(),
                                       userIdOf(m_container), this);
     if (m_container) {
         m_reviews->setTranslator(m_container->translator());

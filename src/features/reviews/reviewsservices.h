@@ -14,7 +14,7 @@ namespace pelvo {
 
 class AppContainer;
 class ReviewFilterNotifier;
-class ReviewsController;
+class ReviewsHolder;
 class ReviewsRepository;
 
 // The reviews screen's holders, one set per container: made from the container's core services on first
@@ -39,15 +39,15 @@ public:
     ReviewsRepository *repository() const { return m_repository; }
     // The reviews of the selected branch for the filter; made, and its first page asked for, on
     // first use. It follows the selected branch, the filter and the signed-in user.
-    ReviewsController *reviews();
+    ReviewsHolder *reviews();
     // Null until something asked for reviews().
-    ReviewsController *peekReviews() const { return m_reviews; }
+    ReviewsHolder *peekReviews() const { return m_reviews; }
 
 private:
     QPointer<AppContainer> m_container;
     ReviewFilterNotifier *m_filter;
     ReviewsRepository *m_repository;
-    ReviewsController *m_reviews = nullptr;
+    ReviewsHolder *m_reviews = nullptr;
 };
 
 } // namespace pelvo

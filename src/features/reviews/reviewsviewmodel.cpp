@@ -11,7 +11,7 @@
 #include "providers/catalogservices.h"
 #include "providers/selectedbranchnotifier.h"
 #include "reviewfilternotifier.h"
-#include "reviewscontroller.h"
+#include "reviewsholder.h"
 #include "reviewsservices.h"
 
 #include <QLocale>
@@ -441,7 +441,7 @@ QCoro::Task<void> ReviewsViewModel::saveReplyNow(QPointer<QQuickItem> view, QStr
     if (!review)
         co_return;
     QPointer<ReviewsViewModel> self(this);
-    QPointer<ReviewsController> controller = m_controller;
+    QPointer<ReviewsHolder> controller = m_controller;
     const QString wanted = text.trimmed();
     auto write = asWriteResult(m_controller->saveReviewReply(*review, text));
     auto settle = [controller, review, wanted]() -> QCoro::Task<Settled> {
@@ -471,7 +471,7 @@ QCoro::Task<void> ReviewsViewModel::setHiddenNow(QPointer<QQuickItem> view, QStr
         co_return;
     const bool wasHidden = review->isHidden();
     QPointer<ReviewsViewModel> self(this);
-    QPointer<ReviewsController> controller = m_controller;
+    QPointer<ReviewsHolder> controller = m_controller;
     auto write = asWriteResult(m_controller->changeReviewVisibility(*review, hidden));
     auto settle = [controller, review, hidden]() -> QCoro::Task<Settled> {
         if (!controller)

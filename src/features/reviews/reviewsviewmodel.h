@@ -24,7 +24,7 @@ namespace pelvo {
 
 class AppContainer;
 class BranchProductsHolder;
-class ReviewsController;
+class ReviewsHolder;
 class Translator;
 
 // One review card's texts, read once from the review, its product and whether it is new.
@@ -148,7 +148,7 @@ private:
     std::optional<Product> productOf(const QString &id) const;
     void showResult(const QPointer<QQuickItem> &view, const Result<void> &result);
 
-    QPointer<ReviewsController> m_controller;
+    QPointer<ReviewsHolder> m_controller;
     QList<QMetaObject::Connection> m_controllerConnections;
     QList<QMetaObject::Connection> m_productConnections;
     Lease<QString, BranchProductsHolder> m_products;

@@ -18,7 +18,7 @@ class RealtimeSubscription;
 
 // The receivables of one branch with one status, for the signed-in user. Any closed bill may have
 // left a new one, so every "session.closed" reloads, whatever its branch.
-class ReceivablesController : public AsyncHolder<QList<Receivable>>
+class ReceivablesHolder : public AsyncHolder<QList<Receivable>>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,9 +30,9 @@ public:
     using Fetch = std::function<QCoro::Task<ApiResult<QList<Receivable>>>(QString, QString)>;
 
     // Loads at once when a user is signed in; without a branch the list is empty and nothing is asked.
-    ReceivablesController(Fetch fetch, RealtimeFeed *feed, std::optional<QString> branchId, std::optional<QString> userId,
+    ReceivablesHolder(Fetch fetch, RealtimeFeed *feed, std::optional<QString> branchId, std::optional<QString> userId,
                           QObject *parent = nullptr);
-    ~ReceivablesController() override;
+    ~ReceivablesHolder() override;
 
     const std::optional<QString> &branchId() const { return m_branchId; }
     QString status() const { return m_status; }

@@ -66,7 +66,7 @@ private:
 // The guest reviews of the selected branch for the current filter, 20 at a time. A new review
 // at the branch comes in quietly and is marked new; replies and visibility change on screen at
 // once and are put back when the service refuses them.
-class ReviewsController : public AsyncHolder<ReviewsState>
+class ReviewsHolder : public AsyncHolder<ReviewsState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -89,9 +89,9 @@ public:
     };
 
     // Loads the first page at once when a user is signed in (the empty state without a branch).
-    ReviewsController(Calls calls, RealtimeFeed *feed, std::optional<QString> branchId, ReviewFilter filter,
+    ReviewsHolder(Calls calls, RealtimeFeed *feed, std::optional<QString> branchId, ReviewFilter filter,
                       std::optional<QString> userId, QObject *parent = nullptr);
-    ~ReviewsController() override;
+    ~ReviewsHolder() override;
 
     int count() const { return data() ? int(data()->items().size()) : 0; }
     bool hasMore() const { return data() && data()->hasMore(); }

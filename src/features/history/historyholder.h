@@ -22,7 +22,7 @@ class SelectedBranchNotifier;
 // The closed bills of the selected branch in the filter's span, newest closing first, with the
 // next page on demand. A bill of the branch closed or reopened reloads it quietly after 400 ms.
 // The span is worked out when the list is built (a new branch or filter, an invalidation).
-class HistoryController : public AsyncHolder<BillHistoryState>
+class HistoryHolder : public AsyncHolder<BillHistoryState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +34,7 @@ class HistoryController : public AsyncHolder<BillHistoryState>
 public:
     static constexpr int kDebounceMs = 400;
 
-    HistoryController(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter, ClockHolder *clock,
+    HistoryHolder(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter, ClockHolder *clock,
                       RealtimeFeed *feed, QObject *parent = nullptr);
 
     BillHistoryState state() const { return data().value_or(BillHistoryState()); }

@@ -1,10 +1,10 @@
-#include "receivablescontroller.h"
+#include "receivablesholder.h"
 
 #include "realtime/realtimesubscription.h"
 
 namespace pelvo {
 
-ReceivablesController::ReceivablesController(Fetch fetch, RealtimeFeed *feed, std::optional<QString> branchId,
+ReceivablesHolder::ReceivablesHolder(Fetch fetch, RealtimeFeed *feed, std::optional<QString> branchId,
                                              std::optional<QString> userId, QObject *parent)
     : AsyncHolder(parent)
     , m_fetch(std::move(fetch))
@@ -20,13 +20,13 @@ ReceivablesController::ReceivablesController(Fetch fetch, RealtimeFeed *feed, st
     invalidate();
 }
 
-ReceivablesController::~ReceivablesController()
+ReceivablesHolder::~ReceivablesHolder()
 {
     if (m_subscription)
         m_subscription->dispose();
 }
 
-void ReceivablesController::setBranchId(std::optional<QString> branchId)
+void ReceivablesHolder::setBranchId(std::optional<QString> branchId)
 {
     if (branchId == m_branchId)
         return;
@@ -35,7 +35,7 @@ void ReceivablesController::setBranchId(std::optional<QString> branchId)
     restart();
 }
 
-void ReceivablesController::setStatus(const QString &status)
+void ReceivablesHolder::setStatus(const QString &status)
 {
     const QString next = status == u"settled" ? QStringLiteral("settled") : QStringLiteral("open");
     if (next == m_status)
@@ -45,7 +45,7 @@ void ReceivablesController::setStatus(const QString &status)
     restart();
 }
 
-void ReceivablesController::setUserId(std::optional<QString> userId)
+void ReceivablesHolder::setUserId(std::optional<QString> userId)
 {
     if (userId == m_userId)
         return;
@@ -53,7 +53,7 @@ void ReceivablesController::setUserId(std::optional<QString> userId)
     restart();
 }
 
-QCoro::Task<ApiResult<QList<Receivable>>> ReceivablesController::fetchList(Fetch fetch, std::optional<QString> branchId, QString status)
+QCoro::Task<ApiResult<QList<Receivable>>> ReceivablesHolder::fetchList(Fetch fetch, std::optional<QString> branchId, QString status)
 {
     if (!branchId)
         co_return ApiResult<QList<Receivable>>::ok({});
@@ -63,7 +63,7 @@ QCoro::Task<ApiResult<QList<Receivable>>> ReceivablesController::fetchList(Fetch
     co_return co_await std::move(task);
 }
 
-QCoro::Task<ApiResult<QList<Receivable>>> ReceivablesController::load()
+QCoro::Task<ApiResult<QList<Receivable>>> ReceivablesHolder::load()
 {
     return fetchList(m_fetch, m_branchId, m_status);
 }

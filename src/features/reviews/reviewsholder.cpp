@@ -1,4 +1,4 @@
-#include "reviewscontroller.h"
+#include "reviewsholder.h"
 
 #include "realtime/realtimesubscription.h"
 
@@ -7,7 +7,7 @@
 
 namespace pelvo {
 
-ReviewsController::ReviewsController(Calls calls, RealtimeFeed *feed, std::optional<QString> branchId, ReviewFilter filter,
+ReviewsHolder::ReviewsHolder(Calls calls, RealtimeFeed *feed, std::optional<QString> branchId, ReviewFilter filter,
                                      std::optional<QString> userId, QObject *parent)
     : AsyncHolder(parent)
     , m_calls(std::move(calls))
@@ -25,13 +25,13 @@ ReviewsController::ReviewsController(Calls calls, RealtimeFeed *feed, std::optio
     invalidate();
 }
 
-ReviewsController::~ReviewsController()
+ReviewsHolder::~ReviewsHolder()
 {
     if (m_subscription)
         m_subscription->dispose();
 }
 
-void ReviewsController::setBranchId(std::optional<QString> branchId)
+void ReviewsHolder::setBranchId(std::optional<QString> branchId)
 {
     if (branchId == m_branchId)
         return;
@@ -41,7 +41,7 @@ void ReviewsController::setBranchId(std::optional<QString> branchId)
     restart();
 }
 
-void ReviewsController::setFilter(ReviewFilter filter)
+void ReviewsHolder::setFilter(ReviewFilter filter)
 {
     if (filter == m_filter)
         return;
@@ -49,7 +49,7 @@ void ReviewsController::setFilter(ReviewFilter filter)
     restart();
 }
 
-void ReviewsController::setUserId(std::optional<QString> userId)
+void ReviewsHolder::setUserId(std::optional<QString> userId)
 {
     if (userId == m_userId)
         return;
@@ -57,13 +57,13 @@ void ReviewsController::setUserId(std::optional<QString> userId)
     restart();
 }
 
-void ReviewsController::scheduleRefresh()
+void ReviewsHolder::scheduleRefresh()
 {
     auto task = refreshReviewsMarkingNew();
     Q_UNUSED(task);
 }
 
-QCoro::Task<ApiResult<ReviewsState>> ReviewsController::fetchPage(Calls calls, Query query, std::optional<QDateTime> cursor)
+QCoro::Task<ApiResult<ReviewsState>> ReviewsHolder::fetchPage(Calls calls, Query query, std::optional<QDateTime> cursor)
 {
     if (!query.branchId)
         co_return ApiResult<ReviewsState>::ok(ReviewsState());
@@ -81,22 +81,22 @@ QCoro::Task<ApiResult<ReviewsState>> ReviewsController::fetchPage(Calls calls, Q
         ReviewsState(items, page.value().summary(), items.size() == kPageSize, std::move(next), false, {}));
 }
 
-QCoro::Task<ApiResult<ReviewsState>> ReviewsController::loadReviewsPage(std::optional<QDateTime> cursor)
+QCoro::Task<ApiResult<ReviewsState>> ReviewsHolder::loadReviewsPage(std::optional<QDateTime> cursor)
 {
     return fetchPage(m_calls, {m_branchId, m_filter}, std::move(cursor));
 }
 
-QCoro::Task<ApiResult<ReviewsState>> ReviewsController::load()
+QCoro::Task<ApiResult<ReviewsState>> ReviewsHolder::load()
 {
     return fetchPage(m_calls, {m_branchId, m_filter}, std::nullopt);
 }
 
-QCoro::Task<void> ReviewsController::reloadReviews()
+QCoro::Task<void> ReviewsHolder::reloadReviews()
 {
     if (!m_branchId)
         co_return;
     // The holder's quiet reload keeps the list when it fails; wait for its outcome.
-    QPointer<ReviewsController> self(this);
+    QPointer<ReviewsHolder> self(this);
     reload();
     // Without a user the holder waits in loading with no request: nothing to wait for.
     while (self && canLoad() && (isRefreshing() || isLoading())) {
@@ -107,7 +107,7 @@ QCoro::Task<void> ReviewsController::reloadReviews()
     }
 }
 
-QCoro::Task<bool> ReviewsController::loadMoreReviews()
+QCoro::Task<bool> ReviewsHolder::loadMoreReviews()
 {
     if (!data() || !data()->hasMore() || data()->loadingMore() || !data()->cursor())
         co_return true;
@@ -116,7 +116,7 @@ QCoro::Task<bool> ReviewsController::loadMoreReviews()
     const std::optional<QDateTime> cursor = data()->cursor();
     replaceData(data()->withLoadingMore(true));
 
-    QPointer<ReviewsController> self(this);
+    QPointer<ReviewsHolder> self(this);
     auto task = fetchPage(m_calls, {m_branchId, m_filter}, cursor);
     ApiResult<ReviewsState> next = co_await std::move(task);
     if (!self)
@@ -148,7 +148,7 @@ QCoro::Task<bool> ReviewsController::loadMoreReviews()
     co_return true;
 }
 
-QCoro::Task<void> ReviewsController::refreshReviewsMarkingNew()
+QCoro::Task<void> ReviewsHolder::refreshReviewsMarkingNew()
 {
     if (!m_branchId || !data()) {
         auto reloading = reloadReviews();
@@ -156,7 +156,7 @@ QCoro::Task<void> ReviewsController::refreshReviewsMarkingNew()
         co_return;
     }
     const quint64 generation = this->generation();
-    QPointer<ReviewsController> self(this);
+    QPointer<ReviewsHolder> self(this);
     auto task = fetchPage(m_calls, {m_branchId, m_filter}, std::nullopt);
     ApiResult<ReviewsState> page = co_await std::move(task);
     if (!self || !isCurrent(generation) || !data() || page.isErr())
@@ -178,7 +178,7 @@ QCoro::Task<void> ReviewsController::refreshReviewsMarkingNew()
                              std::move(newIds)));
 }
 
-std::optional<Review> ReviewsController::reviewById(const QString &id) const
+std::optional<Review> ReviewsHolder::reviewById(const QString &id) const
 {
     if (data())
         for (const Review &r : data()->items())
@@ -187,7 +187,7 @@ std::optional<Review> ReviewsController::reviewById(const QString &id) const
     return std::nullopt;
 }
 
-void ReviewsController::replaceReview(const Review &updated)
+void ReviewsHolder::replaceReview(const Review &updated)
 {
     if (!data())
         return;
@@ -203,7 +203,7 @@ void ReviewsController::replaceReview(const Review &updated)
     replaceData(data()->withItems(std::move(items)));
 }
 
-void ReviewsController::rollBack(const Review &before, qsizetype index, qint64 hiddenDelta)
+void ReviewsHolder::rollBack(const Review &before, qsizetype index, qint64 hiddenDelta)
 {
     if (!data())
         return;
@@ -232,7 +232,7 @@ qsizetype indexOfReview(const QList<Review> &items, const QString &id)
 }
 } // namespace
 
-QCoro::Task<std::optional<ApiError>> ReviewsController::saveReviewReply(Review review, QString text)
+QCoro::Task<std::optional<ApiError>> ReviewsHolder::saveReviewReply(Review review, QString text)
 {
     if (!data())
         co_return std::nullopt;
@@ -243,7 +243,7 @@ QCoro::Task<std::optional<ApiError>> ReviewsController::saveReviewReply(Review r
     replaceReview(before.withReply(trimmed.isEmpty() ? std::nullopt : std::optional<ReviewReply>(ReviewReply(trimmed))));
 
     const quint64 generation = this->generation();
-    QPointer<ReviewsController> self(this);
+    QPointer<ReviewsHolder> self(this);
     auto call = m_calls.putReply;
     if (!call)
         co_return std::nullopt;
@@ -263,7 +263,7 @@ QCoro::Task<std::optional<ApiError>> ReviewsController::saveReviewReply(Review r
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ApiError>> ReviewsController::changeReviewVisibility(Review review, bool hidden)
+QCoro::Task<std::optional<ApiError>> ReviewsHolder::changeReviewVisibility(Review review, bool hidden)
 {
     if (!data())
         co_return std::nullopt;
@@ -277,7 +277,7 @@ QCoro::Task<std::optional<ApiError>> ReviewsController::changeReviewVisibility(R
                          : before.withStatus(ReviewStatus::visible, std::nullopt));
 
     const quint64 generation = this->generation();
-    QPointer<ReviewsController> self(this);
+    QPointer<ReviewsHolder> self(this);
     auto call = m_calls.setHidden;
     if (!call)
         co_return std::nullopt;
@@ -297,13 +297,13 @@ QCoro::Task<std::optional<ApiError>> ReviewsController::changeReviewVisibility(R
     co_return std::nullopt;
 }
 
-QCoro::Task<Settled> ReviewsController::settleReview(Review review, std::function<bool(const Review &)> applied)
+QCoro::Task<Settled> ReviewsHolder::settleReview(Review review, std::function<bool(const Review &)> applied)
 {
     auto fetch = m_calls.fetch;
     if (!fetch || !m_branchId || !review.createdAt().isValid())
         co_return Settled::Unclear;
     const quint64 generation = this->generation();
-    QPointer<ReviewsController> self(this);
+    QPointer<ReviewsHolder> self(this);
     // The page that starts with this review: every review of the branch up to its time.
     auto task = fetch(*m_branchId, review.createdAt().addMSecs(1), false, 20, std::nullopt, std::nullopt, std::nullopt);
     const ApiResult<ReviewsPage> page = co_await std::move(task);

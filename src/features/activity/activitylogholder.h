@@ -15,7 +15,7 @@ namespace pelvo {
 
 // The audit log, newest first, one page of 50 at a time. It loads again from the first page
 // when the person filter or the signed-in user changes.
-class ActivityLogController : public AsyncHolder<ActivityPageState>
+class ActivityLogHolder : public AsyncHolder<ActivityPageState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,7 +31,7 @@ public:
     using Fetch = std::function<QCoro::Task<ApiResult<QList<ActivityEntry>>>(std::optional<QString>, std::optional<PreciseTime>, int)>;
 
     // Loads the first page at once when a user is signed in.
-    ActivityLogController(Fetch fetch, std::optional<QString> actorId, std::optional<QString> userId,
+    ActivityLogHolder(Fetch fetch, std::optional<QString> actorId, std::optional<QString> userId,
                           QObject *parent = nullptr);
 
     int count() const { return data() ? int(data()->items().size()) : 0; }

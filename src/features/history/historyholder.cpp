@@ -1,4 +1,4 @@
-#include "historycontroller.h"
+#include "historyholder.h"
 
 #include "historyfilternotifier.h"
 #include "providers/clockholder.h"
@@ -10,7 +10,7 @@ namespace pelvo {
 
 using namespace Qt::StringLiterals;
 
-HistoryController::HistoryController(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter,
+HistoryHolder::HistoryHolder(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter,
                                      ClockHolder *clock, RealtimeFeed *feed, QObject *parent)
     : AsyncHolder(parent)
     , m_fetch(std::move(fetch))
@@ -33,19 +33,19 @@ HistoryController::HistoryController(SessionHistoryFetch fetch, SelectedBranchNo
     invalidate();
 }
 
-std::optional<QString> HistoryController::branchId() const
+std::optional<QString> HistoryHolder::branchId() const
 {
     return m_branch ? m_branch->branchId() : std::nullopt;
 }
 
-HistoryDateSpan HistoryController::spanNow() const
+HistoryDateSpan HistoryHolder::spanNow() const
 {
     if (!m_filter)
         return {};
     return historyRangeFor(m_filter->filter(), m_clock ? m_clock->now() : QDateTime::currentDateTime());
 }
 
-QCoro::Task<ApiResult<BillHistoryState>> HistoryController::load()
+QCoro::Task<ApiResult<BillHistoryState>> HistoryHolder::load()
 {
     const std::optional<QString> branch = branchId();
     // A quiet reload keeps the span the list was built with.
@@ -57,13 +57,13 @@ QCoro::Task<ApiResult<BillHistoryState>> HistoryController::load()
     co_return co_await std::move(task);
 }
 
-QCoro::Task<bool> HistoryController::loadMoreHistory()
+QCoro::Task<bool> HistoryHolder::loadMoreHistory()
 {
     const std::optional<BillHistoryState> shown = data();
     const std::optional<QString> branch = branchId();
     if (!shown || !shown->truncated() || shown->loadingMore() || shown->items().isEmpty() || !branch)
         co_return true;
-    QPointer<HistoryController> self(this);
+    QPointer<HistoryHolder> self(this);
     const quint64 generation = this->generation();
     replaceData(historyPageWithLoading(*shown, true));
     auto task = loadMoreBillHistory(m_fetch, *branch, m_span, *shown);
@@ -79,9 +79,9 @@ QCoro::Task<bool> HistoryController::loadMoreHistory()
     co_return true;
 }
 
-QCoro::Task<void> HistoryController::refreshQuietly()
+QCoro::Task<void> HistoryHolder::refreshQuietly()
 {
-    QPointer<HistoryController> self(this);
+    QPointer<HistoryHolder> self(this);
     const quint64 generation = this->generation();
     const std::optional<QString> branch = branchId();
     if (!branch)

@@ -1,11 +1,11 @@
-#include "activitylogcontroller.h"
+#include "activitylogholder.h"
 
 #include <QPointer>
 #include <QSet>
 
 namespace pelvo {
 
-ActivityLogController::ActivityLogController(Fetch fetch, std::optional<QString> actorId,
+ActivityLogHolder::ActivityLogHolder(Fetch fetch, std::optional<QString> actorId,
                                              std::optional<QString> userId, QObject *parent)
     : AsyncHolder(parent)
     , m_fetch(std::move(fetch))
@@ -15,7 +15,7 @@ ActivityLogController::ActivityLogController(Fetch fetch, std::optional<QString>
     invalidate();
 }
 
-void ActivityLogController::setActorId(std::optional<QString> actorId)
+void ActivityLogHolder::setActorId(std::optional<QString> actorId)
 {
     if (actorId == m_actorId)
         return;
@@ -23,7 +23,7 @@ void ActivityLogController::setActorId(std::optional<QString> actorId)
     restart();
 }
 
-void ActivityLogController::setUserId(std::optional<QString> userId)
+void ActivityLogHolder::setUserId(std::optional<QString> userId)
 {
     if (userId == m_userId)
         return;
@@ -31,7 +31,7 @@ void ActivityLogController::setUserId(std::optional<QString> userId)
     restart();
 }
 
-void ActivityLogController::rebuild(std::optional<QString> userId, std::optional<QString> actorId)
+void ActivityLogHolder::rebuild(std::optional<QString> userId, std::optional<QString> actorId)
 {
     if (userId == m_userId && actorId == m_actorId)
         return;
@@ -40,7 +40,7 @@ void ActivityLogController::rebuild(std::optional<QString> userId, std::optional
     restart();
 }
 
-QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::fetchPage(Fetch fetch, std::optional<QString> actorId,
+QCoro::Task<ApiResult<ActivityPageState>> ActivityLogHolder::fetchPage(Fetch fetch, std::optional<QString> actorId,
                                                                            std::optional<PreciseTime> before)
 {
     if (!fetch)
@@ -54,17 +54,17 @@ QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::fetchPage(Fetch
     co_return ApiResult<ActivityPageState>::ok(ActivityPageState(std::move(page.value()), full, false));
 }
 
-QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::fetchActivityPage(std::optional<PreciseTime> before)
+QCoro::Task<ApiResult<ActivityPageState>> ActivityLogHolder::fetchActivityPage(std::optional<PreciseTime> before)
 {
     return fetchPage(m_fetch, m_actorId, std::move(before));
 }
 
-QCoro::Task<ApiResult<ActivityPageState>> ActivityLogController::load()
+QCoro::Task<ApiResult<ActivityPageState>> ActivityLogHolder::load()
 {
     return fetchPage(m_fetch, m_actorId, std::nullopt);
 }
 
-QCoro::Task<bool> ActivityLogController::loadMoreActivity()
+QCoro::Task<bool> ActivityLogHolder::loadMoreActivity()
 {
     if (!data() || !data()->hasMore() || data()->loadingMore() || data()->items().isEmpty())
         co_return true;
@@ -79,7 +79,7 @@ QCoro::Task<bool> ActivityLogController::loadMoreActivity()
     const quint64 ticket = ++m_moreTicket;
     replaceData(shown.withLoading(true));
 
-    QPointer<ActivityLogController> self(this);
+    QPointer<ActivityLogHolder> self(this);
     auto task = fetchPage(m_fetch, m_actorId, cursor);
     ApiResult<ActivityPageState> next = co_await std::move(task);
     if (!self)
