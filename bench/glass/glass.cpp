@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     auto prefs = std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
     translator.start(prefs.get(), QStringLiteral("en"));
     AppContainer container(AppContainer::Options{}, std::move(prefs), &translator);
-    GlassQualityNotifier *glass = GlassQualityNotifier::of(&container);
+    GlassQualityHolder *glass = GlassQualityHolder::of(&container);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -158,18 +158,18 @@ int main(int argc, char **argv)
     int steps = 0;
     double last = 0;
     for (; frame < 2000; ++frame) {
-        const QString q = GlassQualityNotifier::qualityName(glass->quality());
+        const QString q = GlassQualityHolder::qualityName(glass->quality());
         last = byQuality.value(q).renderMs * k;
         const auto before = glass->quality();
         governor.feedFrameTimes({qint64(last * 1000)});
         if (glass->quality() != before) {
             ++steps;
             std::printf("simulated slow machine: frame %4d steps %s -> %s\n", frame, qPrintable(q),
-                        qPrintable(GlassQualityNotifier::qualityName(glass->quality())));
+                        qPrintable(GlassQualityHolder::qualityName(glass->quality())));
         }
     }
     std::printf("simulated slow machine settles at %s: %.2f ms per frame (budget 16 ms) %s\n",
-                qPrintable(GlassQualityNotifier::qualityName(glass->quality())), last,
+                qPrintable(GlassQualityHolder::qualityName(glass->quality())), last,
                 last <= 16.0 ? "within budget" : "still over budget");
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "e2ehost.h"
 #include "container/appcontainer.h"
 #include "navigation/navigator.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "router/approuter.h"
 #include "startup/appstartup.h"
 #include "theme/theme.h"
@@ -223,12 +223,12 @@ private slots:
         QVERIFY(e2e::click(tiles(*app).first()));
         for (int width : {420, 1280}) {
             app->window()->resize(width, 820);
-            for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                 Theme::instance()->setThemeMode(mode);
-                shot(*app, QStringLiteral("activity-%1-%2-%3").arg(QTest::currentDataTag()).arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                shot(*app, QStringLiteral("activity-%1-%2-%3").arg(QTest::currentDataTag()).arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
             }
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "e2ehost.h"
 #include "feedback/toastcontroller.h"
 #include "navigation/navigator.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/tables/tablesrepository.h"
 #include "settle.h"
@@ -124,7 +124,7 @@ private slots:
         RealtimeService realtime(&api);
         realtime.startRealtime();
         TablesRepository tables(&api);
-        TablesNotifier floor(QStringLiteral("br_1"), [&tables](const QString &branch) { return tables.listTables(branch); }, &realtime);
+        TablesHolder floor(QStringLiteral("br_1"), [&tables](const QString &branch) { return tables.listTables(branch); }, &realtime);
         auto sessionOn = [&floor](const QString &tableId) {
             for (const TableInfo &t : floor.tables())
                 if (t.id() == tableId)

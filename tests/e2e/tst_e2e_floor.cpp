@@ -1,8 +1,8 @@
 #include "api/apiclient.h"
 #include "container/holderfamily.h"
 #include "e2ehost.h"
-#include "providers/selectedbranchnotifier.h"
-#include "providers/tablesnotifier.h"
+#include "providers/selectedbranchholder.h"
+#include "providers/tablesholder.h"
 #include "providers/floorclock.h"
 #include "i18n/translator.h"
 #include "repositories/tables/tablesrepository.h"
@@ -328,14 +328,14 @@ private slots:
         for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"medium", QSize(820, 820)},
                                          std::pair{"narrow", QSize(420, 800)}}) {
             app->window()->resize(size);
-            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                 theme->setThemeMode(mode);
                 QTest::qWait(300);
                 saveShot(*app, QStringLiteral("floor-%1-%2-%3").arg(QTest::currentDataTag(), QLatin1String(name),
-                                                                   mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                                                                   mode == ThemeModeHolder::Dark ? "dark" : "light"));
             }
         }
-        theme->setThemeMode(ThemeModeNotifier::Light);
+        theme->setThemeMode(ThemeModeHolder::Light);
     }
 };
 

@@ -2,8 +2,8 @@
 #include "e2ehost.h"
 #include "feedback/toastcontroller.h"
 #include "navigation/navigator.h"
-#include "providers/selectedbranchnotifier.h"
-#include "providers/tablesnotifier.h"
+#include "providers/selectedbranchholder.h"
+#include "providers/tablesholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/tables/tablesrepository.h"
 #include "router/approuter.h"
@@ -151,7 +151,7 @@ private slots:
         RealtimeService realtime(&api);
         realtime.startRealtime();
         TablesRepository tables(&api);
-        TablesNotifier floor(QStringLiteral("br_1"), [&tables](const QString &branch) { return tables.listTables(branch); }, &realtime);
+        TablesHolder floor(QStringLiteral("br_1"), [&tables](const QString &branch) { return tables.listTables(branch); }, &realtime);
         auto occupied = [&floor](const QString &tableId) {
             for (const TableInfo &t : floor.tables())
                 if (t.id() == tableId)

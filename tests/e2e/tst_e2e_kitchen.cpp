@@ -5,7 +5,7 @@
 #include "keepawake/keepawakeservice.h"
 #include "kitchenboard.h"
 #include "kitchenservices.h"
-#include "kitchenticketsnotifier.h"
+#include "kitchenticketsholder.h"
 #include "realtime/realtimeservice.h"
 #include "router/approuter.h"
 #include "theme/theme.h"

@@ -116,7 +116,7 @@ private slots:
         app->window()->resize(1280, 820);
         QVERIFY(open(*app, how, marker));
         app->window()->resize(420, 760);
-        Theme::instance()->setThemeMode(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(dark ? ThemeModeHolder::Dark : ThemeModeHolder::Light);
         QQuickItem *page = e2e::currentPage(*app);
         auto strip = [&](qreal y) {
             scrollTo(page, y);
@@ -139,7 +139,7 @@ private slots:
                     ++differing;
             }
         e2e::saveShot(*app, QStringLiteral("legible-header-%1").arg(QTest::currentDataTag()));
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         beforeExit(*app);
         QVERIFY2(differing <= first.width() * first.height() / 500, qPrintable(QString::number(differing)));
     }
@@ -175,18 +175,18 @@ private slots:
             app->container()->translator()->setLanguage(QString::fromLatin1(lang));
             for (const int width : {420, 1280}) {
                 app->window()->resize(width, width == 420 ? 760 : 820);
-                for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                     Theme::instance()->setThemeMode(mode);
                     QTest::qWait(300);
                     scrollTo(e2e::currentPage(*app), 260);
                     QTest::qWait(600);
                     e2e::saveShot(*app, QStringLiteral("legible-%1-%2-%3-%4").arg(QTest::currentDataTag(), QLatin1String(lang))
-                                            .arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                                            .arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
                     scrollTo(e2e::currentPage(*app), 0);
                 }
             }
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         beforeExit(*app);
     }
 
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(open(*app, QStringLiteral("BusinessSettingsRoute"), QStringLiteral("paymentsCard")));
         for (const char *lang : {"tr", "ar"}) {
             app->container()->translator()->setLanguage(QString::fromLatin1(lang));
-            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                 Theme::instance()->setThemeMode(mode);
                 QTest::qWait(300);
                 QQuickItem *back = anywhere(*app, QStringLiteral("settingsBack"));
@@ -213,10 +213,10 @@ private slots:
                 QVERIFY(loader);
                 QTRY_VERIFY(loader->property("item").value<QObject *>() && loader->property("item").value<QObject *>()->property("opened").toBool());
                 QTest::qWait(1200);
-                e2e::saveShot(*app, QStringLiteral("legible-tip-%1-%2").arg(QLatin1String(lang), mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                e2e::saveShot(*app, QStringLiteral("legible-tip-%1-%2").arg(QLatin1String(lang), mode == ThemeModeHolder::Dark ? "dark" : "light"));
             }
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         beforeExit(*app);
     }
 

@@ -2,7 +2,7 @@
 #include "e2ehost.h"
 #include "feedback/toastcontroller.h"
 #include "menuservices.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "router/approuter.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
@@ -349,11 +349,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("menuHeader_ca_1")), 10000);
         for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"narrow", QSize(420, 800)}}) {
             app->window()->resize(size);
-            for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                 theme->setThemeMode(mode);
                 QTest::qWait(300);
                 const QString tag = QStringLiteral("%1-%2-%3").arg(QTest::currentDataTag(), QLatin1String(name),
-                                                                    mode == ThemeModeNotifier::Dark ? "dark" : "light");
+                                                                    mode == ThemeModeHolder::Dark ? "dark" : "light");
                 saveShot(*app, QStringLiteral("menu-") + tag);
                 QVERIFY(clickWhenShown(*app, QStringLiteral("menuProduct_pr_1")));
                 QTest::qWait(500);
@@ -366,7 +366,7 @@ private slots:
                 QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
             }
         }
-        theme->setThemeMode(ThemeModeNotifier::Light);
+        theme->setThemeMode(ThemeModeHolder::Light);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "e2ehost.h"
 #include "glass/glassquality.h"
 #include "platform/externalurl.h"
@@ -37,7 +37,7 @@ private:
         auto app = m_host.launch(options);
         if (!app)
             return nullptr;
-        RemoteConfigNotifier *config = app->container()->remoteConfig();
+        RemoteConfigHolder *config = app->container()->remoteConfig();
         config->setRandom([](int) { return 0; });
         const bool up = QTest::qWaitFor([&] {
             return item(*app, "remoteConfigGate") && config->fetchCount() > 0 && !config->isRefreshing();
@@ -77,8 +77,8 @@ private:
 
     static bool refresh(AppStartup &app)
     {
-        RemoteConfigNotifier *config = app.container()->remoteConfig();
-        QSignalSpy done(config, &RemoteConfigNotifier::refreshed);
+        RemoteConfigHolder *config = app.container()->remoteConfig();
+        QSignalSpy done(config, &RemoteConfigHolder::refreshed);
         config->refresh();
         return done.wait(10000);
     }
@@ -98,13 +98,13 @@ private:
             return;
         QDir().mkpath(QString::fromLocal8Bit(dir));
         Theme *theme = Theme::instance();
-        for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+        for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
             theme->setThemeMode(mode);
             app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name
-                                            + (mode == ThemeModeNotifier::Dark ? QStringLiteral("-dark.png")
+                                            + (mode == ThemeModeHolder::Dark ? QStringLiteral("-dark.png")
                                                                                : QStringLiteral("-light.png")));
         }
-        theme->setThemeMode(ThemeModeNotifier::Light);
+        theme->setThemeMode(ThemeModeHolder::Light);
     }
 
     QImage grab(AppStartup &app) { return app.window()->grabWindow(); }
@@ -390,19 +390,19 @@ private slots:
         configure(display("solid"));
         auto app = launch();
         QVERIFY(app);
-        GlassQualityNotifier *glass = GlassQualityNotifier::of(app->container());
-        QTRY_COMPARE(glass->quality(), GlassQualityNotifier::Solid);
+        GlassQualityHolder *glass = GlassQualityHolder::of(app->container());
+        QTRY_COMPARE(glass->quality(), GlassQualityHolder::Solid);
         QVERIFY(glass->isForced());
 
         // A new value applies without a restart; one that names no quality forces nothing.
         configure(display("reduced"));
         QVERIFY(refresh(*app));
-        QTRY_COMPARE(glass->quality(), GlassQualityNotifier::Reduced);
+        QTRY_COMPARE(glass->quality(), GlassQualityHolder::Reduced);
         QVERIFY(glass->isForced());
         configure(display(42));
         QVERIFY(refresh(*app));
         QTRY_VERIFY(!glass->isForced());
-        QCOMPARE(glass->quality(), GlassQualityNotifier::Full);
+        QCOMPARE(glass->quality(), GlassQualityHolder::Full);
     }
 };
 

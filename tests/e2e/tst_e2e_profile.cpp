@@ -5,7 +5,7 @@
 #include "startup/appstartup.h"
 #include "theme/theme.h"
 #include "container/appcontainer.h"
-#include "providers/muteflagnotifier.h"
+#include "providers/muteflagholder.h"
 
 #include <QSettings>
 
@@ -202,9 +202,9 @@ private slots:
         for (int width : {1280, 420}) {
             resize(*app, width);
             shot(*app, QStringLiteral("profile-%1-light").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
             shot(*app, QStringLiteral("profile-%1-dark").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         }
         resize(*app, 1280);
 
@@ -282,9 +282,9 @@ private slots:
             resize(*app, width, QStringLiteral("securitySetupCode"));
             shot(*app, QStringLiteral("security-setup-%1").arg(width));
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
         shot(*app, QStringLiteral("security-setup-420-dark"));
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         app->container()->translator()->setLanguage(QStringLiteral("ar"));
         shot(*app, QStringLiteral("security-setup-420-ar"));
         app->container()->translator()->setLanguage(QStringLiteral("en"));
@@ -417,11 +417,11 @@ private slots:
         QTRY_VERIFY(shown(*app, QStringLiteral("deleteCompanySubmit"))->isEnabled());
         shot(*app, QStringLiteral("delete-company-1280"));
         resize(*app, 420, QStringLiteral("deleteCompanySubmit"));
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
         app->container()->translator()->setLanguage(QStringLiteral("ar"));
         shot(*app, QStringLiteral("delete-company-420-dark-ar"));
         app->container()->translator()->setLanguage(QStringLiteral("en"));
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         resize(*app, 1280, QStringLiteral("deleteCompanySubmit"));
         click(*app, QStringLiteral("deleteCompanySubmit"));
         click(*app, QStringLiteral("confirmButton"));

@@ -385,14 +385,14 @@ private slots:
         for (int width : {1280, 800, 420}) {
             resize(*app, width);
             shot(*app, QStringLiteral("reports-%1-light").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
             shot(*app, QStringLiteral("reports-%1-dark").arg(width));
             QQuickItem *heat = find(*app, QStringLiteral("heatGrid"));
             bringIntoView(heat);
             QTest::qWait(50);
             shot(*app, QStringLiteral("reports-%1-dark-hours").arg(width));
             toTop(app->window()->contentItem());
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         }
         app->container()->translator()->setLanguage(QStringLiteral("ar"));
         resize(*app, 1280);

@@ -1,4 +1,4 @@
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "e2ehost.h"
 #include "feedback/toastcontroller.h"

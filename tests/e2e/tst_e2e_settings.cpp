@@ -112,9 +112,9 @@ private slots:
             QTRY_COMPARE(app->window()->width(), width);
             QVERIFY(e2e::waitSettled(anywhere(*app, QStringLiteral("paymentsCard"))));
             shot(*app, QStringLiteral("settings-%1-light").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Dark);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
             shot(*app, QStringLiteral("settings-%1-dark").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         }
         app->window()->resize(1280, 900);
 

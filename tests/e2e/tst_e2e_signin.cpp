@@ -1,4 +1,4 @@
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "router/approuter.h"
 #include "e2ehost.h"
 #include "api/apiclient.h"
@@ -138,12 +138,12 @@ private slots:
             QCOMPARE(logins[0].toObject().value("body").toObject().value("tenant").toString(), QStringLiteral("demo"));
             for (int width : {1280, 800, 420}) {
                 app->window()->resize(width, 820);
-                for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                     Theme::instance()->setThemeMode(mode);
-                    shot(*app, QStringLiteral("shell-%1-%2").arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                    shot(*app, QStringLiteral("shell-%1-%2").arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
                 }
             }
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
             keepSecrets();
         }
         // A restart with the stored session lands in the shell without the sign-in page.
@@ -230,12 +230,12 @@ private slots:
         tr->setLanguage(QStringLiteral("en"));
         for (int width : {1280, 800, 420}) {
             app->window()->resize(width, 820);
-            for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                 Theme::instance()->setThemeMode(mode);
-                shot(*app, QStringLiteral("signin-error-%1-%2").arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                shot(*app, QStringLiteral("signin-error-%1-%2").arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
             }
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
     }
 
     // While the step runs the fields are read-only and the button spins; afterwards they edit again.
@@ -293,7 +293,7 @@ private slots:
         QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
         QQuickItem *tenant = item(*app, QStringLiteral("tenantFieldInput"));
         QTRY_VERIFY(tenant->hasActiveFocus());
-        for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+        for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
             Theme::instance()->setThemeMode(mode);
             QTRY_VERIFY(Theme::instance()->palette() == Theme::instance()->targetPalette());
             QQuickItem *ring = item(*app, QStringLiteral("tenantFieldFocusRing"));
@@ -304,7 +304,7 @@ private slots:
             const QColor ringColour = border->property("color").value<QColor>();
             QVERIFY2(contrastRatio(ringColour, Theme::instance()->effectiveSurfaceColor()) >= 3.0, qPrintable(ringColour.name()));
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         QTest::keyClick(app->window(), Qt::Key_Tab);
         QTRY_VERIFY(item(*app, QStringLiteral("emailFieldInput"))->hasActiveFocus());
         QVERIFY(!item(*app, QStringLiteral("tenantFieldFocusRing"))->isVisible());
@@ -403,11 +403,11 @@ private slots:
                 return false;
             };
             QTRY_VERIFY2(laidOut(), qPrintable(QStringLiteral("%1 at %2: %3").arg(language).arg(width).arg(fault)));
-            for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                 Theme::instance()->setThemeMode(mode);
-                shot(*app, QStringLiteral("signin-%1-%2-%3").arg(language).arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                shot(*app, QStringLiteral("signin-%1-%2-%3").arg(language).arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
             }
-            Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         }
         // A click on the e-mail field edits it, and what is typed stays inside it.
         QQuickItem *email = item(*app, QStringLiteral("emailFieldInput"));
@@ -457,9 +457,9 @@ private slots:
         m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 1001}});
         QTRY_VERIFY_WITH_TIMEOUT(strip->height() > 20, 5000);
         QTRY_COMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
-        for (auto mode : {ThemeModeNotifier::Dark, ThemeModeNotifier::Light}) {
+        for (auto mode : {ThemeModeHolder::Dark, ThemeModeHolder::Light}) {
             Theme::instance()->setThemeMode(mode);
-            shot(*app, QStringLiteral("shell-offline-%1").arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+            shot(*app, QStringLiteral("shell-offline-%1").arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
         }
         QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0.0, 15000);
         QTRY_VERIFY(!strip->isVisible());
@@ -529,11 +529,11 @@ private slots:
                 QVERIFY2(lines == 1, qPrintable(text + QStringLiteral(" breaks inside the word")));
             QVERIFY2(t->property("contentWidth").toDouble() <= t->width() + 0.5, qPrintable(text));
         }
-        for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+        for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
             Theme::instance()->setThemeMode(mode);
-            shot(*app, QStringLiteral("shell-%1-800-%2").arg(language, mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+            shot(*app, QStringLiteral("shell-%1-800-%2").arg(language, mode == ThemeModeHolder::Dark ? "dark" : "light"));
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         app->container()->translator()->setLanguage(QStringLiteral("en"));
     }
 

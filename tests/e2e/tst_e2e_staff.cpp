@@ -153,13 +153,13 @@ class TestE2EStaff : public QObject
         const QSize size = app.window()->size();
         for (int width : widths) {
             app.window()->resize(width, 820);
-            for (auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                 Theme::instance()->setThemeMode(mode);
                 QTest::qWait(150);
-                shot(app, QStringLiteral("%1-%2-%3").arg(name).arg(width).arg(mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                shot(app, QStringLiteral("%1-%2-%3").arg(name).arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
             }
         }
-        Theme::instance()->setThemeMode(ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         app.window()->resize(size);
         QTest::qWait(150);
     }

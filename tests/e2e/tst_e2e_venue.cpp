@@ -2,7 +2,7 @@
 #include "api/publicweblink.h"
 #include "container/appcontainer.h"
 #include "e2ehost.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "router/approuter.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
@@ -334,16 +334,16 @@ private slots:
             QTest::qWait(800);
             for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"narrow", QSize(420, 800)}}) {
                 app->window()->resize(size);
-                for (const auto mode : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+                for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
                     theme->setThemeMode(mode);
                     QTest::qWait(300);
                     saveShot(*app, QStringLiteral("%1-%2-%3-%4").arg(route, QTest::currentDataTag(), QLatin1String(name),
-                                                                     mode == ThemeModeNotifier::Dark ? "dark" : "light"));
+                                                                     mode == ThemeModeHolder::Dark ? "dark" : "light"));
                 }
             }
             QVERIFY(router(*app)->pop());
         }
-        theme->setThemeMode(ThemeModeNotifier::Light);
+        theme->setThemeMode(ThemeModeHolder::Light);
     }
 };
 

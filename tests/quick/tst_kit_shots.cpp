@@ -32,7 +32,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
-        Theme::instance()->setThemeMode(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+        Theme::instance()->setThemeMode(dark ? ThemeModeHolder::Dark : ThemeModeHolder::Light);
         ToastController::instance()->setManualClock(true);
         ToastController::instance()->show(QStringLiteral("Order sent to the kitchen"), false, 0);
 

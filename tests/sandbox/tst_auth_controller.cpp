@@ -1,6 +1,6 @@
 #include "netfixture.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "realtime/realtimeservice.h"
@@ -681,7 +681,7 @@ private slots:
         AppContainer container({f.server->baseUrl(), {}},
                                std::make_unique<QSettings>(dir.filePath("prefs.ini"), QSettings::IniFormat), &translator);
         container.setSecureStore(new MemorySecureStore);
-        RemoteConfigNotifier *config = container.remoteConfig();
+        RemoteConfigHolder *config = container.remoteConfig();
         auto heard = [&](const QString &expected) {
             const int before = int(f.requests("/v1/app/config").size());
             QVERIFY(settle(finished(config->refreshRemoteConfig())));

@@ -1,5 +1,5 @@
 #include "netfixture.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 #include "realtime/realtimefeed.h"
 #include "repositories/bills/billrepository.h"
 
@@ -25,12 +25,12 @@ class TestBillHolders : public QObject
     NetFixture m_net;
     std::unique_ptr<BillRepository> m_repository;
     std::unique_ptr<FakeFeed> m_feed;
-    std::unique_ptr<KeyedFamily<LastClosedBillNotifier>> m_lastClosed;
+    std::unique_ptr<KeyedFamily<LastClosedBillHolder>> m_lastClosed;
     QStringList m_tablesStale;
 
-    std::unique_ptr<BillNotifier> holder(const QString &table)
+    std::unique_ptr<BillHolder> holder(const QString &table)
     {
-        return std::make_unique<BillNotifier>(table, m_repository.get(), m_feed.get(), m_lastClosed.get(),
+        return std::make_unique<BillHolder>(table, m_repository.get(), m_feed.get(), m_lastClosed.get(),
                                               [this](const QString &b) { m_tablesStale << b; });
     }
     QString openBill(const QString &table)
@@ -48,8 +48,8 @@ private slots:
         m_net.signInOwner();
         m_repository = std::make_unique<BillRepository>(m_net.api.get());
         m_feed = std::make_unique<FakeFeed>();
-        m_lastClosed = std::make_unique<KeyedFamily<LastClosedBillNotifier>>(
-            [](const QString &t) { return new LastClosedBillNotifier(t); });
+        m_lastClosed = std::make_unique<KeyedFamily<LastClosedBillHolder>>(
+            [](const QString &t) { return new LastClosedBillHolder(t); });
         m_tablesStale.clear();
     }
     void cleanup()
@@ -106,7 +106,7 @@ private slots:
         const QString id = openBill("tb_1");
         auto bills = holder("tb_1");
         QTRY_VERIFY(bills->hasBill());
-        LastClosedBillNotifier *last = m_lastClosed->family().peek("tb_1");
+        LastClosedBillHolder *last = m_lastClosed->family().peek("tb_1");
         QVERIFY(last && !last->hasBill());
         QCOMPARE(m_net.http->sendJson("POST", "/_sandbox/bills/" + id + "/close", {}).status, 200);
         m_feed->send("session.closed", {{"table_id", "tb_1"}});
@@ -158,7 +158,7 @@ private slots:
         auto empty = holder("tb_3");
         QTRY_VERIFY(empty->isReady());
         std::optional<std::optional<ApiError>> none;
-        [](BillNotifier *b, auto *out) -> QCoro::Task<void> {
+        [](BillHolder *b, auto *out) -> QCoro::Task<void> {
             auto t = b->closeOpenBill({});
             *out = co_await std::move(t);
         }(empty.get(), &none);

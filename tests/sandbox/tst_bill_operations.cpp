@@ -1,5 +1,5 @@
 #include "netfixture.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 #include "providers/businesssettingsholder.h"
 #include "realtime/realtimefeed.h"
 #include "repositories/bills/billrepository.h"
@@ -32,12 +32,12 @@ class TestBillOperations : public QObject
     std::unique_ptr<KitchenRepository> m_kitchen;
     std::unique_ptr<SettingsRepository> m_settings;
     std::unique_ptr<FakeFeed> m_feed;
-    std::unique_ptr<KeyedFamily<LastClosedBillNotifier>> m_lastClosed;
+    std::unique_ptr<KeyedFamily<LastClosedBillHolder>> m_lastClosed;
     QStringList m_tablesStale;
 
-    std::unique_ptr<BillNotifier> holder(const QString &table)
+    std::unique_ptr<BillHolder> holder(const QString &table)
     {
-        auto h = std::make_unique<BillNotifier>(table, m_bills.get(), m_feed.get(), m_lastClosed.get(),
+        auto h = std::make_unique<BillHolder>(table, m_bills.get(), m_feed.get(), m_lastClosed.get(),
                                                 [this](const QString &b) { m_tablesStale << b; });
         h->setKitchenRepository(m_kitchen.get());
         return h;
@@ -82,7 +82,7 @@ private slots:
         m_kitchen = std::make_unique<KitchenRepository>(m_net.api.get());
         m_settings = std::make_unique<SettingsRepository>(m_net.api.get());
         m_feed = std::make_unique<FakeFeed>();
-        m_lastClosed = std::make_unique<KeyedFamily<LastClosedBillNotifier>>([](const QString &t) { return new LastClosedBillNotifier(t); });
+        m_lastClosed = std::make_unique<KeyedFamily<LastClosedBillHolder>>([](const QString &t) { return new LastClosedBillHolder(t); });
         m_tablesStale.clear();
     }
     void cleanup()
@@ -259,7 +259,7 @@ private slots:
         m_net.fault({{"path", "/v1/sessions/*/discounts"}, {"action", "drop"}, {"phase", "after_commit"}});
         const ApiResult<Bill> result = settle(m_bills->addDiscount(id, AdjustReason("Kampanya", ""), "amount", 1000, std::nullopt));
         QVERIFY(result.isErr());
-        QVERIFY(BillNotifier::outcomeUnknown(result.error()));
+        QVERIFY(BillHolder::outcomeUnknown(result.error()));
         QCOMPARE(m_net.requests("/v1/sessions/" + id + "/discounts").size(), 1);
         QCOMPARE(m_net.server->state().collection("sessions").value(id).value("adjustments").toArray().size(), 1);
     }
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(error->code(), QString("discount_limit"));
         QCOMPARE(loads(), before);
         m_net.fault({{"path", "/v1/sessions/*/discounts"}, {"action", "error"}, {"status", 503}, {"code", "internal_error"}});
-        QSignalSpy settling(h.get(), &BillNotifier::settlingChanged);
+        QSignalSpy settling(h.get(), &BillHolder::settlingChanged);
         error = settle(h->applyDiscount(AdjustReason("x", ""), "percent", 10, std::nullopt));
         QVERIFY(error);
         QCOMPARE(loads(), before + 1);
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(as(kitchen, "POST", "/v1/order-items/prep", {{"item_ids", QJsonArray{item}}, {"status", "ready"}}).status, 200);
         m_net.http->sendJson("POST", "/_sandbox/bills/" + s.value("id").toString() + "/close", {});
         m_feed->send("session.closed", {{"table_id", "tb_9"}});
-        LastClosedBillNotifier *last = m_lastClosed->family().peek("tb_9");
+        LastClosedBillHolder *last = m_lastClosed->family().peek("tb_9");
         QTRY_VERIFY(last->hasBill());
         QCOMPARE(last->bill()->items().at(0).prepStatus(), QString("ready"));
         QCOMPARE(settle(h->markItemServed({item})), std::optional<ApiError>());

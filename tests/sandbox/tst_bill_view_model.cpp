@@ -4,7 +4,7 @@
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
 #include "i18n/translator.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 #include "providers/billservices.h"
 #include "providers/businesssettingsholder.h"
 
@@ -55,10 +55,10 @@ class TestBillViewModel : public QObject
         m_container->notifyCurrentUserChanged();
     }
     // The page's model on a table whose open bill is the one given.
-    std::unique_ptr<BillViewModel> pageWith(const QJsonObject &bill, Lease<QString, BillNotifier> &lease)
+    std::unique_ptr<BillViewModel> pageWith(const QJsonObject &bill, Lease<QString, BillHolder> &lease)
     {
         lease = m_container->billServices()->bills()->lease("tb_20");
-        BillNotifier *h = lease.get();
+        BillHolder *h = lease.get();
         if (!QTest::qWaitFor([h] { return h->hasData(); }, 5000))
             return nullptr;
         QJsonObject full{{"id", "se_x"}, {"branch_id", "br_1"}, {"table_id", "tb_20"}, {"table_name", "S20"}, {"status", "open"},
@@ -118,7 +118,7 @@ private slots:
     void rows()
     {
         signIn("custom", {"floor", "items.cancel", "bills.discount"});
-        Lease<QString, BillNotifier> lease;
+        Lease<QString, BillHolder> lease;
         auto page = pageWith({{"items", QJsonArray{item("it_a", "ready"), item("it_b", "served"), item("it_c", "queued", true),
                                                    item("it_d", "plated"), item("it_e", "preparing")}},
                               {"adjustments", QJsonArray{QJsonObject{{"id", "ad_1"}, {"kind", "comp"}, {"amount", 1000}, {"item_id", "it_e"}}}}},
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, serviceToggle);
         setSettings({}, {{"discounts_enabled", discounts}});
         signIn("custom", permissions);
-        Lease<QString, BillNotifier> lease;
+        Lease<QString, BillHolder> lease;
         auto page = pageWith({{"items", QJsonArray{item("it_a", "served", false, 3)}}, {"service_charge", 300}, {"service_charge_pct", 10},
                               {"total", 3300}},
                              lease);
@@ -179,7 +179,7 @@ private slots:
     void zeroTotal()
     {
         signIn("owner", {});
-        Lease<QString, BillNotifier> lease;
+        Lease<QString, BillHolder> lease;
         auto page = pageWith({{"total", 0}, {"subtotal", 0}}, lease);
         QVERIFY(page);
         QCOMPARE(page->payment()->zeroHint(), QString("bill.void_hint"));
@@ -198,7 +198,7 @@ private slots:
     void methodsFollowTheSettings()
     {
         signIn("owner", {});
-        Lease<QString, BillNotifier> lease;
+        Lease<QString, BillHolder> lease;
         auto page = pageWith({}, lease);
         QVERIFY(page);
         page->payment()->setMethod("on_account");
@@ -231,7 +231,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         signIn("owner", {});
-        Lease<QString, BillNotifier> lease;
+        Lease<QString, BillHolder> lease;
         auto page = pageWith({{"items", QJsonArray{item("it_a", "ready"), item("it_b", "served")}}}, lease);
         QVERIFY(page);
         BillPaymentViewModel *panel = page->payment();
@@ -272,7 +272,7 @@ private slots:
     void tipTurnedOffBecomesAnOverpay()
     {
         signIn("owner", {});
-        Lease<QString, BillNotifier> lease;
+        Lease<QString, BillHolder> lease;
         auto page = pageWith({}, lease);
         QVERIFY(page);
         page->payment()->setMethod("card");

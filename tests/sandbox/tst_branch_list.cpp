@@ -2,7 +2,7 @@
 
 #include "providers/branchlistholder.h"
 #include "repositories/branches/branchrepository.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QStringList, branches);
         m_user = signIn(email);
         auto list = makeList();
-        SelectedBranchNotifier selected(list.get());
+        SelectedBranchHolder selected(list.get());
         QTRY_VERIFY(list->isReady());
         QCOMPARE(ids(list->branches()), branches);
         QCOMPARE(selected.branchIdText(), branches.first());
@@ -125,7 +125,7 @@ private slots:
         m_user = signIn(QStringLiteral("owner@demo.pelvo.test"));
         f.fault({{"path", "/v1/branches"}, {"action", "error"}, {"status", 403}, {"code", "forbidden"}});
         auto list = makeList();
-        SelectedBranchNotifier selected(list.get());
+        SelectedBranchHolder selected(list.get());
         QTRY_VERIFY(list->isError());
         QCOMPARE(list->errorCode(), QStringLiteral("forbidden"));
         QVERIFY(!list->errorMessage().isEmpty());
@@ -140,7 +140,7 @@ private slots:
     {
         m_user = signIn(QStringLiteral("owner@demo.pelvo.test"));
         auto list = makeList();
-        SelectedBranchNotifier selected(list.get());
+        SelectedBranchHolder selected(list.get());
         QTRY_VERIFY(list->isReady());
         selected.select(QStringLiteral("br_2"));
         QCOMPARE(selected.branchIdText(), QStringLiteral("br_2"));

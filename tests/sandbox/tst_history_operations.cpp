@@ -2,12 +2,12 @@
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
 #include "historyholder.h"
-#include "historyfilternotifier.h"
+#include "historyfilterholder.h"
 #include "historyoperations.h"
 #include "historyservices.h"
 #include "i18n/translator.h"
-#include "providers/selectedbranchnotifier.h"
-#include "providers/tablesnotifier.h"
+#include "providers/selectedbranchholder.h"
+#include "providers/tablesholder.h"
 
 #include <QJsonDocument>
 #include <QSettings>

@@ -7,7 +7,7 @@
 #include "i18n/translator.h"
 #include "providers/catalogholders.h"
 #include "providers/catalogservices.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/catalog/catalogrepository.h"
 

@@ -1,4 +1,4 @@
-#include "cartnotifier.h"
+#include "cartholder.h"
 #include "netfixture.h"
 #include "repositories/bills/billrepository.h"
 
@@ -10,7 +10,7 @@ using namespace pelvo;
 
 namespace {
 
-QCoro::Task<void> sendInto(CartNotifier *cart, std::optional<std::optional<ApiError>> *out)
+QCoro::Task<void> sendInto(CartHolder *cart, std::optional<std::optional<ApiError>> *out)
 {
     auto task = cart->sendOrder(QStringLiteral("br_1"));
     *out = co_await std::move(task);
@@ -71,7 +71,7 @@ private slots:
             const QString table = tables[n % tables.size()];
             CartHooks hooks;
             hooks.placeOrder = [&repository](QString t, QString k, QList<CartLine> l) { return repository.placeOrder(t, k, l); };
-            CartNotifier cart(table, std::move(hooks));
+            CartHolder cart(table, std::move(hooks));
             auto addSome = [&] {
                 const QString id = products[random.bounded(int(products.size()))];
                 const int times = 1 + random.bounded(3);

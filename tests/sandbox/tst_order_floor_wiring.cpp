@@ -1,12 +1,12 @@
 #include "netfixture.h"
 
-#include "cartnotifier.h"
+#include "cartholder.h"
 #include "container/appcontainer.h"
 #include "orderservices.h"
 #include "i18n/translator.h"
 #include "orderviewmodel.h"
 #include "providers/billservices.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 
 #include <QJsonDocument>
 #include <QSettings>
@@ -17,7 +17,7 @@ using namespace pelvo;
 
 namespace {
 
-QCoro::Task<void> sendInto(CartNotifier *cart, QString branchId, std::optional<std::optional<ApiError>> *out)
+QCoro::Task<void> sendInto(CartHolder *cart, QString branchId, std::optional<std::optional<ApiError>> *out)
 {
     auto task = cart->sendOrder(std::move(branchId));
     *out = co_await std::move(task);
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(tableLoads("br_1"), 1);
         const QList<TableInfo> before = lease->tables();
 
-        CartNotifier *cart = OrderServices::of(m_container.get())->cart(QStringLiteral("tb_1"));
+        CartHolder *cart = OrderServices::of(m_container.get())->cart(QStringLiteral("tb_1"));
         cart->addProduct(product(QStringLiteral("pr_2")));
         std::optional<std::optional<ApiError>> outcome;
         sendInto(cart, QStringLiteral("br_1"), &outcome);
@@ -129,7 +129,7 @@ private slots:
         OrderViewModel model(m_container.get(), nullptr);
         model.setBranchId(QStringLiteral("br_1"));
         model.setTableId(QStringLiteral("tb_2"));
-        TablesNotifier *tables = m_container->tablesHolders()->family().peek(QStringLiteral("br_1"));
+        TablesHolder *tables = m_container->tablesHolders()->family().peek(QStringLiteral("br_1"));
         QTRY_VERIFY(tables->isReady());
         QVERIFY(!model.tableGone());
         const QJsonObject body{{"name", "S2"}, {"area", ""}, {"is_active", false}};

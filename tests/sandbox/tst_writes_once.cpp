@@ -14,7 +14,7 @@
 #include "container/appcontainer.h"
 #include "forms/formbase.h"
 #include "i18n/translator.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/catalog/catalogrepository.h"
 #include "repositories/reviews/reviewsrepository.h"

@@ -139,7 +139,7 @@ void saveShot(pelvo::AppStartup &app, const QString &name)
 
 void saveShotSet(pelvo::AppStartup &app, const QString &name)
 {
-    using pelvo::ThemeModeNotifier;
+    using pelvo::ThemeModeHolder;
     const QString dir = shotFolder();
     if (dir.isEmpty())
         return;
@@ -151,14 +151,14 @@ void saveShotSet(pelvo::AppStartup &app, const QString &name)
     const QString language = translator->language();
     for (const QSize size : {QSize(1280, 820), QSize(420, 760)}) {
         app.window()->resize(size);
-        for (const auto m : {ThemeModeNotifier::Light, ThemeModeNotifier::Dark}) {
+        for (const auto m : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
             theme->setThemeMode(m);
             QTest::qWait(300);
             app.window()->grabWindow().save(base + QStringLiteral("-%1-%2.png").arg(size.width())
-                                                .arg(m == ThemeModeNotifier::Dark ? "dark" : "light"));
+                                                .arg(m == ThemeModeHolder::Dark ? "dark" : "light"));
         }
     }
-    theme->setThemeMode(ThemeModeNotifier::Light);
+    theme->setThemeMode(ThemeModeHolder::Light);
     translator->setLanguage(QStringLiteral("ar"));
     app.window()->resize(1280, 820);
     QTest::qWait(300);

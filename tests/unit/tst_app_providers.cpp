@@ -5,9 +5,9 @@
 #include "providers/branchholder.h"
 #include "providers/branchlistholder.h"
 #include "kitchenservices.h"
-#include "kitchenstationnotifier.h"
-#include "providers/muteflagnotifier.h"
-#include "providers/selectedbranchnotifier.h"
+#include "kitchenstationholder.h"
+#include "providers/muteflagholder.h"
+#include "providers/selectedbranchholder.h"
 
 #include <QJSEngine>
 #include <QSettings>
@@ -38,7 +38,7 @@ struct BranchRig {
     FakeLoader<QList<ManagedBranch>> loader;
     std::optional<AppUser> signedIn = user(QStringLiteral("us_1"));
     BranchListHolder list{[this] { return loader.next(); }, [this] { return signedIn; }};
-    SelectedBranchNotifier selected{&list};
+    SelectedBranchHolder selected{&list};
 };
 
 } // namespace
@@ -222,7 +222,7 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, muted);
-        for (const char *key : {MuteFlagNotifier::kKitchenKey, MuteFlagNotifier::kReadyKey}) {
+        for (const char *key : {MuteFlagHolder::kKitchenKey, MuteFlagHolder::kReadyKey}) {
             QFile::remove(iniPath());
             {
                 auto prefs = openIni();
@@ -230,7 +230,7 @@ private slots:
                     prefs->setValue(QLatin1StringView(key), stored);
             }
             auto prefs = openIni();
-            MuteFlagNotifier flag(prefs.get(), QString::fromLatin1(key));
+            MuteFlagHolder flag(prefs.get(), QString::fromLatin1(key));
             QCOMPARE(flag.muted(), muted); // already at the start, before any event loop turn
         }
     }
@@ -239,15 +239,15 @@ private slots:
     {
         {
             auto prefs = openIni();
-            MuteFlagNotifier kitchen(prefs.get(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey));
-            QSignalSpy changed(&kitchen, &MuteFlagNotifier::mutedChanged);
+            MuteFlagHolder kitchen(prefs.get(), QString::fromLatin1(MuteFlagHolder::kKitchenKey));
+            QSignalSpy changed(&kitchen, &MuteFlagHolder::mutedChanged);
             kitchen.setMuted(true);
             QVERIFY(kitchen.muted());
             QCOMPARE(changed.count(), 1);
         }
         auto prefs = openIni();
-        QVERIFY(MuteFlagNotifier(prefs.get(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey)).muted());
-        QVERIFY2(!MuteFlagNotifier(prefs.get(), QString::fromLatin1(MuteFlagNotifier::kReadyKey)).muted(),
+        QVERIFY(MuteFlagHolder(prefs.get(), QString::fromLatin1(MuteFlagHolder::kKitchenKey)).muted());
+        QVERIFY2(!MuteFlagHolder(prefs.get(), QString::fromLatin1(MuteFlagHolder::kReadyKey)).muted(),
                  "the two sound switches are kept apart");
     }
 
@@ -269,10 +269,10 @@ private slots:
         {
             auto prefs = openIni();
             if (stored.isValid())
-                prefs->setValue(QLatin1StringView(KitchenStationNotifier::kKey), stored);
+                prefs->setValue(QLatin1StringView(KitchenStationHolder::kKey), stored);
         }
         auto prefs = openIni();
-        KitchenStationNotifier holder(prefs.get());
+        KitchenStationHolder holder(prefs.get());
         QCOMPARE(holder.stationName(), station);
         QCOMPARE(holder.allStations(), station.isEmpty());
     }
@@ -281,30 +281,30 @@ private slots:
     {
         {
             auto prefs = openIni();
-            KitchenStationNotifier holder(prefs.get());
-            QSignalSpy changed(&holder, &KitchenStationNotifier::stationChanged);
+            KitchenStationHolder holder(prefs.get());
+            QSignalSpy changed(&holder, &KitchenStationHolder::stationChanged);
             holder.setKitchenStation(Station::bar);
             QCOMPARE(holder.station(), std::optional<Station>(Station::bar));
             QCOMPARE(changed.count(), 1);
         }
         {
             auto prefs = openIni();
-            KitchenStationNotifier holder(prefs.get());
+            KitchenStationHolder holder(prefs.get());
             QCOMPARE(holder.station(), std::optional<Station>(Station::bar));
             holder.setStationName(QString()); // the screen's "all"
             QVERIFY(holder.allStations());
         }
         auto prefs = openIni();
-        QVERIFY(KitchenStationNotifier(prefs.get()).allStations());
-        QCOMPARE(prefs->value(QLatin1StringView(KitchenStationNotifier::kKey)).toString(), QString());
+        QVERIFY(KitchenStationHolder(prefs.get()).allStations());
+        QCOMPARE(prefs->value(QLatin1StringView(KitchenStationHolder::kKey)).toString(), QString());
     }
 
     void containerHandsOutOneOfEach()
     {
         {
             auto prefs = openIni();
-            prefs->setValue(QLatin1StringView(MuteFlagNotifier::kReadyKey), true);
-            prefs->setValue(QLatin1StringView(KitchenStationNotifier::kKey), QStringLiteral("bar"));
+            prefs->setValue(QLatin1StringView(MuteFlagHolder::kReadyKey), true);
+            prefs->setValue(QLatin1StringView(KitchenStationHolder::kKey), QStringLiteral("bar"));
         }
         AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}}, openIni(), nullptr);
         KitchenServices *kitchen = KitchenServices::of(&container);

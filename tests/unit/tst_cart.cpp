@@ -1,4 +1,4 @@
-#include "cartnotifier.h"
+#include "cartholder.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -67,7 +67,7 @@ ApiResult<PlacedOrder> failed(ApiError e) { return ApiResult<PlacedOrder>::err(s
 // test's gone locals.
 int g_testRun = 0;
 
-QCoro::Task<void> sendInto(CartNotifier *cart, std::optional<std::optional<ApiError>> *out)
+QCoro::Task<void> sendInto(CartHolder *cart, std::optional<std::optional<ApiError>> *out)
 {
     const int run = g_testRun;
     auto task = cart->sendOrder("br_1");
@@ -85,7 +85,7 @@ class TestCart : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeService> m_service;
-    std::unique_ptr<CartNotifier> m_cart;
+    std::unique_ptr<CartHolder> m_cart;
     QStringList m_bills, m_productsStale, m_tablesStale;
     int m_keys = 0;
 
@@ -110,7 +110,7 @@ private slots:
         hooks.productsStale = [this](const QString &branch) { m_productsStale << branch; };
         hooks.tablesStale = [this](const QString &branch) { m_tablesStale << branch; };
         hooks.newKey = [this] { return QString("key-%1").arg(++m_keys); };
-        m_cart = std::make_unique<CartNotifier>("tb_1", std::move(hooks));
+        m_cart = std::make_unique<CartHolder>("tb_1", std::move(hooks));
     }
     void cleanup()
     {

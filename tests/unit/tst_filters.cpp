@@ -1,12 +1,12 @@
 #include "container/appcontainer.h"
 #include "activityactorfilter.h"
 #include "activityservices.h"
-#include "historyfilternotifier.h"
+#include "historyfilterholder.h"
 #include "historyservices.h"
 #include "providers/clockholder.h"
 #include "reportfilterholder.h"
 #include "reportsservices.h"
-#include "reviewfilternotifier.h"
+#include "reviewfilterholder.h"
 #include "reviewsservices.h"
 #include "records/filters.h"
 
@@ -244,8 +244,8 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, customInForce);
         QFETCH(int, changes);
-        HistoryFilterNotifier notifier;
-        QSignalSpy spy(&notifier, &HistoryFilterNotifier::filterChanged);
+        HistoryFilterHolder notifier;
+        QSignalSpy spy(&notifier, &HistoryFilterHolder::filterChanged);
         for (const QStringList &s : steps(script)) {
             if (s[0] == u"period")
                 notifier.setPeriod(*enumFromName<HistoryPeriod>(s[1]));
@@ -288,7 +288,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, expected);
         QFETCH(bool, unfiltered);
-        ReviewFilterNotifier notifier;
+        ReviewFilterHolder notifier;
         for (const QStringList &s : steps(script)) {
             if (s[0] == u"target")
                 notifier.setTarget(*enumFromName<ReviewTarget>(s[1]), s.value(2));
@@ -321,7 +321,7 @@ private slots:
     void drivenFromScript()
     {
         ReportFilterHolder report;
-        ReviewFilterNotifier review;
+        ReviewFilterHolder review;
         QJSEngine engine;
         QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership);
         QJSEngine::setObjectOwnership(&review, QJSEngine::CppOwnership);
@@ -366,7 +366,7 @@ private slots:
         reports->clock()->setNowFunction([pinned] { return pinned; });
         QVERIFY(history->clock()->now() > pinned.addYears(1));
         // What QML reads is the same holder.
-        QCOMPARE(ReviewsServices::of(&container)->property("filter").value<ReviewFilterNotifier *>(), ReviewsServices::of(&container)->filter());
+        QCOMPARE(ReviewsServices::of(&container)->property("filter").value<ReviewFilterHolder *>(), ReviewsServices::of(&container)->filter());
         QCOMPARE(history->property("clock").value<ClockHolder *>(), history->clock());
         // Nothing is kept in the preference store.
         reports->filter()->setPreset(ReportPreset::last30);

@@ -3,7 +3,7 @@
 #include "container/family.h"
 #include "providers/floorclock.h"
 #include "floorsummaryholder.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 
@@ -167,7 +167,7 @@ private slots:
     {
         QFETCH(QList<Timed>, events);
         QFETCH(QList<qint64>, loads);
-        Rig<TablesNotifier, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
+        Rig<TablesHolder, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
         rig.play(events);
         QCOMPARE(rig.loadTimes(10'000), loads);
     }
@@ -208,7 +208,7 @@ private slots:
     {
         QFETCH(QList<int>, statuses);
         QFETCH(int, reloads);
-        Rig<TablesNotifier, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
+        Rig<TablesHolder, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
         for (int s : statuses)
             rig.feed.publishStatus(RealtimeStatus(s));
         QCOMPARE(rig.loader.started() - 1, reloads);
@@ -220,18 +220,18 @@ private slots:
         FakeFeed feed;
         FakeLoader<QList<TableInfo>> loader;
         auto clock = std::make_shared<ClockTimer::Clock>();
-        Family<QString, TablesNotifier> family([&](const QString &id) {
-            auto *holder = new TablesNotifier(id, [&](const QString &) { return loader.next(); }, &feed);
+        Family<QString, TablesHolder> family([&](const QString &id) {
+            auto *holder = new TablesHolder(id, [&](const QString &) { return loader.next(); }, &feed);
             if (id == QLatin1String("br_1"))
                 holder->setDebounceTimer(std::make_unique<ClockTimer>(clock));
             return holder;
         });
-        auto lease = std::make_unique<Lease<QString, TablesNotifier>>(&family, QStringLiteral("br_1"));
+        auto lease = std::make_unique<Lease<QString, TablesHolder>>(&family, QStringLiteral("br_1"));
         loader.succeed(0, {table("tb_1")});
         emit feed.eventReceived(makeEvent(QStringLiteral("order.created"), QStringLiteral("br_1")));
         QVERIFY(clock->pending);
 
-        *lease = Lease<QString, TablesNotifier>(&family, QStringLiteral("br_2"));
+        *lease = Lease<QString, TablesHolder>(&family, QStringLiteral("br_2"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!clock->alive);
         QVERIFY(!family.peek(QStringLiteral("br_1")));
@@ -245,7 +245,7 @@ private slots:
     // The subscription is the holder's for its lifetime: reloads never add listeners.
     void reloadsDoNotMultiplyTheSubscription()
     {
-        Rig<TablesNotifier, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
+        Rig<TablesHolder, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
         for (int i = 0; i < 5; ++i) {
             rig.holder->refreshTables();
             rig.loader.succeed(rig.loader.started() - 1, {table("tb_1")});
@@ -258,7 +258,7 @@ private slots:
 
     void quietRefreshKeepsTheListAndFirstFailureShows()
     {
-        Rig<TablesNotifier, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1"), table("tb_2")});
+        Rig<TablesHolder, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1"), table("tb_2")});
         QVERIFY(rig.holder->isReady());
         rig.holder->refreshTables();
         QVERIFY(!rig.holder->isLoading()); // no spinner over the tables
@@ -278,7 +278,7 @@ private slots:
     // A result that belonged to the user signed in before is dropped.
     void anotherUserDropsTheLoadInFlight()
     {
-        Rig<TablesNotifier, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
+        Rig<TablesHolder, QList<TableInfo>> rig(QList<TableInfo>{table("tb_1")});
         rig.holder->setUserId(QStringLiteral("us_1"));
         rig.holder->refreshTables();
         rig.holder->setUserId(QStringLiteral("us_2"));

@@ -1,10 +1,10 @@
 #include "historyholder.h"
-#include "historyfilternotifier.h"
+#include "historyfilterholder.h"
 #include "historyview.h"
 #include "i18n/translator.h"
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -175,9 +175,9 @@ private slots:
         BranchListHolder list([]() -> QCoro::Task<ApiResult<QList<ManagedBranch>>> {
             co_return ApiResult<QList<ManagedBranch>>::ok({ManagedBranch(QStringLiteral("br_1"), QStringLiteral("b"), QStringLiteral("B"), std::nullopt, true)});
         }, [] { return std::optional<AppUser>(someone()); });
-        SelectedBranchNotifier selected(&list);
+        SelectedBranchHolder selected(&list);
         QTRY_COMPARE(selected.branchId(), std::optional<QString>(QStringLiteral("br_1")));
-        HistoryFilterNotifier filter;
+        HistoryFilterHolder filter;
         filter.setPeriod(HistoryPeriod::today);
         ClockHolder clock;
         QDateTime now(QDate(2026, 3, 31), QTime(23, 50));

@@ -2,10 +2,10 @@
 
 #include "kitchenboard.h"
 
-#include "kitchenstationnotifier.h"
+#include "kitchenstationholder.h"
 #include "kitchentickets.h"
-#include "kitchenticketsnotifier.h"
-#include "providers/muteflagnotifier.h"
+#include "kitchenticketsholder.h"
+#include "providers/muteflagholder.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 #include "records/kitchen.h"
@@ -95,15 +95,15 @@ struct Board {
     QList<std::optional<Station>> stations;
     QList<std::pair<QStringList, PrepStatus>> sent;
     FakeFeed feed;
-    KitchenStationNotifier station{nullptr};
-    MuteFlagNotifier mute{nullptr, QStringLiteral("kitchen.muted")};
+    KitchenStationHolder station{nullptr};
+    MuteFlagHolder mute{nullptr, QStringLiteral("kitchen.muted")};
     int chimes = 0;
     std::shared_ptr<ClockTimer::Shared> clock;
-    std::unique_ptr<KitchenTicketsNotifier> holder;
+    std::unique_ptr<KitchenTicketsHolder> holder;
 
     explicit Board(std::optional<QString> branch = QStringLiteral("b1"))
     {
-        KitchenTicketsNotifier::Deps deps;
+        KitchenTicketsHolder::Deps deps;
         deps.fetch = [this](QString, std::optional<Station> s) {
             stations.append(s);
             return fetches.next();
@@ -119,7 +119,7 @@ struct Board {
         deps.mute = &mute;
         deps.feed = &feed;
         deps.chime = [this] { ++chimes; };
-        holder = std::make_unique<KitchenTicketsNotifier>(branch, std::move(deps));
+        holder = std::make_unique<KitchenTicketsHolder>(branch, std::move(deps));
         auto timer = std::make_unique<ClockTimer>();
         clock = timer->s;
         holder->setDebounceTimer(std::move(timer));
@@ -348,7 +348,7 @@ private slots:
         QFETCH(QString, shown);
         Board board;
         board.fetches.succeed(0, kStart);
-        QSignalSpy failures(board.holder.get(), &KitchenTicketsNotifier::prepStatusFailed);
+        QSignalSpy failures(board.holder.get(), &KitchenTicketsHolder::prepStatusFailed);
 
         std::optional<std::optional<ApiError>> returned;
         auto run = [&]() -> QCoro::Task<void> {
@@ -405,7 +405,7 @@ private slots:
         QFETCH(bool, applied);
         Board board;
         board.fetches.succeed(0, kStart);
-        QSignalSpy failures(board.holder.get(), &KitchenTicketsNotifier::prepStatusFailed);
+        QSignalSpy failures(board.holder.get(), &KitchenTicketsHolder::prepStatusFailed);
         auto task = board.holder->setPrepStatus({"a"}, PrepStatus::preparing);
         board.sends.fail(0, ApiError::networkError(QStringLiteral("timeout")));
         const auto changed = withPrepStatus(kStart, {QStringLiteral("a")}, PrepStatus::preparing);

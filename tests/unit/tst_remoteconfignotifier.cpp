@@ -1,4 +1,4 @@
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 
 #include <QJsonDocument>
 #include <QSettings>
@@ -23,7 +23,7 @@ struct FakeApi {
     QList<int> syncs;
     bool syncOk = true;
 
-    RemoteConfigNotifier::JsonGet get()
+    RemoteConfigHolder::JsonGet get()
     {
         return [this](QString path, QUrlQuery query) -> QCoro::Task<std::optional<QJsonObject>> {
             paths << path;
@@ -42,7 +42,7 @@ struct FakeApi {
             co_return answer;
         };
     }
-    RemoteConfigNotifier::TextSync sync()
+    RemoteConfigHolder::TextSync sync()
     {
         return [this](int version) -> QCoro::Task<bool> {
             syncs << version;
@@ -53,7 +53,7 @@ struct FakeApi {
 
 } // namespace
 
-class TestRemoteConfigNotifier : public QObject
+class TestRemoteConfigHolder : public QObject
 {
     Q_OBJECT
 
@@ -90,7 +90,7 @@ private slots:
         FakeApi api;
         api.delayMs = 60;
         auto p = prefs();
-        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        RemoteConfigHolder n(p.get(), api.get(), api.sync());
         const std::function<void()> kinds[] = {
             [&] { n.start(); },
             [&] { n.onApplicationActive(); },
@@ -124,7 +124,7 @@ private slots:
         FakeApi api;
         api.delayMs = 60;
         auto p = prefs();
-        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        RemoteConfigHolder n(p.get(), api.get(), api.sync());
         n.refresh();
         QTRY_COMPARE(api.paths.size(), 1);
         api.document = QJsonObject{{"version", 2}};
@@ -156,7 +156,7 @@ private slots:
         auto p = prefs();
         const QByteArray lcAll = qgetenv("LC_ALL");
         qputenv("LC_ALL", "fr_FR.UTF-8");
-        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        RemoteConfigHolder n(p.get(), api.get(), api.sync());
         if (lcAll.isNull())
             qunsetenv("LC_ALL");
         else
@@ -191,7 +191,7 @@ private slots:
         QFETCH(int, fetchesLater);
         FakeApi api;
         auto p = prefs();
-        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        RemoteConfigHolder n(p.get(), api.get(), api.sync());
         QList<int> bounds;
         n.setRandom([&](int bound) {
             bounds << bound;
@@ -234,11 +234,11 @@ private slots:
             FakeApi up;
             up.document = QJsonDocument::fromJson(
                 R"({"version": 5, "flags": {"reviews": false}, "translations_version": 2, "announcements": [{"id": "x"}], "update": {"required": true}})").object();
-            RemoteConfigNotifier first(p.get(), up.get(), up.sync());
+            RemoteConfigHolder first(p.get(), up.get(), up.sync());
             first.refresh();
             QTRY_COMPARE(first.config().version, 5);
         }
-        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        RemoteConfigHolder n(p.get(), api.get(), api.sync());
         n.start();
         QTRY_COMPARE(api.paths.size(), 1);
         QTRY_VERIFY(!n.isRefreshing());
@@ -254,8 +254,8 @@ private slots:
         FakeApi api;
         api.document = QJsonDocument::fromJson(R"({"version": 3, "branding": {"currency": "EUR"}})").object();
         auto p = prefs();
-        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
-        QSignalSpy changed(&n, &RemoteConfigNotifier::configChanged);
+        RemoteConfigHolder n(p.get(), api.get(), api.sync());
+        QSignalSpy changed(&n, &RemoteConfigHolder::configChanged);
         n.refresh();
         QTRY_COMPARE(n.config().currency, QStringLiteral("EUR"));
         api.document = QJsonDocument::fromJson(R"({"version": 4, "update": {"message": 7}})").object();
@@ -285,12 +285,12 @@ private slots:
         auto p = prefs();
         if (stored >= 0)
             p->setValue("pelvo.text_overrides_version", stored);
-        RemoteConfigNotifier n(p.get(), api.get(), api.sync());
+        RemoteConfigHolder n(p.get(), api.get(), api.sync());
         n.refresh();
         QTRY_VERIFY(!n.isRefreshing());
         QCOMPARE(api.syncs, downloads ? QList<int>{remote} : QList<int>{});
     }
 };
 
-QTEST_GUILESS_MAIN(TestRemoteConfigNotifier)
+QTEST_GUILESS_MAIN(TestRemoteConfigHolder)
 #include "tst_remoteconfignotifier.moc"

@@ -5,7 +5,7 @@
 #include "format/datetext.h"
 #include "format/money.h"
 #include "providers/branchlistholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "providers/clockholder.h"
 #include "realtime/realtimefeed.h"
 #include "reportfilterholder.h"
@@ -438,7 +438,7 @@ private slots:
         FakeLoader<ReportResult> reports;
         FakeLoader<QList<ManagedBranch>> lists;
         BranchListHolder list([&] { return lists.next(); }, [] { return std::optional<AppUser>(owner()); });
-        SelectedBranchNotifier selected(&list);
+        SelectedBranchHolder selected(&list);
         ReportFilterHolder filter;
         ClockHolder clock;
         std::optional<QString> askedBranch = QStringLiteral("unset");

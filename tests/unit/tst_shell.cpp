@@ -163,7 +163,7 @@ private slots:
         QFETCH(QString, text);
         Translator translator;
         translator.start(nullptr, QStringLiteral("en_US"));
-        MuteFlagNotifier mute(nullptr, QString::fromLatin1(MuteFlagNotifier::kReadyKey));
+        MuteFlagHolder mute(nullptr, QString::fromLatin1(MuteFlagHolder::kReadyKey));
         ShellViewModel model;
         model.setTranslator(&translator);
         model.setReadyMute(&mute);

@@ -13,7 +13,7 @@
 #include <QThread>
 
 using namespace pelvo;
-using Q = GlassQualityNotifier;
+using Q = GlassQualityHolder;
 
 namespace {
 constexpr qint64 kSlow = 25000;

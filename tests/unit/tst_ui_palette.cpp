@@ -227,11 +227,11 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("expected");
-        QTest::newRow("dark") << QVariant(QStringLiteral("dark")) << int(ThemeModeNotifier::Dark);
-        QTest::newRow("light") << QVariant(QStringLiteral("light")) << int(ThemeModeNotifier::Light);
-        QTest::newRow("letter case") << QVariant(QStringLiteral("Dark")) << int(ThemeModeNotifier::System);
-        QTest::newRow("unknown") << QVariant(QStringLiteral("sepia")) << int(ThemeModeNotifier::System);
-        QTest::newRow("missing") << QVariant() << int(ThemeModeNotifier::System);
+        QTest::newRow("dark") << QVariant(QStringLiteral("dark")) << int(ThemeModeHolder::Dark);
+        QTest::newRow("light") << QVariant(QStringLiteral("light")) << int(ThemeModeHolder::Light);
+        QTest::newRow("letter case") << QVariant(QStringLiteral("Dark")) << int(ThemeModeHolder::System);
+        QTest::newRow("unknown") << QVariant(QStringLiteral("sepia")) << int(ThemeModeHolder::System);
+        QTest::newRow("missing") << QVariant() << int(ThemeModeHolder::System);
     }
     void themeModeRestore()
     {
@@ -241,8 +241,8 @@ private slots:
         QSettings settings(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
         if (stored.isValid())
             settings.setValue(QStringLiteral("pelvo.theme_mode"), stored);
-        ThemeModeNotifier holder(&settings);
-        QCOMPARE(holder.mode(), ThemeModeNotifier::System); // first value without waiting
+        ThemeModeHolder holder(&settings);
+        QCOMPARE(holder.mode(), ThemeModeHolder::System); // first value without waiting
         QTest::qWait(1);
         QCoreApplication::processEvents();
         QCOMPARE(int(holder.mode()), expected);
@@ -253,10 +253,10 @@ private slots:
         QTemporaryDir dir;
         QSettings settings(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
         settings.setValue(QStringLiteral("pelvo.theme_mode"), QStringLiteral("light"));
-        ThemeModeNotifier holder(&settings);
-        holder.setThemeMode(ThemeModeNotifier::Dark);
+        ThemeModeHolder holder(&settings);
+        holder.setThemeMode(ThemeModeHolder::Dark);
         QCoreApplication::processEvents();
-        QCOMPARE(holder.mode(), ThemeModeNotifier::Dark);
+        QCOMPARE(holder.mode(), ThemeModeHolder::Dark);
         QCOMPARE(settings.value(QStringLiteral("pelvo.theme_mode")).toString(), QStringLiteral("dark"));
     }
 };

@@ -1,7 +1,7 @@
 #include "config/appnotices.h"
 
 #include "config/notices.h"
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "realtime/realtimeservice.h"
 
@@ -10,7 +10,7 @@
 
 namespace pelvo {
 
-AppNotices::AppNotices(NoticeCenter *center, RemoteConfigNotifier *config, RealtimeService *realtime,
+AppNotices::AppNotices(NoticeCenter *center, RemoteConfigHolder *config, RealtimeService *realtime,
                        QObject *parent)
     : QObject(parent)
     , m_center(center)
@@ -18,7 +18,7 @@ AppNotices::AppNotices(NoticeCenter *center, RemoteConfigNotifier *config, Realt
     , m_realtime(realtime)
 {
     if (m_config) {
-        connect(m_config, &RemoteConfigNotifier::refreshed, this, [this] {
+        connect(m_config, &RemoteConfigHolder::refreshed, this, [this] {
             if (std::exchange(m_retrying, false))
                 emit retryingChanged();
         });

@@ -12,7 +12,7 @@ class QJSEngine;
 namespace pelvo {
 
 class RealtimeService;
-class RemoteConfigNotifier;
+class RemoteConfigHolder;
 
 // What the notice views bind to: the gate's rules and whether the realtime channel is offline.
 class AppNotices : public QObject
@@ -25,7 +25,7 @@ class AppNotices : public QObject
     Q_PROPERTY(bool retrying READ retrying NOTIFY retryingChanged)
 
 public:
-    AppNotices(NoticeCenter *center, RemoteConfigNotifier *config, RealtimeService *realtime,
+    AppNotices(NoticeCenter *center, RemoteConfigHolder *config, RealtimeService *realtime,
                QObject *parent = nullptr);
 
     static AppNotices *create(QQmlEngine *, QJSEngine *);
@@ -46,7 +46,7 @@ private:
     void followRealtime();
 
     QPointer<NoticeCenter> m_center;
-    QPointer<RemoteConfigNotifier> m_config;
+    QPointer<RemoteConfigHolder> m_config;
     QPointer<RealtimeService> m_realtime;
     bool m_offline = false;
     bool m_retrying = false;

@@ -1,9 +1,9 @@
 #include "shell/shellviewmodel.h"
 
 #include "container/appcontainer.h"
-#include "providers/muteflagnotifier.h"
+#include "providers/muteflagholder.h"
 #include "realtime/realtimeservice.h"
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "router/approuter.h"
 #include "session/access.h"
 
@@ -90,9 +90,9 @@ void ShellViewModel::setContainer(AppContainer *container)
     m_translator = container->translator();
     m_readyMute = container->readyMute();
     connect(container, &AppContainer::currentUserChanged, this, [this, container] { setUser(container->currentUser()); });
-    if (RemoteConfigNotifier *config = container->remoteConfig()) {
+    if (RemoteConfigHolder *config = container->remoteConfig()) {
         m_config = config->config();
-        connect(config, &RemoteConfigNotifier::configChanged, this,
+        connect(config, &RemoteConfigHolder::configChanged, this,
                 [this](const RemoteConfig &, const RemoteConfig &next) { setConfig(next); });
     }
     connect(container->realtimeService(), &RealtimeService::eventReceived, this, &ShellViewModel::onRealtimeEvent);

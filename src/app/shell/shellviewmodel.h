@@ -3,7 +3,7 @@
 #include "config/remoteconfig.h"
 #include "i18n/translator.h"
 #include "realtime/realtimeevent.h"
-#include "providers/muteflagnotifier.h"
+#include "providers/muteflagholder.h"
 #include "records/session.h"
 
 #include <QObject>
@@ -64,7 +64,7 @@ public:
     // Inputs; the container sets them when there is one.
     void setUser(const std::optional<AppUser> &user);
     void setConfig(const RemoteConfig &config);
-    void setReadyMute(MuteFlagNotifier *mute) { m_readyMute = mute; }
+    void setReadyMute(MuteFlagHolder *mute) { m_readyMute = mute; }
     void setTranslator(Translator *translator) { m_translator = translator; }
 
     QList<ShellSection> sections() const { return m_sections; }
@@ -96,7 +96,7 @@ private:
     RemoteConfig m_config;
     QList<ShellSection> m_sections;
     QString m_selected;
-    QPointer<MuteFlagNotifier> m_readyMute;
+    QPointer<MuteFlagHolder> m_readyMute;
     QPointer<Translator> m_translator;
     QPointer<AppContainer> m_container;
 };

@@ -4,7 +4,7 @@
 #include "api/localeenv.h"
 
 #include "config/notices.h"
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 
 #include "glass/glassquality.h"
 #include "i18n/translator.h"
@@ -194,18 +194,18 @@ void AppStartup::buildRootView()
 void AppStartup::startRemoteConfig()
 {
     // The gate reads the configuration through the notice center; it sees the first one too.
-    RemoteConfigNotifier *config = m_container->remoteConfig();
+    RemoteConfigHolder *config = m_container->remoteConfig();
     auto *notices = m_container->addService(new NoticeCenter(m_container->preferences()));
     notices->setConfig(config->config());
-    connect(config, &RemoteConfigNotifier::configChanged, notices,
+    connect(config, &RemoteConfigHolder::configChanged, notices,
             [notices](const RemoteConfig &, const RemoteConfig &next) { notices->setConfig(next); });
     // The display section can pin the glass quality; the holder restarts only when that value changes.
-    GlassQualityNotifier *glass = GlassQualityNotifier::of(m_container.get());
+    GlassQualityHolder *glass = GlassQualityHolder::of(m_container.get());
     auto applyDisplay = [glass](const RemoteConfig &c) {
         glass->setDisplaySection(c.settingsSection(QStringLiteral("display")).toVariantMap());
     };
     applyDisplay(config->config());
-    connect(config, &RemoteConfigNotifier::configChanged, glass,
+    connect(config, &RemoteConfigHolder::configChanged, glass,
             [applyDisplay](const RemoteConfig &, const RemoteConfig &next) { applyDisplay(next); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, config, [config](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

@@ -1,6 +1,6 @@
 #include "startup/appstartup.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "feedback/toastcontroller.h"
 #include "i18n/translator.h"
 #include "router/approuter.h"

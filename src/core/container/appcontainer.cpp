@@ -12,13 +12,13 @@
 #include "repositories/staff/staffrepository.h"
 #include "providers/branchholder.h"
 #include "providers/floorclock.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "navigation/navigator.h"
 #include "repositories/reports/reportsrepository.h"
 #include "repositories/tables/tablesrepository.h"
 #include "providers/branchlistholder.h"
-#include "providers/muteflagnotifier.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/muteflagholder.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/branches/branchrepository.h"
 #include "repositories/settings/settingsrepository.h"
@@ -30,7 +30,7 @@
 #include "pelvo/buildconfig.h"
 #include "api/apiclient.h"
 #include "api/apiresult.h"
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "i18n/textoverrides.h"
 #include "realtime/realtimeservice.h"
 
@@ -131,7 +131,7 @@ RealtimeService *AppContainer::realtimeService()
     return m_realtime;
 }
 
-RemoteConfigNotifier *AppContainer::remoteConfig()
+RemoteConfigHolder *AppContainer::remoteConfig()
 {
     if (m_remoteConfig)
         return m_remoteConfig;
@@ -158,7 +158,7 @@ RemoteConfigNotifier *AppContainer::remoteConfig()
         auto fetch = get;
         co_return co_await textoverrides::syncTextOverrides(std::move(fetch), self->preferences(), version, std::move(stored));
     };
-    m_remoteConfig = new RemoteConfigNotifier(preferences(), get, sync, this);
+    m_remoteConfig = new RemoteConfigHolder(preferences(), get, sync, this);
     client->setOnMaintenance([notifier = m_remoteConfig](const QString &path) {
         if (notifier)
             notifier->onMaintenanceAnswer(path);
@@ -254,10 +254,10 @@ BranchListHolder *AppContainer::branchList()
     return m_branchList;
 }
 
-SelectedBranchNotifier *AppContainer::selectedBranch()
+SelectedBranchHolder *AppContainer::selectedBranch()
 {
     if (!m_selectedBranch)
-        m_selectedBranch = new SelectedBranchNotifier(branchList(), this);
+        m_selectedBranch = new SelectedBranchHolder(branchList(), this);
     return m_selectedBranch;
 }
 
@@ -274,10 +274,10 @@ HolderFamily *AppContainer::branchHolderFamily()
     return branchHolders();
 }
 
-MuteFlagNotifier *AppContainer::readyMute()
+MuteFlagHolder *AppContainer::readyMute()
 {
     if (!m_readyMute)
-        m_readyMute = new MuteFlagNotifier(preferences(), QString::fromLatin1(MuteFlagNotifier::kReadyKey), this);
+        m_readyMute = new MuteFlagHolder(preferences(), QString::fromLatin1(MuteFlagHolder::kReadyKey), this);
     return m_readyMute;
 }
 
@@ -295,10 +295,10 @@ ReportsRepository *AppContainer::reportsRepository()
     return m_reportsRepository;
 }
 
-KeyedFamily<TablesNotifier> *AppContainer::tablesHolders()
+KeyedFamily<TablesHolder> *AppContainer::tablesHolders()
 {
     if (!m_tablesHolders) {
-        m_tablesHolders = new KeyedFamily<TablesNotifier>(
+        m_tablesHolders = new KeyedFamily<TablesHolder>(
             [this](const QString &branchId) {
                 QPointer<TablesRepository> repository = tablesRepository();
                 auto loader = [repository](const QString &id) -> QCoro::Task<ApiResult<QList<TableInfo>>> {
@@ -307,7 +307,7 @@ KeyedFamily<TablesNotifier> *AppContainer::tablesHolders()
                     auto task = repository->listTables(id);
                     co_return co_await std::move(task);
                 };
-                auto *holder = new TablesNotifier(branchId, std::move(loader), realtimeService());
+                auto *holder = new TablesHolder(branchId, std::move(loader), realtimeService());
                 holder->setTranslator(m_translator);
                 const auto user = currentUser();
                 holder->setUserId(user ? user->id() : QString());
@@ -319,7 +319,7 @@ KeyedFamily<TablesNotifier> *AppContainer::tablesHolders()
             },
             this);
     }
-    return static_cast<KeyedFamily<TablesNotifier> *>(m_tablesHolders.data());
+    return static_cast<KeyedFamily<TablesHolder> *>(m_tablesHolders.data());
 }
 
 HolderFamily *AppContainer::tablesHolderFamily()

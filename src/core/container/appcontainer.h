@@ -24,21 +24,21 @@ class ApiClient;
 class AuthController;
 class CompanyDeletionController;
 class CompanyDeletionBannerViewModel;
-class RemoteConfigNotifier;
+class RemoteConfigHolder;
 class BranchListHolder;
 class BranchRepository;
 class BranchHolder;
 class HolderFamily;
 template <typename Holder> class KeyedFamily;
-class MuteFlagNotifier;
+class MuteFlagHolder;
 class Navigator;
 class RealtimeService;
 class SecureStore;
-class SelectedBranchNotifier;
+class SelectedBranchHolder;
 class SettingsRepository;
 class TablesRepository;
 class ReportsRepository;
-class TablesNotifier;
+class TablesHolder;
 class FloorClock;
 class AttentionThresholdProvider;
 class BillServices;
@@ -59,22 +59,22 @@ class AppContainer : public QObject
     Q_PROPERTY(pelvo::Translator *translator READ translator CONSTANT)
     Q_PROPERTY(int overridesRevision READ overridesRevision NOTIFY overridesRevisionChanged)
     Q_PROPERTY(QUrl apiBaseUrl READ apiBaseUrl CONSTANT)
-    Q_PROPERTY(pelvo::RemoteConfigNotifier *remoteConfig READ remoteConfig CONSTANT)
+    Q_PROPERTY(pelvo::RemoteConfigHolder *remoteConfig READ remoteConfig CONSTANT)
     Q_PROPERTY(pelvo::BranchListHolder *branchList READ branchList CONSTANT)
-    Q_PROPERTY(pelvo::SelectedBranchNotifier *selectedBranch READ selectedBranch CONSTANT)
+    Q_PROPERTY(pelvo::SelectedBranchHolder *selectedBranch READ selectedBranch CONSTANT)
     // One BranchHolder per branch id, for HolderLease.
     Q_PROPERTY(pelvo::HolderFamily *branchHolders READ branchHolderFamily CONSTANT)
     Q_PROPERTY(pelvo::CompanyDeletionBannerViewModel *companyDeletionBanner READ companyDeletionBanner CONSTANT)
-    Q_PROPERTY(pelvo::MuteFlagNotifier *readyMute READ readyMute CONSTANT)
-    // One TablesNotifier per branch id, for HolderLease.
+    Q_PROPERTY(pelvo::MuteFlagHolder *readyMute READ readyMute CONSTANT)
+    // One TablesHolder per branch id, for HolderLease.
     Q_PROPERTY(pelvo::HolderFamily *tablesHolders READ tablesHolderFamily CONSTANT)
     Q_PROPERTY(pelvo::FloorClock *floorClock READ floorClock CONSTANT)
     Q_PROPERTY(pelvo::AttentionThresholdProvider *attentionThreshold READ attentionThreshold CONSTANT)
     Q_PROPERTY(pelvo::TotpEnabledHolder *totpEnabled READ totpEnabled CONSTANT)
     Q_MOC_INCLUDE("providers/branchlistholder.h")
-    Q_MOC_INCLUDE("providers/selectedbranchnotifier.h")
+    Q_MOC_INCLUDE("providers/selectedbranchholder.h")
     Q_MOC_INCLUDE("container/holderfamily.h")
-    Q_MOC_INCLUDE("providers/muteflagnotifier.h")
+    Q_MOC_INCLUDE("providers/muteflagholder.h")
     Q_MOC_INCLUDE("session/companydeletion.h")
     Q_MOC_INCLUDE("providers/floorclock.h")
     Q_MOC_INCLUDE("providers/attentionthreshold.h")
@@ -119,7 +119,7 @@ public:
     RealtimeService *realtimeService();
     // The service's configuration for the run; wired to the client's maintenance answers and
     // the realtime "config.changed" event when it is made. start() it once the app runs.
-    RemoteConfigNotifier *remoteConfig();
+    RemoteConfigHolder *remoteConfig();
     // The session controller; made on first use, when it also becomes the source of currentUser().
     AuthController *authController();
     AccountRepository *accountRepository();
@@ -141,16 +141,16 @@ public:
     // The small app holders, each made on first use. The branch list reads currentUser(); the
     // session controller calls branchList()->onUserChanged() when the user changes.
     BranchListHolder *branchList();
-    SelectedBranchNotifier *selectedBranch();
+    SelectedBranchHolder *selectedBranch();
     // One branch of the list per id, shared by its users and gone when the last leaves.
     KeyedFamily<BranchHolder> *branchHolders();
     HolderFamily *branchHolderFamily();
     // The shell's ready toast and the profile's switch share it, so it stays here; each feature's
     // own flags and filters live in its service.
-    MuteFlagNotifier *readyMute();
+    MuteFlagHolder *readyMute();
     // The tables of one branch per id: the floor, the order and bill pages and the table
     // administration share one holder while any of them shows the branch.
-    KeyedFamily<TablesNotifier> *tablesHolders();
+    KeyedFamily<TablesHolder> *tablesHolders();
     HolderFamily *tablesHolderFamily();
     // The clock that table ages are shown against, and the age at which a table asks for
     // attention.
@@ -210,7 +210,7 @@ private:
     QPointer<SecureStore> m_secureStore;
     QPointer<ApiClient> m_apiClient;
     QPointer<RealtimeService> m_realtime;
-    QPointer<RemoteConfigNotifier> m_remoteConfig;
+    QPointer<RemoteConfigHolder> m_remoteConfig;
     QPointer<AuthController> m_auth;
     QPointer<AccountRepository> m_accountRepository;
     QPointer<CompanyDeletionController> m_companyDeletion;
@@ -220,9 +220,9 @@ private:
     QPointer<SecurityRepository> m_securityRepository;
     QPointer<TotpEnabledHolder> m_totpEnabled;
     QPointer<BranchListHolder> m_branchList;
-    QPointer<SelectedBranchNotifier> m_selectedBranch;
+    QPointer<SelectedBranchHolder> m_selectedBranch;
     QPointer<HolderFamily> m_branchHolders;
-    QPointer<MuteFlagNotifier> m_readyMute;
+    QPointer<MuteFlagHolder> m_readyMute;
     QPointer<TablesRepository> m_tablesRepository;
     QPointer<ReportsRepository> m_reportsRepository;
     QPointer<HolderFamily> m_tablesHolders;

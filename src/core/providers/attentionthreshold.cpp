@@ -1,17 +1,17 @@
 #include "providers/attentionthreshold.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "records/tablestate.h"
 
 namespace pelvo {
 
-AttentionThresholdProvider::AttentionThresholdProvider(RemoteConfigNotifier *config, QObject *parent)
+AttentionThresholdProvider::AttentionThresholdProvider(RemoteConfigHolder *config, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_threshold(kDefaultAttentionThreshold)
 {
     if (m_config)
-        connect(m_config, &RemoteConfigNotifier::configChanged, this, &AttentionThresholdProvider::follow);
+        connect(m_config, &RemoteConfigHolder::configChanged, this, &AttentionThresholdProvider::follow);
     follow();
 }
 

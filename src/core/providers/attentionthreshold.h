@@ -8,7 +8,7 @@
 
 namespace pelvo {
 
-class RemoteConfigNotifier;
+class RemoteConfigHolder;
 
 // How long a bill may stay open before its table asks for attention: the configuration's floor
 // section, read again whenever the configuration changes.
@@ -20,7 +20,7 @@ class AttentionThresholdProvider : public QObject
     Q_PROPERTY(int minutes READ minutes NOTIFY thresholdChanged)
 
 public:
-    explicit AttentionThresholdProvider(RemoteConfigNotifier *config, QObject *parent = nullptr);
+    explicit AttentionThresholdProvider(RemoteConfigHolder *config, QObject *parent = nullptr);
 
     std::chrono::microseconds threshold() const { return m_threshold; }
     int minutes() const;
@@ -31,7 +31,7 @@ signals:
 private:
     void follow();
 
-    QPointer<RemoteConfigNotifier> m_config;
+    QPointer<RemoteConfigHolder> m_config;
     std::chrono::microseconds m_threshold;
 };
 

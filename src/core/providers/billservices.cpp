@@ -1,8 +1,8 @@
 #include "providers/billservices.h"
 
 #include "container/appcontainer.h"
-#include "providers/billnotifier.h"
-#include "providers/tablesnotifier.h"
+#include "providers/billholder.h"
+#include "providers/tablesholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/bills/billrepository.h"
 #include "repositories/kitchen/kitchenrepository.h"
@@ -19,10 +19,10 @@ BillServices::BillServices(AppContainer *container)
     , m_kitchen(new KitchenRepository(container->apiClient(), this))
 {
     QPointer<BillServices> self(this);
-    m_bills = new KeyedFamily<BillNotifier>([self](const QString &tableId) -> BillNotifier * {
+    m_bills = new KeyedFamily<BillHolder>([self](const QString &tableId) -> BillHolder * {
         if (!self)
             return nullptr;
-        auto *holder = new BillNotifier(tableId, self->m_repository, self->m_container->realtimeService(), self->m_lastClosed,
+        auto *holder = new BillHolder(tableId, self->m_repository, self->m_container->realtimeService(), self->m_lastClosed,
                                         [self](const QString &branchId) {
                                             if (self)
                                                 self->markTablesStale(branchId);
@@ -31,8 +31,8 @@ BillServices::BillServices(AppContainer *container)
         holder->setKitchenRepository(self->m_kitchen);
         return holder;
     }, this);
-    m_lastClosed = new KeyedFamily<LastClosedBillNotifier>(
-        [](const QString &tableId) { return new LastClosedBillNotifier(tableId); }, this);
+    m_lastClosed = new KeyedFamily<LastClosedBillHolder>(
+        [](const QString &tableId) { return new LastClosedBillHolder(tableId); }, this);
     if (const auto user = container->currentUser())
         m_userId = user->id();
     connect(container, &AppContainer::currentUserChanged, this, &BillServices::onUserChanged);
@@ -40,7 +40,7 @@ BillServices::BillServices(AppContainer *container)
     connect(this, &BillServices::tablesStale, this, [self](const QString &branchId) {
         if (!self || !self->m_container)
             return;
-        if (TablesNotifier *tables = self->m_container->tablesHolders()->family().peek(branchId))
+        if (TablesHolder *tables = self->m_container->tablesHolders()->family().peek(branchId))
             tables->refreshTables();
     });
 }
@@ -61,10 +61,10 @@ void BillServices::onUserChanged()
         return;
     m_userId = next;
     for (QObject *child : m_lastClosed->children())
-        if (auto *last = qobject_cast<LastClosedBillNotifier *>(child))
+        if (auto *last = qobject_cast<LastClosedBillHolder *>(child))
             last->setBill(std::nullopt);
     for (QObject *child : m_bills->children())
-        if (auto *bill = qobject_cast<BillNotifier *>(child))
+        if (auto *bill = qobject_cast<BillHolder *>(child))
             bill->restartForUser();
 }
 

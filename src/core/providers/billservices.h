@@ -14,10 +14,10 @@ class QJSEngine;
 namespace pelvo {
 
 class AppContainer;
-class BillNotifier;
+class BillHolder;
 class BillRepository;
 class KitchenRepository;
-class LastClosedBillNotifier;
+class LastClosedBillHolder;
 
 // The bill repository and the per-table bill holders, one set per container, made on first use.
 class BillServices : public QObject
@@ -25,9 +25,9 @@ class BillServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // One BillNotifier per table id, for HolderLease.
+    // One BillHolder per table id, for HolderLease.
     Q_PROPERTY(pelvo::HolderFamily *bills READ billsFamily CONSTANT)
-    // One LastClosedBillNotifier per table id.
+    // One LastClosedBillHolder per table id.
     Q_PROPERTY(pelvo::HolderFamily *lastClosed READ lastClosedFamily CONSTANT)
 
 public:
@@ -36,8 +36,8 @@ public:
     static BillServices *create(QQmlEngine *engine, QJSEngine *);
 
     BillRepository *repository() const { return m_repository; }
-    KeyedFamily<BillNotifier> *bills() const { return m_bills; }
-    KeyedFamily<LastClosedBillNotifier> *lastClosedBills() const { return m_lastClosed; }
+    KeyedFamily<BillHolder> *bills() const { return m_bills; }
+    KeyedFamily<LastClosedBillHolder> *lastClosedBills() const { return m_lastClosed; }
     HolderFamily *billsFamily() const { return m_bills; }
     HolderFamily *lastClosedFamily() const { return m_lastClosed; }
 
@@ -55,8 +55,8 @@ private:
     BillRepository *m_repository;
     KitchenRepository *m_kitchen;
     // Made before the last-closed family, so it goes first and its holders can still let go of theirs.
-    KeyedFamily<BillNotifier> *m_bills = nullptr;
-    KeyedFamily<LastClosedBillNotifier> *m_lastClosed = nullptr;
+    KeyedFamily<BillHolder> *m_bills = nullptr;
+    KeyedFamily<LastClosedBillHolder> *m_lastClosed = nullptr;
     std::optional<QString> m_userId;
 };
 

@@ -2,7 +2,7 @@
 
 #include "container/appcontainer.h"
 #include "providers/catalogholders.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/catalog/catalogrepository.h"
 

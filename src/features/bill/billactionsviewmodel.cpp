@@ -1,6 +1,6 @@
 #include "billactionsviewmodel.h"
 
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ void BillActionsViewModel::attached(AppContainer *container)
     m_context = BillContext(container);
 }
 
-void BillActionsViewModel::show(BillNotifier *holder, const std::optional<Bill> &shown, bool open)
+void BillActionsViewModel::show(BillHolder *holder, const std::optional<Bill> &shown, bool open)
 {
     m_holder = holder;
     m_shown = shown;
@@ -26,8 +26,8 @@ void BillActionsViewModel::show(BillNotifier *holder, const std::optional<Bill> 
 }
 
 namespace {
-QCoro::Task<void> actionFlow(QPointer<BillActionsViewModel> page, QPointer<BillNotifier> holder,
-                             std::function<QCoro::Task<std::optional<ApiError>>(BillNotifier *)> action,
+QCoro::Task<void> actionFlow(QPointer<BillActionsViewModel> page, QPointer<BillHolder> holder,
+                             std::function<QCoro::Task<std::optional<ApiError>>(BillHolder *)> action,
                              std::function<void(const std::optional<ApiError> &)> done)
 {
     auto task = action(holder.data());
@@ -69,7 +69,7 @@ void BillActionsViewModel::discountBill(const QString &reason, const QString &no
     if (!mayDiscount() || reason.trimmed().isEmpty() || !validDiscount(kind, v))
         return;
     const AdjustReason r(reason, note.trimmed());
-    run([r, kind, v](BillNotifier *h) { return h->applyDiscount(r, kind, *v, std::nullopt); }, u"bill.discount_done"_s);
+    run([r, kind, v](BillHolder *h) { return h->applyDiscount(r, kind, *v, std::nullopt); }, u"bill.discount_done"_s);
 }
 
 void BillActionsViewModel::compItem(const QString &itemId, const QString &reason, const QString &note)
@@ -77,7 +77,7 @@ void BillActionsViewModel::compItem(const QString &itemId, const QString &reason
     if (!mayComp() || reason.trimmed().isEmpty())
         return;
     const AdjustReason r(reason, note.trimmed());
-    run([itemId, r](BillNotifier *h) { return h->applyComp(itemId, r); }, u"bill.comp_done"_s);
+    run([itemId, r](BillHolder *h) { return h->applyComp(itemId, r); }, u"bill.comp_done"_s);
 }
 
 void BillActionsViewModel::discountItem(const QString &itemId, const QString &reason, const QString &note, const QString &kind,
@@ -87,7 +87,7 @@ void BillActionsViewModel::discountItem(const QString &itemId, const QString &re
     if (!mayDiscount() || reason.trimmed().isEmpty() || !validDiscount(kind, v))
         return;
     const AdjustReason r(reason, note.trimmed());
-    run([itemId, r, kind, v](BillNotifier *h) { return h->applyDiscount(r, kind, *v, itemId); }, u"bill.discount_done"_s);
+    run([itemId, r, kind, v](BillHolder *h) { return h->applyDiscount(r, kind, *v, itemId); }, u"bill.discount_done"_s);
 }
 
 void BillActionsViewModel::cancelItem(const QString &itemId, const QString &reason, int quantity)
@@ -100,17 +100,17 @@ void BillActionsViewModel::cancelItem(const QString &itemId, const QString &reas
     std::optional<qint64> q;
     if (held > 1)
         q = std::clamp(quantity, 1, held);
-    run([itemId, trimmed, q](BillNotifier *h) { return h->applyCancel(itemId, trimmed, q); }, u"bill.cancelled"_s);
+    run([itemId, trimmed, q](BillHolder *h) { return h->applyCancel(itemId, trimmed, q); }, u"bill.cancelled"_s);
 }
 
 void BillActionsViewModel::serveItem(const QString &itemId)
 {
-    run([itemId](BillNotifier *h) { return h->markItemServed({itemId}); }, u"kitchen.marked_served"_s);
+    run([itemId](BillHolder *h) { return h->markItemServed({itemId}); }, u"kitchen.marked_served"_s);
 }
 
 void BillActionsViewModel::removeAdjustment(const QString &adjustmentId)
 {
-    run([adjustmentId](BillNotifier *h) { return h->removeAdjustment(adjustmentId); }, QString());
+    run([adjustmentId](BillHolder *h) { return h->removeAdjustment(adjustmentId); }, QString());
 }
 
 void BillActionsViewModel::toggleServiceWaiver()
@@ -118,7 +118,7 @@ void BillActionsViewModel::toggleServiceWaiver()
     if (!m_open || !m_context.mayClose())
         return;
     const bool waived = !m_shown->serviceWaived();
-    run([waived](BillNotifier *h) { return h->setServiceWaived(waived); }, QString());
+    run([waived](BillHolder *h) { return h->setServiceWaived(waived); }, QString());
 }
 
 void BillActionsViewModel::reopen(const QString &reason)
@@ -130,7 +130,7 @@ void BillActionsViewModel::reopen(const QString &reason)
     }
     const QString billId = m_shown->id();
     QPointer<BillActionsViewModel> self(this);
-    actionFlow(this, m_holder, [billId, trimmed](BillNotifier *h) { return h->reopenTableBill(billId, trimmed); },
+    actionFlow(this, m_holder, [billId, trimmed](BillHolder *h) { return h->reopenTableBill(billId, trimmed); },
                [self](const std::optional<ApiError> &error) {
                    if (error)
                        emit self->toast(self->m_context.errorText(*error), true);

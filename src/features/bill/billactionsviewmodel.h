@@ -2,7 +2,7 @@
 
 #include "billcontext.h"
 #include "forms/viewmodelbase.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -26,7 +26,7 @@ public:
     explicit BillActionsViewModel(QObject *parent = nullptr);
 
     // The bill shown (open or last closed) and whether it is the open one.
-    void show(BillNotifier *holder, const std::optional<Bill> &shown, bool open);
+    void show(BillHolder *holder, const std::optional<Bill> &shown, bool open);
 
     Q_INVOKABLE void discountBill(const QString &reason, const QString &note, const QString &kind, double value);
     Q_INVOKABLE void compItem(const QString &itemId, const QString &reason, const QString &note);
@@ -53,12 +53,12 @@ protected:
     void attached(AppContainer *container) override;
 
 private:
-    using Action = std::function<QCoro::Task<std::optional<ApiError>>(BillNotifier *)>;
+    using Action = std::function<QCoro::Task<std::optional<ApiError>>(BillHolder *)>;
     void run(Action action, QString successKey);
     const BillItem *item(const QString &itemId) const;
 
     BillContext m_context;
-    QPointer<BillNotifier> m_holder;
+    QPointer<BillHolder> m_holder;
     std::optional<Bill> m_shown;
     bool m_open = false;
 };

@@ -1,6 +1,6 @@
 #include "billcontext.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "format/money.h"
 #include "i18n/translator.h"

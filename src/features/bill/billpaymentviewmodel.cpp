@@ -1,6 +1,6 @@
 #include "billpaymentviewmodel.h"
 
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 
 #include <QCoroTask>
 
@@ -22,7 +22,7 @@ void BillPaymentViewModel::attached(AppContainer *container)
     m_context = BillContext(container);
 }
 
-void BillPaymentViewModel::show(BillNotifier *holder, const std::optional<Bill> &open)
+void BillPaymentViewModel::show(BillHolder *holder, const std::optional<Bill> &open)
 {
     m_holder = holder;
     const QString before = m_open ? m_open->id() : QString();
@@ -328,7 +328,7 @@ void BillPaymentViewModel::acceptShort(const QString &reason, const QString &not
 }
 
 namespace {
-QCoro::Task<void> closeFlow(QPointer<BillPaymentViewModel> panel, QPointer<BillNotifier> holder, billrules::CloseRequest request,
+QCoro::Task<void> closeFlow(QPointer<BillPaymentViewModel> panel, QPointer<BillHolder> holder, billrules::CloseRequest request,
                             std::function<void(const std::optional<ApiError> &)> done)
 {
     auto task = holder->closeOpenBill(request.payments, request.acceptShort, request.overpay);

@@ -2,7 +2,7 @@
 
 #include "billcontext.h"
 #include "forms/viewmodelbase.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 #include "models/keyedlistmodel.h"
 #include "rules/billrules.h"
 
@@ -77,7 +77,7 @@ public:
 
     // The bill the panel takes payment for, none when the table has no open bill. Another bill
     // than before starts with an empty entry.
-    void show(BillNotifier *holder, const std::optional<Bill> &open);
+    void show(BillHolder *holder, const std::optional<Bill> &open);
 
     double total() const { return m_open ? double(m_open->total()) : 0; }
     QString cancelledSummary() const;
@@ -142,7 +142,7 @@ private:
     void refresh();
 
     BillContext m_context;
-    QPointer<BillNotifier> m_holder;
+    QPointer<BillHolder> m_holder;
     std::optional<Bill> m_open;
     billrules::PaymentPanelState m_state;
     // One id per split line, in the lines' order.

@@ -1,6 +1,6 @@
 #include "billviewmodel.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "format/money.h"
 #include "i18n/numbers.h"
@@ -102,7 +102,7 @@ void BillViewModel::bind()
     m_connections << connect(m_container, &AppContainer::currentUserChanged, this, &BillViewModel::rebuild);
     m_connections << connect(m_container->translator(), &Translator::revisionChanged, this, &BillViewModel::rebuild);
     m_connections << connect(Money::of(m_container), &Money::changed, this, &BillViewModel::rebuild);
-    m_connections << connect(m_container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, &BillViewModel::rebuild);
+    m_connections << connect(m_container->remoteConfig(), &RemoteConfigHolder::configChanged, this, &BillViewModel::rebuild);
     if (!m_clock) {
         // The minutes since opening count on while the page is shown.
         m_clock = m_container->floorClock();
@@ -116,15 +116,15 @@ void BillViewModel::bind()
         m_lastClosed = services->lastClosedBills()->lease(m_tableId);
         m_connections << connect(m_bill.get(), &StateHolder::dataChanged, this, &BillViewModel::rebuild);
         m_connections << connect(m_bill.get(), &StateHolder::statusChanged, this, &BillViewModel::rebuild);
-        m_connections << connect(m_bill.get(), &BillNotifier::settlingChanged, m_payment, &BillPaymentViewModel::changed);
-        m_connections << connect(m_lastClosed.get(), &LastClosedBillNotifier::billChanged, this, &BillViewModel::rebuild);
+        m_connections << connect(m_bill.get(), &BillHolder::settlingChanged, m_payment, &BillPaymentViewModel::changed);
+        m_connections << connect(m_lastClosed.get(), &LastClosedBillHolder::billChanged, this, &BillViewModel::rebuild);
     }
     rebuild();
 }
 
 void BillViewModel::rebuild()
 {
-    BillNotifier *holder = m_bill.get();
+    BillHolder *holder = m_bill.get();
     m_open = holder ? holder->bill() : std::nullopt;
     const Bill *shown = shownBill();
     m_lines->setRows(shown ? billLineRows(*shown, m_open.has_value(), m_context) : QList<BillLineRow>());
@@ -137,8 +137,8 @@ const Bill *BillViewModel::shownBill() const
 {
     if (m_open)
         return &*m_open;
-    BillNotifier *holder = m_bill.get();
-    LastClosedBillNotifier *last = m_lastClosed.get();
+    BillHolder *holder = m_bill.get();
+    LastClosedBillHolder *last = m_lastClosed.get();
     if (holder && holder->hasData() && last && last->bill())
         return &*last->bill();
     return nullptr;
@@ -146,7 +146,7 @@ const Bill *BillViewModel::shownBill() const
 
 BillViewModel::Content BillViewModel::content() const
 {
-    BillNotifier *holder = m_bill.get();
+    BillHolder *holder = m_bill.get();
     if (!holder || (!holder->hasData() && !holder->isError()))
         return Content::Loading;
     if (!holder->hasData())
@@ -160,7 +160,7 @@ BillViewModel::Content BillViewModel::content() const
 
 QString BillViewModel::errorMessage() const
 {
-    BillNotifier *holder = m_bill.get();
+    BillHolder *holder = m_bill.get();
     return holder ? holder->errorMessage() : QString();
 }
 

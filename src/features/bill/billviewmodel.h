@@ -5,7 +5,7 @@
 #include "billlines.h"
 #include "billpaymentviewmodel.h"
 #include "container/family.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 #include "forms/viewmodelbase.h"
 
 #include <QPointer>
@@ -14,9 +14,9 @@
 
 namespace pelvo {
 
-class BillNotifier;
+class BillHolder;
 class FloorClock;
-class LastClosedBillNotifier;
+class LastClosedBillHolder;
 class Navigator;
 
 // The bill page: which body it shows, the header, the closed-bill panel and the way out. Its
@@ -113,8 +113,8 @@ private:
     qreal m_windowWidth = 0;
     bool m_started = false;
 
-    Lease<QString, BillNotifier> m_bill;
-    Lease<QString, LastClosedBillNotifier> m_lastClosed;
+    Lease<QString, BillHolder> m_bill;
+    Lease<QString, LastClosedBillHolder> m_lastClosed;
     QPointer<FloorClock> m_clock;
     QList<QMetaObject::Connection> m_connections;
 

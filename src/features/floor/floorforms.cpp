@@ -3,7 +3,7 @@
 #include "api/apierror.h"
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "repositories/tables/tablesrepository.h"
 
 

@@ -1,11 +1,11 @@
 #include "floorviewmodel.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "navigation/navigator.h"
 #include "providers/attentionthreshold.h"
 #include "providers/floorclock.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "session/access.h"
 
 
@@ -87,7 +87,7 @@ QObject *FloorViewModel::tablesObject() const
 
 void FloorViewModel::setTablesObject(QObject *tables)
 {
-    auto *holder = qobject_cast<TablesNotifier *>(tables);
+    auto *holder = qobject_cast<TablesHolder *>(tables);
     if (holder == m_holder)
         return;
     for (const auto &c : std::as_const(m_holderConnections))

@@ -13,7 +13,7 @@ namespace pelvo {
 class AppContainer;
 class AttentionThresholdProvider;
 class FloorClock;
-class TablesNotifier;
+class TablesHolder;
 
 // The floor screen's logic: the figures of the header, which tables show under the filter, their
 // areas and the grid they stand in, what the user may do, and where a tapped table leads. The
@@ -152,7 +152,7 @@ private:
 
     QPointer<FloorClock> m_clock;
     QPointer<AttentionThresholdProvider> m_threshold;
-    QPointer<TablesNotifier> m_holder;
+    QPointer<TablesHolder> m_holder;
     QList<QMetaObject::Connection> m_holderConnections;
     QString m_branchId;
     FloorFilter m_filter = FloorFilter::all;

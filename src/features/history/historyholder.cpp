@@ -1,8 +1,8 @@
 #include "historyholder.h"
 
-#include "historyfilternotifier.h"
+#include "historyfilterholder.h"
 #include "providers/clockholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 
@@ -10,7 +10,7 @@ namespace pelvo {
 
 using namespace Qt::StringLiterals;
 
-HistoryHolder::HistoryHolder(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter,
+HistoryHolder::HistoryHolder(SessionHistoryFetch fetch, SelectedBranchHolder *branch, HistoryFilterHolder *filter,
                                      ClockHolder *clock, RealtimeFeed *feed, QObject *parent)
     : AsyncHolder(parent)
     , m_fetch(std::move(fetch))
@@ -23,13 +23,13 @@ HistoryHolder::HistoryHolder(SessionHistoryFetch fetch, SelectedBranchNotifier *
         connect(m_subscription, &RealtimeSubscription::triggered, this, [this] { reload(); });
     }
     if (m_branch)
-        connect(m_branch, &SelectedBranchNotifier::branchIdChanged, this, [this] {
+        connect(m_branch, &SelectedBranchHolder::branchIdChanged, this, [this] {
             if (m_subscription)
                 m_subscription->setBranchId(branchId());
             restart();
         });
     if (m_filter)
-        connect(m_filter, &HistoryFilterNotifier::filterChanged, this, [this] { restart(); });
+        connect(m_filter, &HistoryFilterHolder::filterChanged, this, [this] { restart(); });
     invalidate();
 }
 

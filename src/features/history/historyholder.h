@@ -14,10 +14,10 @@
 namespace pelvo {
 
 class ClockHolder;
-class HistoryFilterNotifier;
+class HistoryFilterHolder;
 class RealtimeFeed;
 class RealtimeSubscription;
-class SelectedBranchNotifier;
+class SelectedBranchHolder;
 
 // The closed bills of the selected branch in the filter's span, newest closing first, with the
 // next page on demand. A bill of the branch closed or reopened reloads it quietly after 400 ms.
@@ -34,7 +34,7 @@ class HistoryHolder : public AsyncHolder<BillHistoryState>
 public:
     static constexpr int kDebounceMs = 400;
 
-    HistoryHolder(SessionHistoryFetch fetch, SelectedBranchNotifier *branch, HistoryFilterNotifier *filter, ClockHolder *clock,
+    HistoryHolder(SessionHistoryFetch fetch, SelectedBranchHolder *branch, HistoryFilterHolder *filter, ClockHolder *clock,
                       RealtimeFeed *feed, QObject *parent = nullptr);
 
     BillHistoryState state() const { return data().value_or(BillHistoryState()); }
@@ -58,8 +58,8 @@ private:
     HistoryDateSpan spanNow() const;
 
     SessionHistoryFetch m_fetch;
-    QPointer<SelectedBranchNotifier> m_branch;
-    QPointer<HistoryFilterNotifier> m_filter;
+    QPointer<SelectedBranchHolder> m_branch;
+    QPointer<HistoryFilterHolder> m_filter;
     QPointer<ClockHolder> m_clock;
     RealtimeSubscription *m_subscription = nullptr;
     // Taken from the clock when the list is built, so a list left open across midnight keeps

@@ -2,9 +2,9 @@
 
 #include "container/appcontainer.h"
 #include "historyholder.h"
-#include "historyfilternotifier.h"
+#include "historyfilterholder.h"
 #include "providers/clockholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/history/historyrepository.h"
 #include "repositories/staff/staffrepository.h"
@@ -24,7 +24,7 @@ std::optional<QString> userIdOf(const AppContainer *container)
 
 HistoryServices::HistoryServices(AppContainer *container)
     : QObject(container)
-    , m_filter(new HistoryFilterNotifier(this))
+    , m_filter(new HistoryFilterHolder(this))
     , m_clock(new ClockHolder(this))
     , m_repository(new HistoryRepository(container->apiClient(), this))
     , m_container(container)

@@ -13,7 +13,7 @@ class QJSEngine;
 namespace pelvo {
 
 class AppContainer;
-class HistoryFilterNotifier;
+class HistoryFilterHolder;
 class ClockHolder;
 class HistoryRepository;
 class HistoryHolder;
@@ -26,9 +26,9 @@ class HistoryServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(pelvo::HistoryFilterNotifier *filter READ filter CONSTANT)
+    Q_PROPERTY(pelvo::HistoryFilterHolder *filter READ filter CONSTANT)
     Q_PROPERTY(pelvo::ClockHolder *clock READ clock CONSTANT)
-    Q_MOC_INCLUDE("historyfilternotifier.h")
+    Q_MOC_INCLUDE("historyfilterholder.h")
     Q_MOC_INCLUDE("providers/clockholder.h")
 
 public:
@@ -39,7 +39,7 @@ public:
     static HistoryServices *create(QQmlEngine *engine, QJSEngine *);
 
     // The period, in memory only.
-    HistoryFilterNotifier *filter() const { return m_filter; }
+    HistoryFilterHolder *filter() const { return m_filter; }
     // Where the history reads the present time; its own, so pinning the reports' leaves it alone.
     ClockHolder *clock() const { return m_clock; }
     // The closed-bill calls, over the container's API client.
@@ -49,7 +49,7 @@ public:
     StaffNameMapHolder *staffNames();
 
 private:
-    HistoryFilterNotifier *m_filter;
+    HistoryFilterHolder *m_filter;
     ClockHolder *m_clock;
     HistoryRepository *m_repository;
     QPointer<AppContainer> m_container;

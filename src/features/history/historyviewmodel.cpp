@@ -4,12 +4,12 @@
 #include "format/datetext.h"
 #include "format/money.h"
 #include "historyholder.h"
-#include "historyfilternotifier.h"
+#include "historyfilterholder.h"
 #include "historyservices.h"
 #include "i18n/translator.h"
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "rules/billrules.h"
 #include "session/access.h"
 
@@ -31,10 +31,10 @@ void HistoryViewModel::attached(AppContainer *container)
     connect(list, &StateHolder::statusChanged, this, &HistoryViewModel::rebuild);
     connect(list, &StateHolder::errorMessageChanged, this, &HistoryViewModel::rebuild);
     connect(m_services->staffNames(), &StateHolder::dataChanged, this, &HistoryViewModel::rebuild);
-    connect(m_services->filter(), &HistoryFilterNotifier::filterChanged, this, &HistoryViewModel::rebuild);
+    connect(m_services->filter(), &HistoryFilterHolder::filterChanged, this, &HistoryViewModel::rebuild);
     connect(container->branchList(), &StateHolder::dataChanged, this, &HistoryViewModel::rebuild);
     connect(container->branchList(), &StateHolder::statusChanged, this, &HistoryViewModel::rebuild);
-    connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &HistoryViewModel::rebuild);
+    connect(container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, this, &HistoryViewModel::rebuild);
     connect(container, &AppContainer::currentUserChanged, this, &HistoryViewModel::rebuild);
     if (Translator *tr = container->translator())
         connect(tr, &Translator::revisionChanged, this, &HistoryViewModel::rebuild);
@@ -62,7 +62,7 @@ QString HistoryViewModel::customText() const
         const Translator *tr = translator();
         return tr ? tr->t(u"history.custom"_s) : u"history.custom"_s;
     }
-    const HistoryFilterNotifier *f = m_services->filter();
+    const HistoryFilterHolder *f = m_services->filter();
     return history::rangeText(f->fromDate(), f->toDate(), QString());
 }
 
@@ -91,7 +91,7 @@ QVariant HistoryViewModel::pickerSetup() const
     const QDate today = now.toLocalTime().date();
     QVariantMap out{{u"current"_s, today}, {u"min"_s, today.addYears(-3)}, {u"max"_s, today}};
     if (hasCustomRange()) {
-        const HistoryFilterNotifier *f = m_services->filter();
+        const HistoryFilterHolder *f = m_services->filter();
         out.insert(u"first"_s, f->fromDate());
         out.insert(u"last"_s, f->toDate().isValid() ? f->toDate() : f->fromDate());
     }

@@ -5,12 +5,12 @@
 #include "container/holderfamily.h"
 #include "feedback/toastcontroller.h"
 #include "kitchenservices.h"
-#include "kitchenstationnotifier.h"
+#include "kitchenstationholder.h"
 #include "kitchentickets.h"
-#include "kitchenticketsnotifier.h"
+#include "kitchenticketsholder.h"
 #include "providers/branchlistholder.h"
-#include "providers/muteflagnotifier.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/muteflagholder.h"
+#include "providers/selectedbranchholder.h"
 
 #include <QLocale>
 #include <QQmlEngine>
@@ -119,12 +119,12 @@ void KitchenBoard::setContainer(AppContainer *container)
 void KitchenBoard::attached(AppContainer *container)
 {
     m_services = KitchenServices::of(container);
-    connect(m_services->station(), &KitchenStationNotifier::stationChanged, this, [this] {
+    connect(m_services->station(), &KitchenStationHolder::stationChanged, this, [this] {
         emit stationChanged();
         rebuild();
     });
-    connect(m_services->mute(), &MuteFlagNotifier::mutedChanged, this, &KitchenBoard::mutedChanged);
-    connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &KitchenBoard::followBranch);
+    connect(m_services->mute(), &MuteFlagHolder::mutedChanged, this, &KitchenBoard::mutedChanged);
+    connect(container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, this, &KitchenBoard::followBranch);
     connect(container->branchList(), &StateHolder::dataChanged, this, &KitchenBoard::branchesChanged);
     followBranch();
     emit stationChanged();
@@ -145,9 +145,9 @@ void KitchenBoard::followBranch()
     m_lease = m_services->tickets()->lease(key);
     m_key = key;
     m_hasKey = true;
-    if (KitchenTicketsNotifier *n = m_lease.get()) {
+    if (KitchenTicketsHolder *n = m_lease.get()) {
         m_holderConnections = followHolder(n, this, &KitchenBoard::rebuild, &KitchenBoard::boardChanged);
-        m_holderConnections << connect(n, &KitchenTicketsNotifier::prepStatusFailed, this, &KitchenBoard::onFailed);
+        m_holderConnections << connect(n, &KitchenTicketsHolder::prepStatusFailed, this, &KitchenBoard::onFailed);
     }
     emit branchesChanged();
     rebuild();
@@ -156,7 +156,7 @@ void KitchenBoard::followBranch()
 void KitchenBoard::rebuild()
 {
     QList<KitchenTicketView> rows;
-    if (KitchenTicketsNotifier *n = notifier()) {
+    if (KitchenTicketsHolder *n = notifier()) {
         const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
         const bool all = allStations();
         for (const KitchenTicket &t : n->tickets())
@@ -174,25 +174,25 @@ void KitchenBoard::setNowFunction(std::function<QDateTime()> now)
 
 bool KitchenBoard::loading() const
 {
-    const KitchenTicketsNotifier *n = notifier();
+    const KitchenTicketsHolder *n = notifier();
     return !n || (!n->hasData() && !n->isError());
 }
 
 bool KitchenBoard::failed() const
 {
-    const KitchenTicketsNotifier *n = notifier();
+    const KitchenTicketsHolder *n = notifier();
     return n && n->isError();
 }
 
 QString KitchenBoard::errorMessage() const
 {
-    const KitchenTicketsNotifier *n = notifier();
+    const KitchenTicketsHolder *n = notifier();
     return n ? n->errorMessage() : QString();
 }
 
 bool KitchenBoard::empty() const
 {
-    const KitchenTicketsNotifier *n = notifier();
+    const KitchenTicketsHolder *n = notifier();
     return n && !n->isError() && n->hasData() && n->tickets().isEmpty();
 }
 
@@ -265,13 +265,13 @@ void KitchenBoard::chooseBranch(const QString &branchId)
 
 void KitchenBoard::retry()
 {
-    if (KitchenTicketsNotifier *n = notifier())
+    if (KitchenTicketsHolder *n = notifier())
         n->invalidate();
 }
 
 void KitchenBoard::refresh()
 {
-    if (KitchenTicketsNotifier *n = notifier())
+    if (KitchenTicketsHolder *n = notifier())
         n->refresh();
 }
 

@@ -20,7 +20,7 @@ namespace pelvo {
 class AppContainer;
 class ApiError;
 class KitchenServices;
-class KitchenTicketsNotifier;
+class KitchenTicketsHolder;
 
 // One ticket as the card shows it, worked out for one moment.
 struct KitchenTicketView {
@@ -90,7 +90,7 @@ public:
     QString branchId() const { return m_key; }
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
-    KitchenTicketsNotifier *notifier() const { return m_lease.get(); }
+    KitchenTicketsHolder *notifier() const { return m_lease.get(); }
 
     // "all", "kitchen" or "bar".
     Q_INVOKABLE void chooseStation(const QString &value);
@@ -135,7 +135,7 @@ private:
 
     QPointer<KitchenServices> m_services;
     RecordListModel<KitchenTicketView> *m_model;
-    Lease<QString, KitchenTicketsNotifier> m_lease;
+    Lease<QString, KitchenTicketsHolder> m_lease;
     QString m_key;
     bool m_hasKey = false;
     QList<QMetaObject::Connection> m_holderConnections;

@@ -2,9 +2,9 @@
 
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
-#include "kitchenstationnotifier.h"
-#include "kitchenticketsnotifier.h"
-#include "providers/muteflagnotifier.h"
+#include "kitchenstationholder.h"
+#include "kitchenticketsholder.h"
+#include "providers/muteflagholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/kitchen/kitchenrepository.h"
 
@@ -16,17 +16,17 @@ namespace pelvo {
 
 KitchenServices::KitchenServices(AppContainer *container)
     : QObject(container)
-    , m_station(new KitchenStationNotifier(container->preferences(), this))
-    , m_mute(new MuteFlagNotifier(container->preferences(), QString::fromLatin1(MuteFlagNotifier::kKitchenKey), this))
+    , m_station(new KitchenStationHolder(container->preferences(), this))
+    , m_mute(new MuteFlagHolder(container->preferences(), QString::fromLatin1(MuteFlagHolder::kKitchenKey), this))
     , m_repository(new KitchenRepository(container->apiClient(), this))
 {
     QPointer<KitchenServices> self(this);
     QPointer<KitchenRepository> repository(m_repository);
     QPointer<RealtimeService> feed(container->realtimeService());
     QPointer<Translator> translator(container->translator());
-    m_tickets = new KeyedFamily<KitchenTicketsNotifier>(
+    m_tickets = new KeyedFamily<KitchenTicketsHolder>(
         [=](const QString &branchId) {
-            KitchenTicketsNotifier::Deps deps;
+            KitchenTicketsHolder::Deps deps;
             deps.fetch = [repository](QString branch, std::optional<Station> station)
                 -> QCoro::Task<ApiResult<QList<KitchenTicket>>> {
                 if (!repository)
@@ -47,7 +47,7 @@ KitchenServices::KitchenServices(AppContainer *container)
                 if (self)
                     self->playKitchenChime();
             };
-            auto *holder = new KitchenTicketsNotifier(branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId),
+            auto *holder = new KitchenTicketsHolder(branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId),
                                                       std::move(deps));
             holder->setTranslator(translator);
             return holder;

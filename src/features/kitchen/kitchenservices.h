@@ -13,9 +13,9 @@ namespace pelvo {
 class AppContainer;
 class HolderFamily;
 class KitchenRepository;
-class KitchenStationNotifier;
-class KitchenTicketsNotifier;
-class MuteFlagNotifier;
+class KitchenStationHolder;
+class KitchenTicketsHolder;
+class MuteFlagHolder;
 template <typename Holder> class KeyedFamily;
 
 // The kitchen display's holders, one set per container: made from the container's core services on first
@@ -25,10 +25,10 @@ class KitchenServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(pelvo::KitchenStationNotifier *station READ station CONSTANT)
-    Q_PROPERTY(pelvo::MuteFlagNotifier *mute READ mute CONSTANT)
-    Q_MOC_INCLUDE("kitchenstationnotifier.h")
-    Q_MOC_INCLUDE("providers/muteflagnotifier.h")
+    Q_PROPERTY(pelvo::KitchenStationHolder *station READ station CONSTANT)
+    Q_PROPERTY(pelvo::MuteFlagHolder *mute READ mute CONSTANT)
+    Q_MOC_INCLUDE("kitchenstationholder.h")
+    Q_MOC_INCLUDE("providers/muteflagholder.h")
 
 public:
     explicit KitchenServices(AppContainer *container);
@@ -39,12 +39,12 @@ public:
     static KitchenServices *create(QQmlEngine *engine, QJSEngine *);
 
     // The station filter, kept under "kitchen.station".
-    KitchenStationNotifier *station() const { return m_station; }
+    KitchenStationHolder *station() const { return m_station; }
     // The kitchen display's sound switch, kept under "kitchen.muted".
-    MuteFlagNotifier *mute() const { return m_mute; }
+    MuteFlagHolder *mute() const { return m_mute; }
     KitchenRepository *repository() const { return m_repository; }
     // One board per branch id, shared by its users; "" is the board of no branch (empty).
-    KeyedFamily<KitchenTicketsNotifier> *tickets() const { return m_tickets; }
+    KeyedFamily<KitchenTicketsHolder> *tickets() const { return m_tickets; }
 
     // The new-order chime; without an audio device, or without the sound, it stays silent.
     void playKitchenChime();
@@ -54,10 +54,10 @@ signals:
     void chimed();
 
 private:
-    KitchenStationNotifier *m_station;
-    MuteFlagNotifier *m_mute;
+    KitchenStationHolder *m_station;
+    MuteFlagHolder *m_mute;
     KitchenRepository *m_repository;
-    KeyedFamily<KitchenTicketsNotifier> *m_tickets;
+    KeyedFamily<KitchenTicketsHolder> *m_tickets;
     QSoundEffect *m_player = nullptr;
 };
 

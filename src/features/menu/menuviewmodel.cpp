@@ -7,7 +7,7 @@
 #include "i18n/translator.h"
 #include "providers/catalogholders.h"
 #include "providers/catalogservices.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "repositories/catalog/catalogrepository.h"
 
 #include <QCoroSignal>
@@ -98,7 +98,7 @@ void MenuAdminViewModel::attached(AppContainer *container)
     });
     connect(m_categories, &StateHolder::refreshingChanged, this, &MenuAdminViewModel::shownChanged);
     connect(m_index, &StateHolder::dataChanged, this, &MenuAdminViewModel::rebuild);
-    connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &MenuAdminViewModel::followBranch);
+    connect(container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, this, &MenuAdminViewModel::followBranch);
     if (container->translator())
         connect(container->translator(), &Translator::revisionChanged, this, &MenuAdminViewModel::rebuild);
     followBranch();

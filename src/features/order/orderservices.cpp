@@ -1,8 +1,8 @@
 #include "orderservices.h"
 
-#include "cartnotifier.h"
+#include "cartholder.h"
 #include "container/appcontainer.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 #include "providers/billservices.h"
 #include "providers/catalogservices.h"
 #include "repositories/bills/billrepository.h"
@@ -33,9 +33,9 @@ OrderServices *OrderServices::create(QQmlEngine *engine, QJSEngine *)
     return services;
 }
 
-CartNotifier *OrderServices::cart(const QString &tableId)
+CartHolder *OrderServices::cart(const QString &tableId)
 {
-    if (CartNotifier *existing = m_carts.value(tableId))
+    if (CartHolder *existing = m_carts.value(tableId))
         return existing;
     QPointer<BillServices> bills = m_container->billServices();
     QPointer<CatalogServices> catalog = m_container->catalogServices();
@@ -49,7 +49,7 @@ CartNotifier *OrderServices::cart(const QString &tableId)
     };
     hooks.billArrived = [bills](const QString &table, const Bill &bill) {
         if (bills)
-            if (BillNotifier *holder = bills->bills()->family().peek(table))
+            if (BillHolder *holder = bills->bills()->family().peek(table))
                 holder->setBill(bill);
     };
     hooks.productsStale = [catalog](const QString &branchId) {
@@ -60,7 +60,7 @@ CartNotifier *OrderServices::cart(const QString &tableId)
         if (bills)
             bills->markTablesStale(branchId);
     };
-    auto *cart = new CartNotifier(tableId, std::move(hooks), this);
+    auto *cart = new CartHolder(tableId, std::move(hooks), this);
     QJSEngine::setObjectOwnership(cart, QJSEngine::CppOwnership);
     m_carts.insert(tableId, cart);
     return cart;
@@ -74,7 +74,7 @@ void OrderServices::onUserChanged()
     if (next == m_userId)
         return;
     m_userId = next;
-    for (CartNotifier *cart : std::as_const(m_carts))
+    for (CartHolder *cart : std::as_const(m_carts))
         cart->dropForUser();
 }
 

@@ -14,7 +14,7 @@ class QJSEngine;
 namespace pelvo {
 
 class AppContainer;
-class CartNotifier;
+class CartHolder;
 
 // The order feature's holders: one cart per table, kept for as long as the user stays signed in.
 // QML reaches it as the OrderServices singleton of Pelvo.Order.
@@ -31,13 +31,13 @@ public:
     static OrderServices *create(QQmlEngine *engine, QJSEngine *);
 
     // The table's cart, made on first use; it is not discarded when the page closes.
-    Q_INVOKABLE pelvo::CartNotifier *cart(const QString &tableId);
+    Q_INVOKABLE pelvo::CartHolder *cart(const QString &tableId);
 
 private:
     void onUserChanged();
 
     QPointer<AppContainer> m_container;
-    QHash<QString, CartNotifier *> m_carts;
+    QHash<QString, CartHolder *> m_carts;
     std::optional<QString> m_userId;
 };
 

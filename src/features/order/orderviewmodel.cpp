@@ -1,17 +1,17 @@
 #include "orderviewmodel.h"
 
-#include "cartnotifier.h"
-#include "config/remoteconfignotifier.h"
+#include "cartholder.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "layout/windowclass.h"
 #include "navigation/navigator.h"
 #include "orderservices.h"
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 #include "providers/billservices.h"
 #include "providers/catalogholders.h"
 #include "providers/catalogservices.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 
 #include <QPointer>
 #include <cmath>
@@ -217,7 +217,7 @@ void OrderViewModel::bind()
         m_connections << connect(m_bill.get(), &StateHolder::dataChanged, this, &OrderViewModel::billChanged);
         m_connections << connect(m_bill.get(), &StateHolder::statusChanged, this, &OrderViewModel::contentChanged);
         m_cart = OrderServices::of(m_container)->cart(m_tableId);
-        m_connections << connect(m_cart, &CartNotifier::stateChanged, this, [this] {
+        m_connections << connect(m_cart, &CartHolder::stateChanged, this, [this] {
             syncLines();
             rebuild();
             emit cartChanged();
@@ -234,7 +234,7 @@ void OrderViewModel::bind()
 void OrderViewModel::syncTableGone()
 {
     // Until the list is loaded nothing is known; a failed quiet reload keeps the last list.
-    TablesNotifier *tables = m_tables.get();
+    TablesHolder *tables = m_tables.get();
     if (!tables || m_tableId.isEmpty() || !tables->hasData())
         return;
     setTableGone(tableGoneFrom(tables->tables(), m_tableId));
@@ -403,7 +403,7 @@ void OrderViewModel::retryProducts()
 }
 
 namespace {
-QCoro::Task<void> submitFlow(QPointer<OrderViewModel> page, QPointer<CartNotifier> cart, QString branchId,
+QCoro::Task<void> submitFlow(QPointer<OrderViewModel> page, QPointer<CartHolder> cart, QString branchId,
                              QPointer<AppContainer> container)
 {
     auto task = cart->sendOrder(branchId);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartnotifier.h"
+#include "cartholder.h"
 #include "container/family.h"
 #include "forms/viewmodelbase.h"
 #include "models/keyedlistmodel.h"
@@ -15,11 +15,11 @@
 namespace pelvo {
 
 class AppContainer;
-class BillNotifier;
+class BillHolder;
 class BranchProductsHolder;
-class CartNotifier;
+class CartHolder;
 class CategoryListHolder;
-class TablesNotifier;
+class TablesHolder;
 
 // The order page's grid: columns for the available width, and the tile height for the text sizes.
 namespace ordergrid {
@@ -145,7 +145,7 @@ public:
 
     // The shown products in their order (the search or the sections), for tests.
     QStringList shownProductIds() const;
-    CartNotifier *cart() const { return m_cart; }
+    CartHolder *cart() const { return m_cart; }
 
     Q_INVOKABLE void addProduct(const QString &productId);
     Q_INVOKABLE void removeOne(const QString &productId);
@@ -197,11 +197,11 @@ private:
     int m_columns = 2;
     qreal m_tileWidth = 0, m_tileHeight = 0;
 
-    Lease<QString, BillNotifier> m_bill;
+    Lease<QString, BillHolder> m_bill;
     Lease<QString, BranchProductsHolder> m_products;
-    Lease<QString, TablesNotifier> m_tables;
+    Lease<QString, TablesHolder> m_tables;
     QPointer<CategoryListHolder> m_categories;
-    QPointer<CartNotifier> m_cart;
+    QPointer<CartHolder> m_cart;
     QList<QMetaObject::Connection> m_connections;
 
     RecordListModel<MenuRow> *m_rows;

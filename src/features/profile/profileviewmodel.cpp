@@ -2,7 +2,7 @@
 
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
-#include "providers/muteflagnotifier.h"
+#include "providers/muteflagholder.h"
 #include "records/enums.h"
 #include "session/access.h"
 #include "session/authcontroller.h"
@@ -17,8 +17,8 @@ ProfileViewModel::ProfileViewModel(QObject *parent) : ViewModelBase(parent) {}
 void ProfileViewModel::attached(AppContainer *container)
 {
     connect(container, &AppContainer::currentUserChanged, this, &ProfileViewModel::refreshUser);
-    if (MuteFlagNotifier *mute = container->readyMute())
-        connect(mute, &MuteFlagNotifier::mutedChanged, this, &ProfileViewModel::readySoundChanged);
+    if (MuteFlagHolder *mute = container->readyMute())
+        connect(mute, &MuteFlagHolder::mutedChanged, this, &ProfileViewModel::readySoundChanged);
     refreshUser();
     emit readySoundChanged();
 }
@@ -58,7 +58,7 @@ bool ProfileViewModel::showReadySound() const
 
 bool ProfileViewModel::readySoundOn() const
 {
-    MuteFlagNotifier *mute = m_container ? m_container->readyMute() : nullptr;
+    MuteFlagHolder *mute = m_container ? m_container->readyMute() : nullptr;
     return mute ? !mute->muted() : true;
 }
 
@@ -74,7 +74,7 @@ bool ProfileViewModel::isOwner() const
 
 void ProfileViewModel::setReadySound(bool on)
 {
-    if (MuteFlagNotifier *mute = m_container ? m_container->readyMute() : nullptr)
+    if (MuteFlagHolder *mute = m_container ? m_container->readyMute() : nullptr)
         mute->setMuted(!on);
 }
 

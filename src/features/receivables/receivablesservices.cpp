@@ -1,7 +1,7 @@
 #include "receivablesservices.h"
 
 #include "container/appcontainer.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimeservice.h"
 #include "receivablesholder.h"
 #include "repositories/settings/settingsrepository.h"
@@ -76,7 +76,7 @@ ReceivablesHolder *ReceivablesServices::acquireReceivables()
         m_receivables->setAccessRule(m_container->accessRule({Permission::billsClose, Permission::history, Permission::reports}));
         connect(m_container, &AppContainer::currentUserChanged, m_receivables,
                 [this] { m_receivables->setUserId(userIdOf(m_container)); });
-        connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, m_receivables,
+        connect(m_container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, m_receivables,
                 [this] { m_receivables->setBranchId(branchIdOf(m_container)); });
     }
     return m_receivables;

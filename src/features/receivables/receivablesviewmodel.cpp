@@ -7,7 +7,7 @@
 #include "format/datetext.h"
 #include "format/money.h"
 #include "i18n/translator.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "receivablesholder.h"
 #include "receivablesservices.h"
 #include "repositories/settings/settingsrepository.h"

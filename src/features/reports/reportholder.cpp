@@ -2,7 +2,7 @@
 
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 #include "reportfilterholder.h"
@@ -22,7 +22,7 @@ ReportHolder::ReportHolder(Fetch fetch, Inputs inputs, QObject *parent)
     if (m_in.filter)
         connect(m_in.filter, &ReportFilterHolder::filterChanged, this, &ReportHolder::inputsChanged);
     if (m_in.selected)
-        connect(m_in.selected, &SelectedBranchNotifier::branchIdChanged, this, &ReportHolder::inputsChanged);
+        connect(m_in.selected, &SelectedBranchHolder::branchIdChanged, this, &ReportHolder::inputsChanged);
     if (m_in.branches) {
         connect(m_in.branches, &StateHolder::statusChanged, this, &ReportHolder::inputsChanged);
         connect(m_in.branches, &StateHolder::dataChanged, this, &ReportHolder::inputsChanged);

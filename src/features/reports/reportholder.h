@@ -18,7 +18,7 @@ class ClockHolder;
 class RealtimeFeed;
 class RealtimeSubscription;
 class ReportFilterHolder;
-class SelectedBranchNotifier;
+class SelectedBranchHolder;
 
 // What one report load asks the service for.
 struct ReportQuery {
@@ -49,7 +49,7 @@ public:
     struct Inputs {
         ReportFilterHolder *filter = nullptr;
         BranchListHolder *branches = nullptr;
-        SelectedBranchNotifier *selected = nullptr;
+        SelectedBranchHolder *selected = nullptr;
         ClockHolder *clock = nullptr;
         RealtimeFeed *feed = nullptr;
         UserSource user;

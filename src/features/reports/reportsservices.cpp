@@ -3,7 +3,7 @@
 #include "container/appcontainer.h"
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/reports/reportsrepository.h"
 #include "reportfilterholder.h"

@@ -1,6 +1,6 @@
 #include "reportsviewmodel.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "format/datetext.h"
 #include "format/money.h"
@@ -8,7 +8,7 @@
 #include "i18n/translator.h"
 #include "providers/branchlistholder.h"
 #include "providers/clockholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "repositories/reports/reportsrepository.h"
 #include "reportfilterholder.h"
 #include "reportholder.h"
@@ -63,9 +63,9 @@ void ReportsViewModel::attached(AppContainer *container)
     connect(m_holder, &StateHolder::errorMessageChanged, this, &ReportsViewModel::rebuild);
     connect(m_services->filter(), &ReportFilterHolder::filterChanged, this, &ReportsViewModel::rebuild);
     connect(container->branchList(), &StateHolder::dataChanged, this, &ReportsViewModel::rebuild);
-    connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &ReportsViewModel::rebuild);
+    connect(container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, this, &ReportsViewModel::rebuild);
     connect(container, &AppContainer::currentUserChanged, this, &ReportsViewModel::rebuild);
-    connect(container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, &ReportsViewModel::rebuild);
+    connect(container->remoteConfig(), &RemoteConfigHolder::configChanged, this, &ReportsViewModel::rebuild);
     if (Translator *translator = container->translator())
         connect(translator, &Translator::revisionChanged, this, &ReportsViewModel::rebuild);
     connect(Money::of(container), &Money::changed, this, &ReportsViewModel::rebuild);

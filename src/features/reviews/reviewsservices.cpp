@@ -1,10 +1,10 @@
 #include "reviewsservices.h"
 
 #include "container/appcontainer.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "realtime/realtimeservice.h"
 #include "repositories/reviews/reviewsrepository.h"
-#include "reviewfilternotifier.h"
+#include "reviewfilterholder.h"
 #include "reviewsholder.h"
 
 #include <QJSEngine>
@@ -30,7 +30,7 @@ std::optional<QString> branchIdOf(AppContainer *container)
 ReviewsServices::ReviewsServices(AppContainer *container)
     : QObject(container)
     , m_container(container)
-    , m_filter(new ReviewFilterNotifier(this))
+    , m_filter(new ReviewFilterHolder(this))
     , m_repository(new ReviewsRepository(container->apiClient(), this))
 {
 }
@@ -82,10 +82,10 @@ ReviewsHolder *ReviewsServices::reviews()
         m_reviews->setAccessRule(m_container->accessRule({Permission::reviews}));
         connect(m_container, &AppContainer::currentUserChanged, m_reviews,
                 [this] { m_reviews->setUserId(userIdOf(m_container)); });
-        connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, m_reviews,
+        connect(m_container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, m_reviews,
                 [this] { m_reviews->setBranchId(branchIdOf(m_container)); });
     }
-    connect(m_filter, &ReviewFilterNotifier::filterChanged, m_reviews, [this] { m_reviews->setFilter(m_filter->filter()); });
+    connect(m_filter, &ReviewFilterHolder::filterChanged, m_reviews, [this] { m_reviews->setFilter(m_filter->filter()); });
     return m_reviews;
 }
 

@@ -13,7 +13,7 @@ class QQuickItem;
 namespace pelvo {
 
 class AppContainer;
-class ReviewFilterNotifier;
+class ReviewFilterHolder;
 class ReviewsHolder;
 class ReviewsRepository;
 
@@ -24,8 +24,8 @@ class ReviewsServices : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(pelvo::ReviewFilterNotifier *filter READ filter CONSTANT)
-    Q_MOC_INCLUDE("reviewfilternotifier.h")
+    Q_PROPERTY(pelvo::ReviewFilterHolder *filter READ filter CONSTANT)
+    Q_MOC_INCLUDE("reviewfilterholder.h")
 
 public:
     explicit ReviewsServices(AppContainer *container);
@@ -35,7 +35,7 @@ public:
     static ReviewsServices *create(QQmlEngine *engine, QJSEngine *);
 
     // What the list shows, in memory only.
-    ReviewFilterNotifier *filter() const { return m_filter; }
+    ReviewFilterHolder *filter() const { return m_filter; }
     ReviewsRepository *repository() const { return m_repository; }
     // The reviews of the selected branch for the filter; made, and its first page asked for, on
     // first use. It follows the selected branch, the filter and the signed-in user.
@@ -45,7 +45,7 @@ public:
 
 private:
     QPointer<AppContainer> m_container;
-    ReviewFilterNotifier *m_filter;
+    ReviewFilterHolder *m_filter;
     ReviewsRepository *m_repository;
     ReviewsHolder *m_reviews = nullptr;
 };

@@ -2,15 +2,15 @@
 
 #include "i18n/numbers.h"
 
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 #include "container/appcontainer.h"
 #include "feedback/toastcontroller.h"
 #include "i18n/dates.h"
 #include "i18n/translator.h"
 #include "providers/catalogholders.h"
 #include "providers/catalogservices.h"
-#include "providers/selectedbranchnotifier.h"
-#include "reviewfilternotifier.h"
+#include "providers/selectedbranchholder.h"
+#include "reviewfilterholder.h"
 #include "reviewsholder.h"
 #include "reviewsservices.h"
 
@@ -126,9 +126,9 @@ ReviewsViewModel::~ReviewsViewModel() = default;
 void ReviewsViewModel::attached(AppContainer *container)
 {
     FormBase::attached(container);
-    connect(container->remoteConfig(), &RemoteConfigNotifier::configChanged, this, [this] { follow(); });
-    connect(container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, [this] { followProducts(); });
-    connect(ReviewsServices::of(container)->filter(), &ReviewFilterNotifier::filterChanged, this, [this] { rebuild(); });
+    connect(container->remoteConfig(), &RemoteConfigHolder::configChanged, this, [this] { follow(); });
+    connect(container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, this, [this] { followProducts(); });
+    connect(ReviewsServices::of(container)->filter(), &ReviewFilterHolder::filterChanged, this, [this] { rebuild(); });
     if (container->translator())
         connect(container->translator(), &Translator::revisionChanged, this, [this] {
             rebuildRows();
@@ -338,7 +338,7 @@ void ReviewsViewModel::pickTarget(const QString &value)
 {
     if (!m_container)
         return;
-    ReviewFilterNotifier *filter = ReviewsServices::of(m_container)->filter();
+    ReviewFilterHolder *filter = ReviewsServices::of(m_container)->filter();
     if (value == u"all")
         filter->setTarget(ReviewTarget::all);
     else if (value == u"cafe")

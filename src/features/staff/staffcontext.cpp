@@ -6,7 +6,7 @@
 #include "i18n/translator.h"
 #include "navigation/navigator.h"
 #include "providers/branchlistholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 #include "providers/stafflistholder.h"
 #include "repositories/staff/staffrepository.h"
 #include "staffcredentials.h"

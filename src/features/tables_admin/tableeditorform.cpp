@@ -4,7 +4,7 @@
 #include "tablesadminshared.h"
 
 #include "container/appcontainer.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "repositories/tables/tablesrepository.h"
 
 namespace pelvo {
@@ -96,7 +96,7 @@ bool TableEditorForm::canSave() const
 
 void TableEditorForm::refreshHolder()
 {
-    if (TablesNotifier *holder = tablesadmin::holderOf(m_container, m_branchId))
+    if (TablesHolder *holder = tablesadmin::holderOf(m_container, m_branchId))
         holder->refreshTables();
 }
 

@@ -4,7 +4,7 @@
 #include "container/appcontainer.h"
 #include "container/holderfamily.h"
 #include "i18n/translator.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "repositories/tables/tablesrepository.h"
 
 #include <QUrl>
@@ -17,7 +17,7 @@ QString text(const AppContainer *container, const char *key, const QVariantMap &
     return container && container->translator() ? container->translator()->t(k, args) : k;
 }
 
-TablesNotifier *holderOf(AppContainer *container, const QString &branchId)
+TablesHolder *holderOf(AppContainer *container, const QString &branchId)
 {
     return container && !branchId.isEmpty() ? container->tablesHolders()->family().peek(branchId) : nullptr;
 }

@@ -14,14 +14,14 @@
 namespace pelvo {
 
 class AppContainer;
-class TablesNotifier;
+class TablesHolder;
 
 // What the table administration's page, editor and QR dialog share.
 namespace tablesadmin {
 
 QString text(const AppContainer *container, const char *key, const QVariantMap &args = {});
 // The floor's holder of the branch's tables, when one is alive.
-TablesNotifier *holderOf(AppContainer *container, const QString &branchId);
+TablesHolder *holderOf(AppContainer *container, const QString &branchId);
 // The guest link of a table's token; "" when no valid http(s) link comes out.
 QString guestLink(const AppContainer *container, const QString &branchSlug, const QString &qrCode);
 // The branch's tables as the service holds them now; none when they cannot be read.

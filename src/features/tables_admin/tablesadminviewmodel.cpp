@@ -6,7 +6,7 @@
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "providers/branchlistholder.h"
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 #include "repositories/tables/tablesrepository.h"
 
 #include <QCoroSignal>
@@ -88,7 +88,7 @@ QObject *TablesAdminViewModel::tablesObject() const
 
 void TablesAdminViewModel::setTablesObject(QObject *tables)
 {
-    auto *holder = qobject_cast<TablesNotifier *>(tables);
+    auto *holder = qobject_cast<TablesHolder *>(tables);
     if (holder == m_holder)
         return;
     for (const auto &c : std::as_const(m_holderConnections))
@@ -263,7 +263,7 @@ QCoro::Task<bool> TablesAdminViewModel::moveNow(int oldIndex, int newIndex)
     if (!self || !container)
         co_return false;
     // The list goes back to the service's order once the holder has it.
-    if (QPointer<TablesNotifier> holder = tablesadmin::holderOf(container, branchId)) {
+    if (QPointer<TablesHolder> holder = tablesadmin::holderOf(container, branchId)) {
         holder->refreshTables();
         while (self && holder && holder->isRefreshing())
             co_await qCoro(holder.data(), &StateHolder::refreshingChanged, std::chrono::seconds(30));
@@ -303,7 +303,7 @@ QCoro::Task<bool> TablesAdminViewModel::deleteNow(QString tableId)
         emit toast(errorText(), true);
         co_return false;
     }
-    if (TablesNotifier *holder = tablesadmin::holderOf(container, branchId))
+    if (TablesHolder *holder = tablesadmin::holderOf(container, branchId))
         holder->refreshTables();
     emit toast(result.message, false);
     co_return true;
@@ -357,7 +357,7 @@ QCoro::Task<std::optional<QString>> TablesAdminViewModel::rotateNow(QString tabl
         co_return std::nullopt;
     }
     const QString code = result.value ? result.value->qrCode() : *found;
-    if (TablesNotifier *holder = tablesadmin::holderOf(container, branchId))
+    if (TablesHolder *holder = tablesadmin::holderOf(container, branchId))
         holder->refreshTables();
     emit toast(result.message, false);
     const QString link = tablesadmin::guestLink(container, slug, code);

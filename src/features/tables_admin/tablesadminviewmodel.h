@@ -17,7 +17,7 @@
 namespace pelvo {
 
 class AppContainer;
-class TablesNotifier;
+class TablesHolder;
 
 // One line of the administration list: an area heading, or a table of that area.
 struct AdminRow {
@@ -128,7 +128,7 @@ private:
     void setSaving(bool saving);
     QString t(const char *key, const QVariantMap &args = {}) const;
 
-    QPointer<TablesNotifier> m_holder;
+    QPointer<TablesHolder> m_holder;
     QList<QMetaObject::Connection> m_holderConnections;
     QString m_branchId;
     std::optional<Branch> m_branch;

@@ -3,7 +3,7 @@
 #include "container/appcontainer.h"
 #include "i18n/translator.h"
 #include "providers/branchlistholder.h"
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 
 #include <QQmlEngine>
 
@@ -32,7 +32,7 @@ void BranchPickerViewModel::attach(AppContainer *container)
     if (!m_container)
         return;
     connect(m_container->branchList(), &StateHolder::dataChanged, this, &BranchPickerViewModel::changed);
-    connect(m_container->selectedBranch(), &SelectedBranchNotifier::branchIdChanged, this, &BranchPickerViewModel::changed);
+    connect(m_container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, this, &BranchPickerViewModel::changed);
     if (Translator *translator = m_container->translator())
         connect(translator, &Translator::revisionChanged, this, &BranchPickerViewModel::changed);
     emit changed();

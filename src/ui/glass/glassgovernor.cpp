@@ -35,7 +35,7 @@ void GlassGovernor::componentComplete()
 {
     QQuickItem::componentComplete();
     if (!m_holder)
-        setHolder(GlassQualityNotifier::of(AppContainer::of(qmlEngine(this))));
+        setHolder(GlassQualityHolder::of(AppContainer::of(qmlEngine(this))));
 }
 
 void GlassGovernor::setFrameFinisher(FrameFinisher finisher)
@@ -46,7 +46,7 @@ void GlassGovernor::setFrameFinisher(FrameFinisher finisher)
 
 void GlassGovernor::updateMeasuring()
 {
-    m_measuring = m_holder && !m_holder->isForced() && m_holder->quality() != GlassQualityNotifier::Solid;
+    m_measuring = m_holder && !m_holder->isForced() && m_holder->quality() != GlassQualityHolder::Solid;
 }
 
 GlassGovernor::~GlassGovernor()
@@ -54,7 +54,7 @@ GlassGovernor::~GlassGovernor()
     watch(nullptr);
 }
 
-void GlassGovernor::setHolder(GlassQualityNotifier *holder)
+void GlassGovernor::setHolder(GlassQualityHolder *holder)
 {
     if (m_holder == holder)
         return;
@@ -62,17 +62,17 @@ void GlassGovernor::setHolder(GlassQualityNotifier *holder)
         disconnect(m_holder, nullptr, this, nullptr);
     m_holder = holder;
     if (m_holder) {
-        connect(m_holder, &GlassQualityNotifier::qualityChanged, this, &GlassGovernor::qualityChanged);
-        connect(m_holder, &GlassQualityNotifier::qualityChanged, this, &GlassGovernor::updateMeasuring);
+        connect(m_holder, &GlassQualityHolder::qualityChanged, this, &GlassGovernor::qualityChanged);
+        connect(m_holder, &GlassQualityHolder::qualityChanged, this, &GlassGovernor::updateMeasuring);
     }
     updateMeasuring();
     emit holderChanged();
     emit qualityChanged();
 }
 
-GlassQualityNotifier::Quality GlassGovernor::quality() const
+GlassQualityHolder::Quality GlassGovernor::quality() const
 {
-    return m_holder ? m_holder->quality() : GlassQualityNotifier::Full;
+    return m_holder ? m_holder->quality() : GlassQualityHolder::Full;
 }
 
 void GlassGovernor::itemChange(ItemChange change, const ItemChangeData &data)

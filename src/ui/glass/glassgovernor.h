@@ -19,17 +19,17 @@ class GlassGovernor : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(pelvo::GlassQualityNotifier *holder READ holder WRITE setHolder NOTIFY holderChanged)
-    Q_PROPERTY(pelvo::GlassQualityNotifier::Quality quality READ quality NOTIFY qualityChanged)
+    Q_PROPERTY(pelvo::GlassQualityHolder *holder READ holder WRITE setHolder NOTIFY holderChanged)
+    Q_PROPERTY(pelvo::GlassQualityHolder::Quality quality READ quality NOTIFY qualityChanged)
     Q_PROPERTY(int framesSeen READ framesSeen NOTIFY framesSeenChanged)
 
 public:
     explicit GlassGovernor(QQuickItem *parent = nullptr);
     ~GlassGovernor() override;
 
-    GlassQualityNotifier *holder() const { return m_holder; }
-    void setHolder(GlassQualityNotifier *holder);
-    GlassQualityNotifier::Quality quality() const;
+    GlassQualityHolder *holder() const { return m_holder; }
+    void setHolder(GlassQualityHolder *holder);
+    GlassQualityHolder::Quality quality() const;
     int framesSeen() const { return m_framesSeen; }
 
     // One batch of frame raster times in microseconds, in order (also used by the bench).
@@ -56,7 +56,7 @@ private:
     void flush();
     void updateMeasuring();
 
-    QPointer<GlassQualityNotifier> m_holder;
+    QPointer<GlassQualityHolder> m_holder;
     QPointer<QQuickWindow> m_window;
     QList<QMetaObject::Connection> m_connections;
     FrameBudgetMonitor m_monitor;

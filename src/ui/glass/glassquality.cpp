@@ -15,7 +15,7 @@
 namespace pelvo {
 
 namespace {
-GlassQualityNotifier *s_instance = nullptr;
+GlassQualityHolder *s_instance = nullptr;
 }
 
 bool FrameBudgetMonitor::feed(qint64 rasterMicros)
@@ -37,7 +37,7 @@ bool FrameBudgetMonitor::feed(qint64 rasterMicros)
     return step;
 }
 
-GlassQualityNotifier::GlassQualityNotifier(QSettings *preferences, QString buildSetting, DesktopSettings *desktop,
+GlassQualityHolder::GlassQualityHolder(QSettings *preferences, QString buildSetting, DesktopSettings *desktop,
                                            QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
@@ -45,42 +45,42 @@ GlassQualityNotifier::GlassQualityNotifier(QSettings *preferences, QString build
     , m_desktop(desktop)
 {
     if (m_desktop)
-        connect(m_desktop, &DesktopSettings::highContrastChanged, this, &GlassQualityNotifier::panelQualityChanged);
+        connect(m_desktop, &DesktopSettings::highContrastChanged, this, &GlassQualityHolder::panelQualityChanged);
     start();
 }
 
-GlassQualityNotifier *GlassQualityNotifier::of(AppContainer *container)
+GlassQualityHolder *GlassQualityHolder::of(AppContainer *container)
 {
     if (!container) {
         // A page shown without a container (a test of the kit) gets one without preferences.
         if (!s_instance) {
-            s_instance = new GlassQualityNotifier(nullptr, QStringLiteral(PELVO_GLASS_QUALITY), DesktopSettings::instance(),
+            s_instance = new GlassQualityHolder(nullptr, QStringLiteral(PELVO_GLASS_QUALITY), DesktopSettings::instance(),
                                                   QCoreApplication::instance());
             QObject::connect(s_instance, &QObject::destroyed, [] { s_instance = nullptr; });
         }
         return s_instance;
     }
-    if (auto *existing = container->service<GlassQualityNotifier>())
+    if (auto *existing = container->service<GlassQualityHolder>())
         return existing;
-    return container->addService(new GlassQualityNotifier(container->preferences(), QStringLiteral(PELVO_GLASS_QUALITY),
+    return container->addService(new GlassQualityHolder(container->preferences(), QStringLiteral(PELVO_GLASS_QUALITY),
                                                           DesktopSettings::instance()));
 }
 
-GlassQualityNotifier *GlassQualityNotifier::create(QQmlEngine *engine, QJSEngine *)
+GlassQualityHolder *GlassQualityHolder::create(QQmlEngine *engine, QJSEngine *)
 {
-    GlassQualityNotifier *n = of(AppContainer::of(engine));
+    GlassQualityHolder *n = of(AppContainer::of(engine));
     QJSEngine::setObjectOwnership(n, QJSEngine::CppOwnership);
     return n;
 }
 
-GlassQualityNotifier::Quality GlassQualityNotifier::panelQuality() const
+GlassQualityHolder::Quality GlassQualityHolder::panelQuality() const
 {
     if (m_desktop && m_desktop->highContrast())
         return Solid;
     return m_quality;
 }
 
-QString GlassQualityNotifier::qualityName(Quality q)
+QString GlassQualityHolder::qualityName(Quality q)
 {
     switch (q) {
     case Reduced:
@@ -93,7 +93,7 @@ QString GlassQualityNotifier::qualityName(Quality q)
     return QStringLiteral("full");
 }
 
-std::optional<GlassQualityNotifier::Quality> GlassQualityNotifier::qualityFromName(const QString &name)
+std::optional<GlassQualityHolder::Quality> GlassQualityHolder::qualityFromName(const QString &name)
 {
     for (Quality q : {Full, Reduced, Solid})
         if (name == qualityName(q))
@@ -101,7 +101,7 @@ std::optional<GlassQualityNotifier::Quality> GlassQualityNotifier::qualityFromNa
     return std::nullopt;
 }
 
-void GlassQualityNotifier::setDisplaySection(const QVariantMap &section)
+void GlassQualityHolder::setDisplaySection(const QVariantMap &section)
 {
     const QVariant value = section.value(QStringLiteral("glass_quality"));
     const QString configured = value.metaType().id() == QMetaType::QString ? value.toString() : QString();
@@ -111,7 +111,7 @@ void GlassQualityNotifier::setDisplaySection(const QVariantMap &section)
     start();
 }
 
-void GlassQualityNotifier::start()
+void GlassQualityHolder::start()
 {
     ++m_generation;
     m_forced = qualityFromName(m_configured);
@@ -130,7 +130,7 @@ void GlassQualityNotifier::start()
     });
 }
 
-void GlassQualityNotifier::restoreStored()
+void GlassQualityHolder::restoreStored()
 {
     if (!m_preferences || m_autoReduced || m_forced)
         return;
@@ -141,7 +141,7 @@ void GlassQualityNotifier::restoreStored()
         publish(*q);
 }
 
-void GlassQualityNotifier::stepDownGlassQuality()
+void GlassQualityHolder::stepDownGlassQuality()
 {
     if (m_forced || m_quality == Solid)
         return;
@@ -152,7 +152,7 @@ void GlassQualityNotifier::stepDownGlassQuality()
         m_preferences->setValue(QLatin1String(kPreferenceKey), qualityName(next));
 }
 
-void GlassQualityNotifier::publish(Quality q)
+void GlassQualityHolder::publish(Quality q)
 {
     if (m_quality == q) {
         emit qualityChanged(); // forced/autoReduced may have changed

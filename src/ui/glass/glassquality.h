@@ -39,13 +39,13 @@ private:
 
 // The glass quality of the run. A quality forced by the configuration or the build wins; otherwise
 // the last quality the governor chose is restored, unless the governor already stepped down.
-class GlassQualityNotifier : public QObject
+class GlassQualityHolder : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Glass)
     QML_SINGLETON
-    Q_PROPERTY(pelvo::GlassQualityNotifier::Quality quality READ quality NOTIFY qualityChanged)
-    Q_PROPERTY(pelvo::GlassQualityNotifier::Quality panelQuality READ panelQuality NOTIFY panelQualityChanged)
+    Q_PROPERTY(pelvo::GlassQualityHolder::Quality quality READ quality NOTIFY qualityChanged)
+    Q_PROPERTY(pelvo::GlassQualityHolder::Quality panelQuality READ panelQuality NOTIFY panelQualityChanged)
     Q_PROPERTY(bool forced READ isForced NOTIFY qualityChanged)
     Q_PROPERTY(bool autoReduced READ autoReduced NOTIFY qualityChanged)
 
@@ -55,12 +55,12 @@ public:
 
     static constexpr auto kPreferenceKey = "pelvo.glass_quality";
 
-    GlassQualityNotifier(QSettings *preferences, QString buildSetting, DesktopSettings *desktop,
+    GlassQualityHolder(QSettings *preferences, QString buildSetting, DesktopSettings *desktop,
                          QObject *parent = nullptr);
 
     // The container's, made on first use.
-    static GlassQualityNotifier *of(AppContainer *container);
-    static GlassQualityNotifier *create(QQmlEngine *engine, QJSEngine *);
+    static GlassQualityHolder *of(AppContainer *container);
+    static GlassQualityHolder *create(QQmlEngine *engine, QJSEngine *);
 
     Quality quality() const { return m_quality; }
     // What a glass panel uses: solid under the desktop's high-contrast setting.

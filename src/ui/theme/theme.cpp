@@ -14,7 +14,7 @@ Theme *s_theme = nullptr;
 const auto kIconFont = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
 } // namespace
 
-Theme::Theme(ThemeModeNotifier *modeHolder, DesktopSettings *desktop, QObject *parent)
+Theme::Theme(ThemeModeHolder *modeHolder, DesktopSettings *desktop, QObject *parent)
     : QObject(parent)
     , m_modeHolder(modeHolder)
     , m_desktop(desktop)
@@ -39,17 +39,17 @@ void Theme::followModeHolder()
 {
     if (!m_modeHolder)
         return;
-    connect(m_modeHolder, &ThemeModeNotifier::modeChanged, this, [this] {
+    connect(m_modeHolder, &ThemeModeHolder::modeChanged, this, [this] {
         emit modeChanged();
         rebuild(true);
     });
 }
 
-ThemeModeNotifier *Theme::containerModeHolder(AppContainer *container)
+ThemeModeHolder *Theme::containerModeHolder(AppContainer *container)
 {
-    ThemeModeNotifier *holder = container ? container->service<ThemeModeNotifier>() : nullptr;
+    ThemeModeHolder *holder = container ? container->service<ThemeModeHolder>() : nullptr;
     if (!holder) {
-        holder = new ThemeModeNotifier(container ? container->preferences() : nullptr);
+        holder = new ThemeModeHolder(container ? container->preferences() : nullptr);
         if (container)
             container->addService(holder);
         else
@@ -78,7 +78,7 @@ Theme *Theme::create(QQmlEngine *engine, QJSEngine *)
     // The theme outlives a container (tests start the app twice): the mode comes from the
     // engine's container's holder and preferences.
     AppContainer *container = AppContainer::of(engine);
-    ThemeModeNotifier *holder = container ? container->service<ThemeModeNotifier>() : nullptr;
+    ThemeModeHolder *holder = container ? container->service<ThemeModeHolder>() : nullptr;
     if (!theme->m_modeHolder || (container && theme->m_modeHolder != holder)) {
         if (theme->m_modeHolder)
             theme->m_modeHolder->disconnect(theme);
@@ -93,12 +93,12 @@ Theme *Theme::create(QQmlEngine *engine, QJSEngine *)
 
 bool Theme::dark() const
 {
-    switch (m_modeHolder ? m_modeHolder->mode() : ThemeModeNotifier::System) {
-    case ThemeModeNotifier::Light:
+    switch (m_modeHolder ? m_modeHolder->mode() : ThemeModeHolder::System) {
+    case ThemeModeHolder::Light:
         return false;
-    case ThemeModeNotifier::Dark:
+    case ThemeModeHolder::Dark:
         return true;
-    case ThemeModeNotifier::System:
+    case ThemeModeHolder::System:
         break;
     }
     return m_desktop && m_desktop->prefersDark();

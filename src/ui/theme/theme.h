@@ -24,8 +24,8 @@ class Theme : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(pelvo::ThemeModeNotifier *modeHolder READ modeHolder CONSTANT)
-    Q_PROPERTY(pelvo::ThemeModeNotifier::Mode mode READ mode WRITE setThemeMode NOTIFY modeChanged)
+    Q_PROPERTY(pelvo::ThemeModeHolder *modeHolder READ modeHolder CONSTANT)
+    Q_PROPERTY(pelvo::ThemeModeHolder::Mode mode READ mode WRITE setThemeMode NOTIFY modeChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(QColor accentInput READ accentInput WRITE setAccentInput NOTIFY paletteChanged)
     Q_PROPERTY(pelvo::AppPalette palette READ palette NOTIFY paletteChanged)
@@ -50,15 +50,15 @@ class Theme : public QObject
     Q_PROPERTY(QColor offlineText READ offlineText NOTIFY paletteChanged)
 
 public:
-    explicit Theme(ThemeModeNotifier *modeHolder, DesktopSettings *desktop, QObject *parent = nullptr);
+    explicit Theme(ThemeModeHolder *modeHolder, DesktopSettings *desktop, QObject *parent = nullptr);
 
     // The app's one theme; its mode holder lives in the container when there is one.
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
 
-    ThemeModeNotifier *modeHolder() const { return m_modeHolder; }
-    ThemeModeNotifier::Mode mode() const { return m_modeHolder ? m_modeHolder->mode() : ThemeModeNotifier::System; }
-    void setThemeMode(ThemeModeNotifier::Mode mode)
+    ThemeModeHolder *modeHolder() const { return m_modeHolder; }
+    ThemeModeHolder::Mode mode() const { return m_modeHolder ? m_modeHolder->mode() : ThemeModeHolder::System; }
+    void setThemeMode(ThemeModeHolder::Mode mode)
     {
         if (m_modeHolder)
             m_modeHolder->setThemeMode(mode);
@@ -104,9 +104,9 @@ signals:
 private:
     void rebuild(bool animate);
     void followModeHolder();
-    static ThemeModeNotifier *containerModeHolder(AppContainer *container);
+    static ThemeModeHolder *containerModeHolder(AppContainer *container);
 
-    QPointer<ThemeModeNotifier> m_modeHolder;
+    QPointer<ThemeModeHolder> m_modeHolder;
     QPointer<DesktopSettings> m_desktop;
     QColor m_accent = QColor::fromRgba(kDefaultAccent);
     AppTheme m_theme;

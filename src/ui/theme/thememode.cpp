@@ -5,15 +5,15 @@
 
 namespace pelvo {
 
-ThemeModeNotifier::ThemeModeNotifier(QSettings *preferences, QObject *parent)
+ThemeModeHolder::ThemeModeHolder(QSettings *preferences, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
 {
     // The first value is system; the stored one follows from the event loop.
-    QTimer::singleShot(0, this, &ThemeModeNotifier::restore);
+    QTimer::singleShot(0, this, &ThemeModeHolder::restore);
 }
 
-QString ThemeModeNotifier::modeName(Mode mode)
+QString ThemeModeHolder::modeName(Mode mode)
 {
     switch (mode) {
     case Light:
@@ -26,7 +26,7 @@ QString ThemeModeNotifier::modeName(Mode mode)
     return QStringLiteral("system");
 }
 
-std::optional<ThemeModeNotifier::Mode> ThemeModeNotifier::modeFromName(const QString &name)
+std::optional<ThemeModeHolder::Mode> ThemeModeHolder::modeFromName(const QString &name)
 {
     for (Mode m : {System, Light, Dark})
         if (name == modeName(m))
@@ -34,7 +34,7 @@ std::optional<ThemeModeNotifier::Mode> ThemeModeNotifier::modeFromName(const QSt
     return std::nullopt;
 }
 
-void ThemeModeNotifier::restore()
+void ThemeModeHolder::restore()
 {
     if (!m_preferences || m_chosen)
         return;
@@ -45,7 +45,7 @@ void ThemeModeNotifier::restore()
         publish(*mode);
 }
 
-void ThemeModeNotifier::setThemeMode(Mode mode)
+void ThemeModeHolder::setThemeMode(Mode mode)
 {
     m_chosen = true;
     publish(mode);
@@ -53,7 +53,7 @@ void ThemeModeNotifier::setThemeMode(Mode mode)
         m_preferences->setValue(QLatin1String(kPreferenceKey), modeName(mode)); // flushed by QSettings later
 }
 
-void ThemeModeNotifier::publish(Mode mode)
+void ThemeModeHolder::publish(Mode mode)
 {
     if (m_mode == mode)
         return;

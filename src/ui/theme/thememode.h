@@ -10,12 +10,12 @@ namespace pelvo {
 
 // The user's appearance choice for the run. Starts at system; the stored choice is read right after
 // start and applies only when the user has not picked one in the meantime.
-class ThemeModeNotifier : public QObject
+class ThemeModeHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Held by Theme")
-    Q_PROPERTY(pelvo::ThemeModeNotifier::Mode mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(pelvo::ThemeModeHolder::Mode mode READ mode NOTIFY modeChanged)
 
 public:
     enum Mode { System, Light, Dark };
@@ -23,13 +23,13 @@ public:
 
     static constexpr auto kPreferenceKey = "pelvo.theme_mode";
 
-    explicit ThemeModeNotifier(QSettings *preferences, QObject *parent = nullptr);
+    explicit ThemeModeHolder(QSettings *preferences, QObject *parent = nullptr);
 
     Mode mode() const { return m_mode; }
     bool chosenByUser() const { return m_chosen; }
 
     // The profile's appearance choice: applies at once and is stored without waiting.
-    Q_INVOKABLE void setThemeMode(pelvo::ThemeModeNotifier::Mode mode);
+    Q_INVOKABLE void setThemeMode(pelvo::ThemeModeHolder::Mode mode);
 
     [[nodiscard]] static QString modeName(Mode mode);
     [[nodiscard]] static std::optional<Mode> modeFromName(const QString &name);

@@ -1,9 +1,9 @@
-#include "kitchenticketsnotifier.h"
+#include "kitchenticketsholder.h"
 
 #include "forms/formbase.h"
 
-#include "kitchenstationnotifier.h"
-#include "providers/muteflagnotifier.h"
+#include "kitchenstationholder.h"
+#include "providers/muteflagholder.h"
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 
@@ -17,7 +17,7 @@ namespace {
 const QString kOrderCreated = QStringLiteral("order.created");
 }
 
-KitchenTicketsNotifier::KitchenTicketsNotifier(std::optional<QString> branchId, Deps deps, QObject *parent)
+KitchenTicketsHolder::KitchenTicketsHolder(std::optional<QString> branchId, Deps deps, QObject *parent)
     : AsyncHolder(parent)
     , m_branchId(branchId && !branchId->isEmpty() ? branchId : std::nullopt)
     , m_deps(std::move(deps))
@@ -27,7 +27,7 @@ KitchenTicketsNotifier::KitchenTicketsNotifier(std::optional<QString> branchId, 
             ++m_serverSerial;
     });
     if (m_deps.station)
-        connect(m_deps.station, &KitchenStationNotifier::stationChanged, this, [this] { restart(); });
+        connect(m_deps.station, &KitchenStationHolder::stationChanged, this, [this] { restart(); });
     if (m_deps.feed && m_branchId) {
         m_subscription = new RealtimeSubscription(
             m_deps.feed,
@@ -41,43 +41,43 @@ KitchenTicketsNotifier::KitchenTicketsNotifier(std::optional<QString> branchId, 
     invalidate();
 }
 
-KitchenTicketsNotifier::~KitchenTicketsNotifier()
+KitchenTicketsHolder::~KitchenTicketsHolder()
 {
     if (m_subscription)
         m_subscription->dispose();
 }
 
-void KitchenTicketsNotifier::setDebounceTimer(std::unique_ptr<OneShotTimer> timer)
+void KitchenTicketsHolder::setDebounceTimer(std::unique_ptr<OneShotTimer> timer)
 {
     if (m_subscription)
         m_subscription->setDebounceTimer(std::move(timer));
 }
 
-std::optional<Station> KitchenTicketsNotifier::station() const
+std::optional<Station> KitchenTicketsHolder::station() const
 {
     return m_deps.station ? m_deps.station->station() : std::nullopt;
 }
 
-QCoro::Task<ApiResult<QList<KitchenTicket>>> KitchenTicketsNotifier::load()
+QCoro::Task<ApiResult<QList<KitchenTicket>>> KitchenTicketsHolder::load()
 {
     if (!m_branchId || !m_deps.fetch)
         return []() -> QCoro::Task<ApiResult<QList<KitchenTicket>>> { co_return ApiResult<QList<KitchenTicket>>::ok({}); }();
     return m_deps.fetch(*m_branchId, station());
 }
 
-void KitchenTicketsNotifier::setBoard(QList<KitchenTicket> board, bool fromServer)
+void KitchenTicketsHolder::setBoard(QList<KitchenTicket> board, bool fromServer)
 {
     m_ownChange = !fromServer;
     replaceData(std::move(board));
     m_ownChange = false;
 }
 
-void KitchenTicketsNotifier::refresh()
+void KitchenTicketsHolder::refresh()
 {
     refreshKitchenTickets(false);
 }
 
-QCoro::Task<void> KitchenTicketsNotifier::refreshKitchenTickets(bool chime)
+QCoro::Task<void> KitchenTicketsHolder::refreshKitchenTickets(bool chime)
 {
     if (!m_branchId || !m_deps.fetch)
         co_return;
@@ -87,7 +87,7 @@ QCoro::Task<void> KitchenTicketsNotifier::refreshKitchenTickets(bool chime)
             reload();
         co_return;
     }
-    QPointer<KitchenTicketsNotifier> self(this);
+    QPointer<KitchenTicketsHolder> self(this);
     const quint64 generation = this->generation();
     QSet<QString> known;
     for (const KitchenTicket &t : tickets())
@@ -110,7 +110,7 @@ QCoro::Task<void> KitchenTicketsNotifier::refreshKitchenTickets(bool chime)
         m_deps.chime();
 }
 
-QCoro::Task<std::optional<ApiError>> KitchenTicketsNotifier::setPrepStatus(QStringList itemIds, PrepStatus status)
+QCoro::Task<std::optional<ApiError>> KitchenTicketsHolder::setPrepStatus(QStringList itemIds, PrepStatus status)
 {
     if (itemIds.isEmpty())
         co_return std::nullopt;
@@ -132,9 +132,9 @@ QCoro::Task<std::optional<ApiError>> KitchenTicketsNotifier::setPrepStatus(QStri
     co_return co_await std::move(task);
 }
 
-QCoro::Task<std::optional<ApiError>> KitchenTicketsNotifier::send(QList<Change> changes, PrepStatus status)
+QCoro::Task<std::optional<ApiError>> KitchenTicketsHolder::send(QList<Change> changes, PrepStatus status)
 {
-    QPointer<KitchenTicketsNotifier> self(this);
+    QPointer<KitchenTicketsHolder> self(this);
     QStringList ids;
     for (const Change &c : std::as_const(changes)) {
         ids.append(c.id);
@@ -191,7 +191,7 @@ QCoro::Task<std::optional<ApiError>> KitchenTicketsNotifier::send(QList<Change> 
     co_return error;
 }
 
-void KitchenTicketsNotifier::sendQueued(const QStringList &ids)
+void KitchenTicketsHolder::sendQueued(const QStringList &ids)
 {
     QHash<int, QList<Change>> byStatus;
     QList<int> order;

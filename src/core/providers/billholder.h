@@ -21,7 +21,7 @@ class RealtimeFeed;
 class RealtimeSubscription;
 
 // A table's most recently closed or voided bill, so the bill page can still show and reopen it.
-class LastClosedBillNotifier : public QObject
+class LastClosedBillHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +30,7 @@ class LastClosedBillNotifier : public QObject
     Q_PROPERTY(QString billId READ billId NOTIFY billChanged)
 
 public:
-    explicit LastClosedBillNotifier(QString tableId, QObject *parent = nullptr);
+    explicit LastClosedBillHolder(QString tableId, QObject *parent = nullptr);
 
     const std::optional<Bill> &bill() const { return m_bill; }
     bool hasBill() const { return m_bill.has_value(); }
@@ -47,8 +47,8 @@ private:
 
 // One table's open bill (or none). Any realtime event that names the table reloads it at once and
 // quietly; when a shown bill is gone after such a reload, it is fetched by id and, when closed or
-// voided, handed to the table's LastClosedBillNotifier.
-class BillNotifier : public StateHolder
+// voided, handed to the table's LastClosedBillHolder.
+class BillHolder : public StateHolder
 {
     Q_OBJECT
     QML_ELEMENT
@@ -63,9 +63,9 @@ class BillNotifier : public StateHolder
 public:
     using TablesStale = std::function<void(const QString &branchId)>;
 
-    BillNotifier(QString tableId, BillRepository *repository, RealtimeFeed *feed, KeyedFamily<LastClosedBillNotifier> *lastClosed,
+    BillHolder(QString tableId, BillRepository *repository, RealtimeFeed *feed, KeyedFamily<LastClosedBillHolder> *lastClosed,
                  TablesStale tablesStale, QObject *parent = nullptr);
-    ~BillNotifier() override;
+    ~BillHolder() override;
 
     QString tableId() const { return m_tableId; }
     bool hasData() const override { return m_loaded; }
@@ -127,12 +127,12 @@ private:
     // (none when the reload failed too).
     QCoro::Task<std::optional<std::optional<Bill>>> settle();
     void setSettling(bool settling);
-    LastClosedBillNotifier *lastClosed() const;
+    LastClosedBillHolder *lastClosed() const;
 
     QString m_tableId;
     QPointer<BillRepository> m_repository;
-    QPointer<KeyedFamily<LastClosedBillNotifier>> m_lastClosedFamily;
-    LastClosedBillNotifier *m_lastClosed = nullptr;
+    QPointer<KeyedFamily<LastClosedBillHolder>> m_lastClosedFamily;
+    LastClosedBillHolder *m_lastClosed = nullptr;
     TablesStale m_tablesStale;
     QPointer<KitchenRepository> m_kitchen;
     RealtimeSubscription *m_subscription = nullptr;

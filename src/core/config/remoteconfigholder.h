@@ -22,7 +22,7 @@ namespace pelvo {
 // after the service announces a change, after a maintenance answer, after a fresh sign-in and
 // from the maintenance page's retry. Triggers of one event-loop turn, or while a fetch waits to
 // start, are one fetch; a trigger while a fetch runs asks for exactly one more after it.
-class RemoteConfigNotifier : public QObject
+class RemoteConfigHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,8 +41,8 @@ public:
     // Downloads and stores the texts of the given version; true when stored.
     using TextSync = std::function<QCoro::Task<bool>(int version)>;
 
-    RemoteConfigNotifier(QSettings *preferences, JsonGet get, TextSync sync, QObject *parent = nullptr);
-    ~RemoteConfigNotifier() override;
+    RemoteConfigHolder(QSettings *preferences, JsonGet get, TextSync sync, QObject *parent = nullptr);
+    ~RemoteConfigHolder() override;
 
     const RemoteConfig &config() const { return m_config; }
     QString currency() const { return m_config.currency; }

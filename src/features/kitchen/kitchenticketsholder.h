@@ -16,8 +16,8 @@
 
 namespace pelvo {
 
-class KitchenStationNotifier;
-class MuteFlagNotifier;
+class KitchenStationHolder;
+class MuteFlagHolder;
 class OneShotTimer;
 class RealtimeFeed;
 class RealtimeSubscription;
@@ -26,7 +26,7 @@ class RealtimeSubscription;
 // nothing when the station changes, reloads quietly 250 ms after a burst of order events of its
 // branch (with the new-order chime when the burst ended with "order.created") and on every change
 // of the channel's status. Status changes show at once and are put back when refused.
-class KitchenTicketsNotifier : public AsyncHolder<QList<KitchenTicket>>
+class KitchenTicketsHolder : public AsyncHolder<QList<KitchenTicket>>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,8 +39,8 @@ public:
     struct Deps {
         Fetch fetch;
         Send send;
-        QPointer<KitchenStationNotifier> station;
-        QPointer<MuteFlagNotifier> mute;
+        QPointer<KitchenStationHolder> station;
+        QPointer<MuteFlagHolder> mute;
         QPointer<RealtimeFeed> feed;
         // Plays the new-order chime; never fails.
         std::function<void()> chime;
@@ -49,8 +49,8 @@ public:
     static constexpr int kDebounceMs = 250;
 
     // No branch: an empty board and no request. Loads at once.
-    KitchenTicketsNotifier(std::optional<QString> branchId, Deps deps, QObject *parent = nullptr);
-    ~KitchenTicketsNotifier() override;
+    KitchenTicketsHolder(std::optional<QString> branchId, Deps deps, QObject *parent = nullptr);
+    ~KitchenTicketsHolder() override;
 
     const std::optional<QString> &branchId() const { return m_branchId; }
     QList<KitchenTicket> tickets() const { return data().value_or(QList<KitchenTicket>{}); }

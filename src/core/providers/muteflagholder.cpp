@@ -1,10 +1,10 @@
-#include "providers/muteflagnotifier.h"
+#include "providers/muteflagholder.h"
 
 #include <QSettings>
 
 namespace pelvo {
 
-MuteFlagNotifier::MuteFlagNotifier(QSettings *preferences, QString key, QObject *parent)
+MuteFlagHolder::MuteFlagHolder(QSettings *preferences, QString key, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_key(std::move(key))
@@ -15,7 +15,7 @@ MuteFlagNotifier::MuteFlagNotifier(QSettings *preferences, QString key, QObject 
     }
 }
 
-void MuteFlagNotifier::setMuted(bool muted)
+void MuteFlagHolder::setMuted(bool muted)
 {
     if (m_muted != muted) {
         m_muted = muted;

@@ -16,7 +16,7 @@ class BranchListHolder;
 // still holds it, so a reload or a retry never moves a waiter to another branch. Only when the
 // picked branch is gone does it fall back to the list's first one. None while the list has no
 // value (first load, failed) or is empty. A new user starts over at the first branch.
-class SelectedBranchNotifier : public QObject
+class SelectedBranchHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +26,7 @@ class SelectedBranchNotifier : public QObject
     Q_PROPERTY(bool hasBranch READ hasBranch NOTIFY branchIdChanged)
 
 public:
-    explicit SelectedBranchNotifier(BranchListHolder *list, QObject *parent = nullptr);
+    explicit SelectedBranchHolder(BranchListHolder *list, QObject *parent = nullptr);
 
     const std::optional<QString> &branchId() const { return m_current; }
     QString branchIdText() const { return m_current.value_or(QString()); }

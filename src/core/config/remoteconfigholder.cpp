@@ -1,4 +1,4 @@
-#include "config/remoteconfignotifier.h"
+#include "config/remoteconfigholder.h"
 
 #include "api/localeenv.h"
 #include "i18n/textoverrides.h"
@@ -14,7 +14,7 @@ Q_LOGGING_CATEGORY(lcConfig, "pelvo.config")
 
 namespace pelvo {
 
-RemoteConfigNotifier::RemoteConfigNotifier(QSettings *preferences, JsonGet get, TextSync sync, QObject *parent)
+RemoteConfigHolder::RemoteConfigHolder(QSettings *preferences, JsonGet get, TextSync sync, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_get(std::move(get))
@@ -30,23 +30,23 @@ RemoteConfigNotifier::RemoteConfigNotifier(QSettings *preferences, JsonGet get, 
     connect(&m_kick, &QTimer::timeout, this, [this] { runFetches(); });
 }
 
-RemoteConfigNotifier::~RemoteConfigNotifier()
+RemoteConfigHolder::~RemoteConfigHolder()
 {
     for (const auto &t : std::as_const(m_pendingChanges))
         delete t.data();
 }
 
-QString RemoteConfigNotifier::accentColorText() const
+QString RemoteConfigHolder::accentColorText() const
 {
     return QStringLiteral("#%1").arg(m_config.accentOrDefault() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-void RemoteConfigNotifier::setLanguage(const QString &localeName)
+void RemoteConfigHolder::setLanguage(const QString &localeName)
 {
     m_language = textoverrides::canonicalLanguageCode(localeLanguagePart(localeName));
 }
 
-void RemoteConfigNotifier::start()
+void RemoteConfigHolder::start()
 {
     if (m_period.isActive())
         return;
@@ -55,7 +55,7 @@ void RemoteConfigNotifier::start()
     requestFetch();
 }
 
-void RemoteConfigNotifier::restoreCache()
+void RemoteConfigHolder::restoreCache()
 {
     if (!m_preferences || m_config.version != 0 || m_fetched)
         return;
@@ -67,7 +67,7 @@ void RemoteConfigNotifier::restoreCache()
         publish(*cached);
 }
 
-void RemoteConfigNotifier::publish(const RemoteConfig &next)
+void RemoteConfigHolder::publish(const RemoteConfig &next)
 {
     if (next == m_config)
         return;
@@ -75,7 +75,7 @@ void RemoteConfigNotifier::publish(const RemoteConfig &next)
     emit configChanged(previous, m_config);
 }
 
-int RemoteConfigNotifier::requestFetch()
+int RemoteConfigHolder::requestFetch()
 {
     // A running fetch may have read the service before this trigger's change: one more follows it.
     if (m_running)
@@ -85,20 +85,20 @@ int RemoteConfigNotifier::requestFetch()
     return m_fetches + 1;
 }
 
-QCoro::Task<> RemoteConfigNotifier::refreshRemoteConfig()
+QCoro::Task<> RemoteConfigHolder::refreshRemoteConfig()
 {
-    QPointer<RemoteConfigNotifier> self(this);
+    QPointer<RemoteConfigHolder> self(this);
     const int answering = requestFetch();
     while (self && m_finishedFetches < answering)
-        co_await qCoro(this, &RemoteConfigNotifier::refreshed);
+        co_await qCoro(this, &RemoteConfigHolder::refreshed);
 }
 
-QCoro::Task<> RemoteConfigNotifier::runFetches()
+QCoro::Task<> RemoteConfigHolder::runFetches()
 {
     if (m_running)
         co_return;
     m_running = true;
-    QPointer<RemoteConfigNotifier> self(this);
+    QPointer<RemoteConfigHolder> self(this);
     do {
         m_rerun = false;
         co_await fetchRemoteConfig();
@@ -110,10 +110,10 @@ QCoro::Task<> RemoteConfigNotifier::runFetches()
     emit refreshed();
 }
 
-QCoro::Task<> RemoteConfigNotifier::fetchRemoteConfig()
+QCoro::Task<> RemoteConfigHolder::fetchRemoteConfig()
 {
     ++m_fetches;
-    QPointer<RemoteConfigNotifier> self(this);
+    QPointer<RemoteConfigHolder> self(this);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
     query.addQueryItem(QStringLiteral("version"), m_appVersion);
@@ -139,7 +139,7 @@ QCoro::Task<> RemoteConfigNotifier::fetchRemoteConfig()
         co_await m_sync(next->translationsVersion);
 }
 
-void RemoteConfigNotifier::onRealtimeEvent(const QString &type)
+void RemoteConfigHolder::onRealtimeEvent(const QString &type)
 {
     if (type != QLatin1String("config.changed"))
         return;
@@ -155,7 +155,7 @@ void RemoteConfigNotifier::onRealtimeEvent(const QString &type)
     timer->start();
 }
 
-void RemoteConfigNotifier::onMaintenanceAnswer(const QString &path)
+void RemoteConfigHolder::onMaintenanceAnswer(const QString &path)
 {
     if (path.endsWith(QLatin1String("/app/config")))
         return;
@@ -165,7 +165,7 @@ void RemoteConfigNotifier::onMaintenanceAnswer(const QString &path)
     requestFetch();
 }
 
-void RemoteConfigNotifier::onApplicationActive()
+void RemoteConfigHolder::onApplicationActive()
 {
     requestFetch();
 }

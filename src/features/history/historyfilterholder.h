@@ -10,7 +10,7 @@ namespace pelvo {
 
 // The closed-bill history's period, one for the app and kept in memory only; it starts with
 // the whole history.
-class HistoryFilterNotifier : public QObject
+class HistoryFilterHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,7 +23,7 @@ class HistoryFilterNotifier : public QObject
     Q_PROPERTY(QDate to READ toDate NOTIFY filterChanged)
 
 public:
-    explicit HistoryFilterNotifier(QObject *parent = nullptr);
+    explicit HistoryFilterHolder(QObject *parent = nullptr);
 
     const HistoryFilter &filter() const { return m_filter; }
     HistoryPeriod period() const { return m_filter.period(); }

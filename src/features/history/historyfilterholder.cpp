@@ -1,24 +1,24 @@
-#include "historyfilternotifier.h"
+#include "historyfilterholder.h"
 
 namespace pelvo {
 
-HistoryFilterNotifier::HistoryFilterNotifier(QObject *parent)
+HistoryFilterHolder::HistoryFilterHolder(QObject *parent)
     : QObject(parent)
 {
 }
 
-void HistoryFilterNotifier::setPeriod(HistoryPeriod period)
+void HistoryFilterHolder::setPeriod(HistoryPeriod period)
 {
     replace(HistoryFilter(period, std::nullopt, std::nullopt));
 }
 
-void HistoryFilterNotifier::setCustomRange(QDate first, QDate last)
+void HistoryFilterHolder::setCustomRange(QDate first, QDate last)
 {
     replace(HistoryFilter(HistoryPeriod::custom, first.isValid() ? std::optional<QDate>(first) : std::nullopt,
                           last.isValid() ? std::optional<QDate>(last) : std::nullopt));
 }
 
-void HistoryFilterNotifier::replace(HistoryFilter next)
+void HistoryFilterHolder::replace(HistoryFilter next)
 {
     if (next == m_filter)
         return;

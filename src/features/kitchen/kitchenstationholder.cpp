@@ -1,4 +1,4 @@
-#include "kitchenstationnotifier.h"
+#include "kitchenstationholder.h"
 
 #include <QSettings>
 
@@ -9,7 +9,7 @@ Station stationFromName(QStringView name)
     return parseStation(name);
 }
 
-KitchenStationNotifier::KitchenStationNotifier(QSettings *preferences, QObject *parent)
+KitchenStationHolder::KitchenStationHolder(QSettings *preferences, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
 {
@@ -20,7 +20,7 @@ KitchenStationNotifier::KitchenStationNotifier(QSettings *preferences, QObject *
         m_station = stationFromName(stored);
 }
 
-void KitchenStationNotifier::setKitchenStation(std::optional<Station> station)
+void KitchenStationHolder::setKitchenStation(std::optional<Station> station)
 {
     if (m_station != station) {
         m_station = station;
@@ -30,7 +30,7 @@ void KitchenStationNotifier::setKitchenStation(std::optional<Station> station)
         m_preferences->setValue(QLatin1StringView(kKey), stationName());
 }
 
-void KitchenStationNotifier::setStationName(const QString &name)
+void KitchenStationHolder::setStationName(const QString &name)
 {
     setKitchenStation(name.isEmpty() ? std::nullopt : std::optional<Station>(stationFromName(name)));
 }

@@ -1,37 +1,37 @@
-#include "providers/tablesnotifier.h"
+#include "providers/tablesholder.h"
 
 #include "realtime/realtimefeed.h"
 #include "realtime/realtimesubscription.h"
 
 namespace pelvo {
 
-QSet<QString> TablesNotifier::eventTypes()
+QSet<QString> TablesHolder::eventTypes()
 {
     return {QStringLiteral("order.created"), QStringLiteral("order_item.cancelled"), QStringLiteral("session.closed"),
             QStringLiteral("session.reopened"), QStringLiteral("table.updated")};
 }
 
-TablesNotifier::TablesNotifier(QString branchId, Loader loader, RealtimeFeed *feed, QObject *parent)
+TablesHolder::TablesHolder(QString branchId, Loader loader, RealtimeFeed *feed, QObject *parent)
     : AsyncHolder(parent)
     , m_branchId(std::move(branchId))
     , m_loader(std::move(loader))
 {
     if (feed) {
         m_subscription = new RealtimeSubscription(feed, {eventTypes(), m_branchId, std::nullopt, kDebounceMs}, this);
-        connect(m_subscription, &RealtimeSubscription::triggered, this, &TablesNotifier::refreshTables);
-        connect(m_subscription, &RealtimeSubscription::resync, this, &TablesNotifier::refreshTables);
+        connect(m_subscription, &RealtimeSubscription::triggered, this, &TablesHolder::refreshTables);
+        connect(m_subscription, &RealtimeSubscription::resync, this, &TablesHolder::refreshTables);
     }
     loadTables();
 }
 
-TablesNotifier::~TablesNotifier()
+TablesHolder::~TablesHolder()
 {
     // No reload may start for a holder that is going.
     if (m_subscription)
         m_subscription->dispose();
 }
 
-void TablesNotifier::setUserId(const QString &userId)
+void TablesHolder::setUserId(const QString &userId)
 {
     if (m_userId == userId)
         return;
@@ -41,13 +41,13 @@ void TablesNotifier::setUserId(const QString &userId)
         restart();
 }
 
-void TablesNotifier::setDebounceTimer(std::unique_ptr<OneShotTimer> timer)
+void TablesHolder::setDebounceTimer(std::unique_ptr<OneShotTimer> timer)
 {
     if (m_subscription)
         m_subscription->setDebounceTimer(std::move(timer));
 }
 
-QCoro::Task<ApiResult<QList<TableInfo>>> TablesNotifier::load()
+QCoro::Task<ApiResult<QList<TableInfo>>> TablesHolder::load()
 {
     ++m_loadsStarted;
     // Copied first: the holder may be gone once the call suspends.

@@ -36,7 +36,7 @@ struct CartHooks {
 // cleared. While a send is in flight the lines cannot change. A retry under a kept key sends the
 // lines of that key's first attempt again, so whichever attempt the service kept, a success
 // removes exactly those lines and leaves what was added since for the next order.
-class CartNotifier : public QObject
+class CartHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +49,7 @@ class CartNotifier : public QObject
     Q_PROPERTY(bool hasPendingKey READ hasPendingKey NOTIFY stateChanged)
 
 public:
-    CartNotifier(QString tableId, CartHooks hooks, QObject *parent = nullptr);
+    CartHolder(QString tableId, CartHooks hooks, QObject *parent = nullptr);
 
     QString tableId() const { return m_tableId; }
     const CartState &state() const { return m_state; }

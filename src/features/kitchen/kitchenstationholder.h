@@ -17,7 +17,7 @@ namespace pelvo {
 
 // The kitchen display's station filter, kept under "kitchen.station": none shows every station.
 // The stored choice is read at once when the holder starts, so the first board already obeys it.
-class KitchenStationNotifier : public QObject
+class KitchenStationHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +30,7 @@ class KitchenStationNotifier : public QObject
 public:
     static constexpr auto kKey = "kitchen.station";
 
-    explicit KitchenStationNotifier(QSettings *preferences, QObject *parent = nullptr);
+    explicit KitchenStationHolder(QSettings *preferences, QObject *parent = nullptr);
 
     const std::optional<Station> &station() const { return m_station; }
     QString stationName() const { return m_station ? enumName(*m_station) : QString(); }

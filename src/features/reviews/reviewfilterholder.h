@@ -11,7 +11,7 @@
 namespace pelvo {
 
 // What the reviews screen shows, one for the app and kept in memory only; it starts unfiltered.
-class ReviewFilterNotifier : public QObject
+class ReviewFilterHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +26,7 @@ class ReviewFilterNotifier : public QObject
     Q_PROPERTY(bool unfiltered READ isUnfiltered NOTIFY filterChanged)
 
 public:
-    explicit ReviewFilterNotifier(QObject *parent = nullptr);
+    explicit ReviewFilterHolder(QObject *parent = nullptr);
 
     const ReviewFilter &filter() const { return m_filter; }
     ReviewTarget target() const { return m_filter.target(); }

@@ -1,4 +1,4 @@
-#include "providers/billnotifier.h"
+#include "providers/billholder.h"
 
 #include <QSet>
 
@@ -12,13 +12,13 @@ namespace pelvo {
 
 using namespace Qt::StringLiterals;
 
-LastClosedBillNotifier::LastClosedBillNotifier(QString tableId, QObject *parent)
+LastClosedBillHolder::LastClosedBillHolder(QString tableId, QObject *parent)
     : QObject(parent)
     , m_tableId(std::move(tableId))
 {
 }
 
-void LastClosedBillNotifier::setBill(std::optional<Bill> bill)
+void LastClosedBillHolder::setBill(std::optional<Bill> bill)
 {
     if (bill == m_bill)
         return;
@@ -26,8 +26,8 @@ void LastClosedBillNotifier::setBill(std::optional<Bill> bill)
     emit billChanged();
 }
 
-BillNotifier::BillNotifier(QString tableId, BillRepository *repository, RealtimeFeed *feed,
-                           KeyedFamily<LastClosedBillNotifier> *lastClosed, TablesStale tablesStale, QObject *parent)
+BillHolder::BillHolder(QString tableId, BillRepository *repository, RealtimeFeed *feed,
+                           KeyedFamily<LastClosedBillHolder> *lastClosed, TablesStale tablesStale, QObject *parent)
     : StateHolder(parent)
     , m_tableId(std::move(tableId))
     , m_repository(repository)
@@ -46,18 +46,18 @@ BillNotifier::BillNotifier(QString tableId, BillRepository *repository, Realtime
     invalidate();
 }
 
-BillNotifier::~BillNotifier()
+BillHolder::~BillHolder()
 {
     if (m_lastClosedFamily)
         m_lastClosedFamily->family().release(m_tableId);
 }
 
-LastClosedBillNotifier *BillNotifier::lastClosed() const
+LastClosedBillHolder *BillHolder::lastClosed() const
 {
     return m_lastClosedFamily ? m_lastClosedFamily->family().peek(m_tableId) : nullptr;
 }
 
-void BillNotifier::setBill(std::optional<Bill> bill)
+void BillHolder::setBill(std::optional<Bill> bill)
 {
     m_loaded = true;
     m_bill = std::move(bill);
@@ -65,7 +65,7 @@ void BillNotifier::setBill(std::optional<Bill> bill)
     finishOk();
 }
 
-void BillNotifier::clearData()
+void BillHolder::clearData()
 {
     if (!m_loaded && !m_bill)
         return;
@@ -74,14 +74,14 @@ void BillNotifier::clearData()
     emit dataChanged();
 }
 
-void BillNotifier::startLoad(quint64 generation, bool quiet)
+void BillHolder::startLoad(quint64 generation, bool quiet)
 {
     run(generation, quiet, m_bill);
 }
 
-QCoro::Task<void> BillNotifier::run(quint64 generation, bool quiet, std::optional<Bill> remembered)
+QCoro::Task<void> BillHolder::run(quint64 generation, bool quiet, std::optional<Bill> remembered)
 {
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     QPointer<BillRepository> repository = m_repository;
     if (!repository) {
         finishErr(ApiError::unknownError(u"no bill repository"_s), quiet);
@@ -103,9 +103,9 @@ QCoro::Task<void> BillNotifier::run(quint64 generation, bool quiet, std::optiona
         billVanished(remembered->id());
 }
 
-QCoro::Task<void> BillNotifier::billVanished(QString billId)
+QCoro::Task<void> BillHolder::billVanished(QString billId)
 {
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     QPointer<BillRepository> repository = m_repository;
     if (!repository)
         co_return;
@@ -114,18 +114,18 @@ QCoro::Task<void> BillNotifier::billVanished(QString billId)
     // Failures and a bill that is still open change nothing, and show nothing.
     if (!self || result.isErr() || result.value().status() == BillStatus::open)
         co_return;
-    if (LastClosedBillNotifier *last = lastClosed())
+    if (LastClosedBillHolder *last = lastClosed())
         last->setBill(result.value());
 }
 
-void BillNotifier::setKitchenRepository(KitchenRepository *repository) { m_kitchen = repository; }
+void BillHolder::setKitchenRepository(KitchenRepository *repository) { m_kitchen = repository; }
 
-bool BillNotifier::outcomeUnknown(const ApiError &error)
+bool BillHolder::outcomeUnknown(const ApiError &error)
 {
     return FormBase::outcomeUnknown(error);
 }
 
-void BillNotifier::setSettling(bool settling)
+void BillHolder::setSettling(bool settling)
 {
     if (settling == m_settling)
         return;
@@ -133,9 +133,9 @@ void BillNotifier::setSettling(bool settling)
     emit settlingChanged();
 }
 
-QCoro::Task<std::optional<std::optional<Bill>>> BillNotifier::settle()
+QCoro::Task<std::optional<std::optional<Bill>>> BillHolder::settle()
 {
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     QPointer<BillRepository> repository = m_repository;
     if (!repository)
         co_return std::nullopt;
@@ -177,12 +177,12 @@ bool gainedAdjustment(const Bill &before, const std::optional<Bill> &after, cons
 }
 } // namespace
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> payments, std::optional<AdjustReason> acceptShort,
+QCoro::Task<std::optional<ApiError>> BillHolder::closeOpenBill(QList<Payment> payments, std::optional<AdjustReason> acceptShort,
                                                                  std::optional<QString> overpay)
 {
     if (!m_bill)
         co_return ApiError::unknownError(u"no bill"_s);
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     QPointer<BillRepository> repository = m_repository;
     if (!repository)
         co_return ApiError::unknownError(u"no bill"_s);
@@ -214,11 +214,11 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::closeOpenBill(QList<Payment> 
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::runBillMutation(Mutation mutation, Applied applied)
+QCoro::Task<std::optional<ApiError>> BillHolder::runBillMutation(Mutation mutation, Applied applied)
 {
     if (!m_bill || !m_repository)
         co_return ApiError::unknownError(u"no bill"_s);
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     const Bill held = *m_bill;
     auto task = mutation(m_repository.data(), held);
     ApiResult<Bill> result = co_await std::move(task);
@@ -236,7 +236,7 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::runBillMutation(Mutation muta
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::applyDiscount(AdjustReason reason, QString kind, qint64 value,
+QCoro::Task<std::optional<ApiError>> BillHolder::applyDiscount(AdjustReason reason, QString kind, qint64 value,
                                                                  std::optional<QString> itemId)
 {
     auto send = [reason, kind, value, itemId](BillRepository *r, const Bill &held) {
@@ -247,7 +247,7 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::applyDiscount(AdjustReason re
     co_return co_await std::move(task);
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::applyComp(QString itemId, AdjustReason reason)
+QCoro::Task<std::optional<ApiError>> BillHolder::applyComp(QString itemId, AdjustReason reason)
 {
     auto send = [itemId, reason](BillRepository *r, const Bill &) { return r->compItem(itemId, reason); };
     auto applied = [itemId](const Bill &before, const std::optional<Bill> &after) {
@@ -257,7 +257,7 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::applyComp(QString itemId, Adj
     co_return co_await std::move(task);
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::removeAdjustment(QString adjustmentId)
+QCoro::Task<std::optional<ApiError>> BillHolder::removeAdjustment(QString adjustmentId)
 {
     auto send = [adjustmentId](BillRepository *r, const Bill &) { return r->removeAdjustment(adjustmentId); };
     auto applied = [adjustmentId](const Bill &before, const std::optional<Bill> &after) {
@@ -267,7 +267,7 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::removeAdjustment(QString adju
     co_return co_await std::move(task);
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::setServiceWaived(bool waived)
+QCoro::Task<std::optional<ApiError>> BillHolder::setServiceWaived(bool waived)
 {
     auto send = [waived](BillRepository *r, const Bill &held) { return r->setServiceCharge(held.id(), waived); };
     auto applied = [waived](const Bill &before, const std::optional<Bill> &after) {
@@ -277,9 +277,9 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::setServiceWaived(bool waived)
     co_return co_await std::move(task);
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::applyCancel(QString itemId, QString reason, std::optional<qint64> quantity)
+QCoro::Task<std::optional<ApiError>> BillHolder::applyCancel(QString itemId, QString reason, std::optional<qint64> quantity)
 {
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     QPointer<BillRepository> repository = m_repository;
     if (!repository)
         co_return ApiError::unknownError(u"no bill"_s);
@@ -312,9 +312,9 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::applyCancel(QString itemId, Q
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::markItemServed(QStringList itemIds)
+QCoro::Task<std::optional<ApiError>> BillHolder::markItemServed(QStringList itemIds)
 {
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     QPointer<KitchenRepository> kitchen = m_kitchen;
     if (!kitchen)
         co_return ApiError::unknownError(u"no kitchen repository"_s);
@@ -326,10 +326,10 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::markItemServed(QStringList it
         co_return std::nullopt;
     refreshBill();
     // Served from the closed bill's panel: that bill is read again too, so its pill goes.
-    LastClosedBillNotifier *last = lastClosed();
+    LastClosedBillHolder *last = lastClosed();
     QPointer<BillRepository> repository = m_repository;
     if (last && last->bill() && repository) {
-        QPointer<LastClosedBillNotifier> guard(last);
+        QPointer<LastClosedBillHolder> guard(last);
         auto fetch = repository->fetchSession(last->bill()->id());
         ApiResult<Bill> again = co_await std::move(fetch);
         if (guard && again.isOk() && again.value().status() != BillStatus::open)
@@ -338,9 +338,9 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::markItemServed(QStringList it
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ApiError>> BillNotifier::reopenTableBill(QString billId, QString reason)
+QCoro::Task<std::optional<ApiError>> BillHolder::reopenTableBill(QString billId, QString reason)
 {
-    QPointer<BillNotifier> self(this);
+    QPointer<BillHolder> self(this);
     QPointer<BillRepository> repository = m_repository;
     if (!repository)
         co_return ApiError::unknownError(u"no bill"_s);
@@ -349,7 +349,7 @@ QCoro::Task<std::optional<ApiError>> BillNotifier::reopenTableBill(QString billI
     if (result.isErr())
         co_return result.error();
     if (self) {
-        if (LastClosedBillNotifier *last = lastClosed())
+        if (LastClosedBillHolder *last = lastClosed())
             last->setBill(std::nullopt);
         setBill(result.value());
         if (m_tablesStale)

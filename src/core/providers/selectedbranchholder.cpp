@@ -1,23 +1,23 @@
-#include "providers/selectedbranchnotifier.h"
+#include "providers/selectedbranchholder.h"
 
 #include "providers/branchlistholder.h"
 
 namespace pelvo {
 
-SelectedBranchNotifier::SelectedBranchNotifier(BranchListHolder *list, QObject *parent)
+SelectedBranchHolder::SelectedBranchHolder(BranchListHolder *list, QObject *parent)
     : QObject(parent)
     , m_list(list)
 {
     if (!m_list)
         return;
-    connect(m_list, &StateHolder::dataChanged, this, &SelectedBranchNotifier::follow);
-    connect(m_list, &StateHolder::statusChanged, this, &SelectedBranchNotifier::follow);
+    connect(m_list, &StateHolder::dataChanged, this, &SelectedBranchHolder::follow);
+    connect(m_list, &StateHolder::statusChanged, this, &SelectedBranchHolder::follow);
     // Another user's pick means nothing to this one.
     connect(m_list, &StateHolder::restarted, this, [this] { m_chosen.reset(); });
     follow();
 }
 
-void SelectedBranchNotifier::follow()
+void SelectedBranchHolder::follow()
 {
     if (!m_list || !m_list->data() || m_list->data()->isEmpty()) {
         publish(std::nullopt);
@@ -32,7 +32,7 @@ void SelectedBranchNotifier::follow()
     publish(m_chosen);
 }
 
-void SelectedBranchNotifier::select(const QString &branchId)
+void SelectedBranchHolder::select(const QString &branchId)
 {
     if (!m_list || !m_list->data() || m_current == branchId)
         return;
@@ -43,7 +43,7 @@ void SelectedBranchNotifier::select(const QString &branchId)
     publish(m_chosen);
 }
 
-void SelectedBranchNotifier::publish(std::optional<QString> next)
+void SelectedBranchHolder::publish(std::optional<QString> next)
 {
     if (next == m_current)
         return;

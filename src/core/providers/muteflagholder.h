@@ -9,7 +9,7 @@ namespace pelvo {
 
 // A sound switch kept in the preference store ("kitchen.muted", "ready.muted"). The stored value
 // is read at once when the holder starts, so the first chime already obeys it.
-class MuteFlagNotifier : public QObject
+class MuteFlagHolder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,7 +20,7 @@ public:
     static constexpr auto kKitchenKey = "kitchen.muted";
     static constexpr auto kReadyKey = "ready.muted";
 
-    MuteFlagNotifier(QSettings *preferences, QString key, QObject *parent = nullptr);
+    MuteFlagHolder(QSettings *preferences, QString key, QObject *parent = nullptr);
 
     bool muted() const { return m_muted; }
     // Takes effect at once; the write is best effort.

@@ -21,7 +21,7 @@ namespace pelvo {
 // The tables of one branch, in the order the service sent them. It loads at once, and again
 // quietly 300 ms after a burst of the branch's floor events and as soon as the realtime channel
 // is back after a loss; a quiet reload that fails keeps the tables shown.
-class TablesNotifier : public AsyncHolder<QList<TableInfo>>
+class TablesHolder : public AsyncHolder<QList<TableInfo>>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,8 +38,8 @@ public:
     using Loader = std::function<QCoro::Task<ApiResult<QList<TableInfo>>>(const QString &branchId)>;
 
     // `feed` may be null (no realtime); the first load starts at once.
-    TablesNotifier(QString branchId, Loader loader, RealtimeFeed *feed, QObject *parent = nullptr);
-    ~TablesNotifier() override;
+    TablesHolder(QString branchId, Loader loader, RealtimeFeed *feed, QObject *parent = nullptr);
+    ~TablesHolder() override;
 
     QString branchId() const { return m_branchId; }
     QList<TableInfo> tables() const { return data().value_or(QList<TableInfo>{}); }

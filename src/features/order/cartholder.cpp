@@ -1,4 +1,4 @@
-#include "cartnotifier.h"
+#include "cartholder.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -17,7 +17,7 @@ bool keepsPendingKey(const ApiError &error)
     return true;
 }
 
-CartNotifier::CartNotifier(QString tableId, CartHooks hooks, QObject *parent)
+CartHolder::CartHolder(QString tableId, CartHooks hooks, QObject *parent)
     : QObject(parent)
     , m_tableId(std::move(tableId))
     , m_hooks(std::move(hooks))
@@ -26,7 +26,7 @@ CartNotifier::CartNotifier(QString tableId, CartHooks hooks, QObject *parent)
         m_hooks.newKey = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
 }
 
-void CartNotifier::replace(CartState next)
+void CartHolder::replace(CartState next)
 {
     if (next == m_state && next.lines() == m_state.lines())
         return;
@@ -34,16 +34,16 @@ void CartNotifier::replace(CartState next)
     emit stateChanged();
 }
 
-void CartNotifier::addProduct(const Product &product) { replace(cart::addProduct(m_state, product)); }
+void CartHolder::addProduct(const Product &product) { replace(cart::addProduct(m_state, product)); }
 
-void CartNotifier::setQuantity(const QString &productId, int quantity)
+void CartHolder::setQuantity(const QString &productId, int quantity)
 {
     replace(cart::setQuantity(m_state, productId, quantity));
 }
 
-void CartNotifier::setNote(const QString &productId, const QString &note) { replace(cart::setNote(m_state, productId, note)); }
+void CartHolder::setNote(const QString &productId, const QString &note) { replace(cart::setNote(m_state, productId, note)); }
 
-void CartNotifier::clearCart()
+void CartHolder::clearCart()
 {
     if (m_state.sending())
         return;
@@ -51,14 +51,14 @@ void CartNotifier::clearCart()
     replace(CartState());
 }
 
-void CartNotifier::dropForUser()
+void CartHolder::dropForUser()
 {
     ++m_epoch;
     m_sentLines.clear();
     replace(CartState());
 }
 
-QCoro::Task<std::optional<ApiError>> CartNotifier::sendOrder(QString branchId)
+QCoro::Task<std::optional<ApiError>> CartHolder::sendOrder(QString branchId)
 {
     if (m_state.lines().isEmpty() || m_state.sending())
         co_return std::nullopt;
@@ -71,7 +71,7 @@ QCoro::Task<std::optional<ApiError>> CartNotifier::sendOrder(QString branchId)
     const QList<CartLine> lines = m_sentLines;
     replace(CartState(m_state.lines(), true, key));
 
-    QPointer<CartNotifier> self(this);
+    QPointer<CartHolder> self(this);
     const quint64 epoch = m_epoch;
     auto place = m_hooks.placeOrder;
     auto task = place(m_tableId, key, lines);
