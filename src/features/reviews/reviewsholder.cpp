@@ -243,24 +243,11 @@ QCoro::Task<std::optional<ApiError>> ReviewsHolder::saveReviewReply(Review revie
     replaceReview(before.withReply(trimmed.isEmpty() ? std::nullopt : std::optional<ReviewReply>(ReviewReply(trimmed))));
 
     const quint64 generation = this->generation();
-    QPointer<ReviewsHolder> self(this);
     auto call = m_calls.putReply;
     if (!call)
         co_return std::nullopt;
-    auto task = call(review.id(), trimmed);
-    ApiResult<Review> result = co_await std::move(task);
-    if (!self)
-        co_return result.isErr() ? std::optional<ApiError>(result.error()) : std::nullopt;
-    // A list loaded again meanwhile already shows what the service holds.
-    const bool current = isCurrent(generation);
-    if (result.isErr()) {
-        if (current && index >= 0)
-            rollBack(before, index, 0);
-        co_return result.error();
-    }
-    if (current)
-        replaceReview(result.value());
-    co_return std::nullopt;
+    auto sent = sendShownChange(call(review.id(), trimmed), before, index, 0, generation);
+    co_return co_await std::move(sent);
 }
 
 QCoro::Task<std::optional<ApiError>> ReviewsHolder::changeReviewVisibility(Review review, bool hidden)
@@ -277,21 +264,28 @@ QCoro::Task<std::optional<ApiError>> ReviewsHolder::changeReviewVisibility(Revie
                          : before.withStatus(ReviewStatus::visible, std::nullopt));
 
     const quint64 generation = this->generation();
-    QPointer<ReviewsHolder> self(this);
     auto call = m_calls.setHidden;
     if (!call)
         co_return std::nullopt;
-    auto task = call(review.id(), hidden);
-    ApiResult<Review> result = co_await std::move(task);
+    // On success the adjusted count stays; the summary is not asked for again.
+    auto sent = sendShownChange(call(review.id(), hidden), before, index, delta, generation);
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<std::optional<ApiError>> ReviewsHolder::sendShownChange(QCoro::Task<ApiResult<Review>> call, Review before,
+                                                                    qsizetype index, qint64 hiddenDelta, quint64 generation)
+{
+    QPointer<ReviewsHolder> self(this);
+    ApiResult<Review> result = co_await std::move(call);
     if (!self)
         co_return result.isErr() ? std::optional<ApiError>(result.error()) : std::nullopt;
+    // A list loaded again meanwhile already shows what the service holds.
     const bool current = isCurrent(generation);
     if (result.isErr()) {
         if (current && index >= 0)
-            rollBack(before, index, delta);
+            rollBack(before, index, hiddenDelta);
         co_return result.error();
     }
-    // The adjusted count stays; the summary is not asked for again.
     if (current)
         replaceReview(result.value());
     co_return std::nullopt;

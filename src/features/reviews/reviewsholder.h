@@ -140,6 +140,10 @@ private:
     void replaceReview(const Review &updated);
     // A refused change: that review back as it was, at its place, and the hidden count undone.
     void rollBack(const Review &before, qsizetype index, qint64 hiddenDelta);
+    // Sends a change the list already shows: its reply takes the review's place, a refusal rolls it
+    // back; either only while no list was loaded since generation.
+    QCoro::Task<std::optional<ApiError>> sendShownChange(QCoro::Task<ApiResult<Review>> call, Review before, qsizetype index,
+                                                         qint64 hiddenDelta, quint64 generation);
     void scheduleRefresh();
 
     Calls m_calls;
