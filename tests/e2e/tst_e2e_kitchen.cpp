@@ -124,7 +124,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_it_72"), 10000);
         KitchenBoard *board = boardOf(*app);
         QVERIFY(board);
-        QTRY_VERIFY(board->notifier()->subscription() && app->container()->realtimeService()->status() == RealtimeStatus::connected);
+        QTRY_VERIFY(board->holder()->subscription() && app->container()->realtimeService()->status() == RealtimeStatus::connected);
 
         // The waiter's order arrives within the debounce and chimes.
         const HttpAnswer opened = m_host.http().sendJson("POST", "/_sandbox/bills",

@@ -156,7 +156,7 @@ void KitchenBoard::followBranch()
 void KitchenBoard::rebuild()
 {
     QList<KitchenTicketView> rows;
-    if (KitchenTicketsHolder *n = notifier()) {
+    if (KitchenTicketsHolder *n = holder()) {
         const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
         const bool all = allStations();
         for (const KitchenTicket &t : n->tickets())
@@ -174,38 +174,38 @@ void KitchenBoard::setNowFunction(std::function<QDateTime()> now)
 
 bool KitchenBoard::loading() const
 {
-    const KitchenTicketsHolder *n = notifier();
+    const KitchenTicketsHolder *n = holder();
     return !n || (!n->hasData() && !n->isError());
 }
 
 bool KitchenBoard::failed() const
 {
-    const KitchenTicketsHolder *n = notifier();
+    const KitchenTicketsHolder *n = holder();
     return n && n->isError();
 }
 
 QString KitchenBoard::errorMessage() const
 {
-    const KitchenTicketsHolder *n = notifier();
+    const KitchenTicketsHolder *n = holder();
     return n ? n->errorMessage() : QString();
 }
 
 bool KitchenBoard::empty() const
 {
-    const KitchenTicketsHolder *n = notifier();
+    const KitchenTicketsHolder *n = holder();
     return n && !n->isError() && n->hasData() && n->tickets().isEmpty();
 }
 
 int KitchenBoard::ticketCount() const
 {
-    return notifier() ? int(notifier()->tickets().size()) : 0;
+    return holder() ? int(holder()->tickets().size()) : 0;
 }
 
 int KitchenBoard::itemCount() const
 {
     int n = 0;
-    if (notifier())
-        for (const KitchenTicket &t : notifier()->tickets())
+    if (holder())
+        for (const KitchenTicket &t : holder()->tickets())
             for (const KitchenTicketItem &i : t.items())
                 n += i.cancelled() ? 0 : 1;
     return n;
@@ -265,20 +265,20 @@ void KitchenBoard::chooseBranch(const QString &branchId)
 
 void KitchenBoard::retry()
 {
-    if (KitchenTicketsHolder *n = notifier())
+    if (KitchenTicketsHolder *n = holder())
         n->invalidate();
 }
 
 void KitchenBoard::refresh()
 {
-    if (KitchenTicketsHolder *n = notifier())
+    if (KitchenTicketsHolder *n = holder())
         n->refresh();
 }
 
 std::optional<KitchenTicket> KitchenBoard::ticketOf(const QString &orderId) const
 {
-    if (notifier())
-        for (const KitchenTicket &t : notifier()->tickets())
+    if (holder())
+        for (const KitchenTicket &t : holder()->tickets())
             if (t.orderId() == orderId)
                 return t;
     return std::nullopt;
@@ -286,8 +286,8 @@ std::optional<KitchenTicket> KitchenBoard::ticketOf(const QString &orderId) cons
 
 std::optional<KitchenTicketItem> KitchenBoard::itemOf(const QString &itemId) const
 {
-    if (notifier())
-        for (const KitchenTicket &t : notifier()->tickets())
+    if (holder())
+        for (const KitchenTicket &t : holder()->tickets())
             for (const KitchenTicketItem &i : t.items())
                 if (i.id() == itemId)
                     return i;
@@ -337,10 +337,10 @@ int KitchenBoard::columnsFor(qreal width) const
 
 void KitchenBoard::applyPrepStatus(const QStringList &ids, PrepStatus status)
 {
-    if (ids.isEmpty() || !notifier())
+    if (ids.isEmpty() || !holder())
         return;
     // The outcome comes back through prepStatusFailed, for this change and any that waited on it.
-    auto task = notifier()->setPrepStatus(ids, status);
+    auto task = holder()->setPrepStatus(ids, status);
     Q_UNUSED(task);
 }
 

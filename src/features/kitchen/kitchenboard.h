@@ -90,7 +90,7 @@ public:
     QString branchId() const { return m_key; }
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
-    KitchenTicketsHolder *notifier() const { return m_lease.get(); }
+    KitchenTicketsHolder *holder() const { return m_lease.get(); }
 
     // "all", "kitchen" or "bar".
     Q_INVOKABLE void chooseStation(const QString &value);

@@ -90,16 +90,16 @@ ReceivablesViewModel::ReceivablesViewModel(AppContainer *container, QObject *par
 
 ReceivablesViewModel::~ReceivablesViewModel()
 {
-    if (m_container && m_controller)
+    if (m_container && m_holder)
         ReceivablesServices::of(m_container)->releaseReceivables();
 }
 
 void ReceivablesViewModel::attached(AppContainer *container)
 {
-    m_controller = ReceivablesServices::of(container)->acquireReceivables();
-    followHolder<ReceivablesViewModel>(m_controller.data(), this, &ReceivablesViewModel::rebuildRows, &ReceivablesViewModel::changed);
-    connect(m_controller, &StateHolder::refreshingChanged, this, &ReceivablesViewModel::changed);
-    connect(m_controller, &ReceivablesHolder::keyChanged, this, &ReceivablesViewModel::changed);
+    m_holder = ReceivablesServices::of(container)->acquireReceivables();
+    followHolder<ReceivablesViewModel>(m_holder.data(), this, &ReceivablesViewModel::rebuildRows, &ReceivablesViewModel::changed);
+    connect(m_holder, &StateHolder::refreshingChanged, this, &ReceivablesViewModel::changed);
+    connect(m_holder, &ReceivablesHolder::keyChanged, this, &ReceivablesViewModel::changed);
     connect(container, &AppContainer::currentUserChanged, this, &ReceivablesViewModel::changed);
     if (container->translator())
         connect(container->translator(), &Translator::revisionChanged, this, &ReceivablesViewModel::rebuildRows);
@@ -110,11 +110,11 @@ void ReceivablesViewModel::attached(AppContainer *container)
 void ReceivablesViewModel::rebuildRows()
 {
     QList<ReceivableRow> rows;
-    if (m_controller && m_controller->data()) {
+    if (m_holder && m_holder->data()) {
         const Translator *translator = m_container ? m_container->translator() : nullptr;
         const QString language = translator ? translator->language() : QString();
         const QString label = translated(m_container, "receivables.original");
-        for (const Receivable &r : *m_controller->data())
+        for (const Receivable &r : *m_holder->data())
             rows.append(receivableRowOf(r, language, label, formatMoney(m_container, r.amount())));
     }
     m_rows->setRows(rows);
@@ -123,32 +123,32 @@ void ReceivablesViewModel::rebuildRows()
 
 QString ReceivablesViewModel::status() const
 {
-    return m_controller ? m_controller->status() : QStringLiteral("open");
+    return m_holder ? m_holder->status() : QStringLiteral("open");
 }
 
 void ReceivablesViewModel::setStatus(const QString &status)
 {
-    if (m_controller)
-        m_controller->setStatus(status);
+    if (m_holder)
+        m_holder->setStatus(status);
 }
 
 ReceivablesViewModel::BodyState ReceivablesViewModel::bodyState() const
 {
-    if (!m_controller || !m_controller->branchId())
+    if (!m_holder || !m_holder->branchId())
         return BodyState::NoBranch;
-    if (!m_controller->hasData())
-        return m_controller->isError() ? BodyState::Error : BodyState::Loading;
-    return m_controller->data()->isEmpty() ? BodyState::Empty : BodyState::Content;
+    if (!m_holder->hasData())
+        return m_holder->isError() ? BodyState::Error : BodyState::Loading;
+    return m_holder->data()->isEmpty() ? BodyState::Empty : BodyState::Content;
 }
 
 QString ReceivablesViewModel::errorMessage() const
 {
-    return m_controller ? m_controller->errorMessage() : QString();
+    return m_holder ? m_holder->errorMessage() : QString();
 }
 
 bool ReceivablesViewModel::refreshing() const
 {
-    return m_controller && m_controller->isRefreshing();
+    return m_holder && m_holder->isRefreshing();
 }
 
 bool ReceivablesViewModel::showTotal() const
@@ -159,8 +159,8 @@ bool ReceivablesViewModel::showTotal() const
 qint64 ReceivablesViewModel::totalOpen() const
 {
     qint64 sum = 0;
-    if (m_controller && m_controller->data())
-        for (const Receivable &r : *m_controller->data())
+    if (m_holder && m_holder->data())
+        for (const Receivable &r : *m_holder->data())
             sum += r.outstanding();
     return sum;
 }
@@ -172,20 +172,20 @@ bool ReceivablesViewModel::canCollect() const
 
 void ReceivablesViewModel::retry()
 {
-    if (m_controller && m_controller->branchId())
-        m_controller->invalidate();
+    if (m_holder && m_holder->branchId())
+        m_holder->invalidate();
 }
 
 void ReceivablesViewModel::refresh()
 {
-    if (m_controller && m_controller->branchId())
-        m_controller->invalidate();
+    if (m_holder && m_holder->branchId())
+        m_holder->invalidate();
 }
 
 QString ReceivablesViewModel::customerNameOf(const QString &id) const
 {
-    if (m_controller && m_controller->data())
-        for (const Receivable &r : *m_controller->data())
+    if (m_holder && m_holder->data())
+        for (const Receivable &r : *m_holder->data())
             if (r.id() == id)
                 return r.customerName();
     return {};
@@ -193,8 +193,8 @@ QString ReceivablesViewModel::customerNameOf(const QString &id) const
 
 double ReceivablesViewModel::outstandingOf(const QString &id) const
 {
-    if (m_controller && m_controller->data())
-        for (const Receivable &r : *m_controller->data())
+    if (m_holder && m_holder->data())
+        for (const Receivable &r : *m_holder->data())
             if (r.id() == id)
                 return double(r.outstanding());
     return 0;

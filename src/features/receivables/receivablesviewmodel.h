@@ -90,7 +90,7 @@ protected:
 private:
     void rebuildRows();
 
-    QPointer<ReceivablesHolder> m_controller;
+    QPointer<ReceivablesHolder> m_holder;
     RecordListModel<ReceivableRow> *m_rows = nullptr;
 };
 

@@ -140,14 +140,14 @@ void ReviewsViewModel::attached(AppContainer *container)
 void ReviewsViewModel::follow()
 {
     // Switched off, the page asks for nothing.
-    if (!featureOn() || m_controller) {
+    if (!featureOn() || m_holder) {
         rebuildRows();
         rebuild();
         return;
     }
-    m_controller = ReviewsServices::of(m_container)->reviews();
-    m_controllerConnections << followHolder<ReviewsViewModel>(m_controller.data(), this, &ReviewsViewModel::rebuild, &ReviewsViewModel::changed);
-    m_controllerConnections << connect(m_controller, &StateHolder::refreshingChanged, this, &ReviewsViewModel::changed);
+    m_holder = ReviewsServices::of(m_container)->reviews();
+    m_holderConnections << followHolder<ReviewsViewModel>(m_holder.data(), this, &ReviewsViewModel::rebuild, &ReviewsViewModel::changed);
+    m_holderConnections << connect(m_holder, &StateHolder::refreshingChanged, this, &ReviewsViewModel::changed);
     followProducts();
 }
 
@@ -183,8 +183,8 @@ void ReviewsViewModel::rebuildRows()
             m_productMap.insert(p.id(), p);
     // Rows carry their finished texts, so a new language or product name changes cards in place.
     QList<ReviewRow> rows;
-    if (m_controller && m_controller->data()) {
-        const ReviewsState &state = *m_controller->data();
+    if (m_holder && m_holder->data()) {
+        const ReviewsState &state = *m_holder->data();
         const Translator *translator = m_container ? m_container->translator() : nullptr;
         rows.reserve(state.items().size());
         for (const Review &r : state.items())
@@ -196,9 +196,9 @@ void ReviewsViewModel::rebuildRows()
 
 void ReviewsViewModel::rebuild()
 {
-    if (sender() == m_controller.data())
+    if (sender() == m_holder.data())
         rebuildRows();
-    const ReviewSummary s = m_controller && m_controller->data() ? m_controller->data()->summary() : ReviewSummary();
+    const ReviewSummary s = m_holder && m_holder->data() ? m_holder->data()->summary() : ReviewSummary();
     const QString language = languageOf(m_container ? m_container->translator() : nullptr);
     const QString average = formatFixed(s.average(), 1, language);
     const int rounded = int(std::round(s.average()));
@@ -239,24 +239,24 @@ ReviewsViewModel::BodyState ReviewsViewModel::bodyState() const
 {
     if (!featureOn())
         return BodyState::Disabled;
-    if (!m_controller)
+    if (!m_holder)
         return BodyState::Loading;
-    if (m_controller->isError() && !m_controller->hasData())
+    if (m_holder->isError() && !m_holder->hasData())
         return BodyState::Error;
-    return m_controller->hasData() ? BodyState::Content : BodyState::Loading;
+    return m_holder->hasData() ? BodyState::Content : BodyState::Loading;
 }
 
 QString ReviewsViewModel::errorMessage() const
 {
-    if (!m_controller)
+    if (!m_holder)
         return {};
-    const QString message = m_controller->errorMessage();
+    const QString message = m_holder->errorMessage();
     return message.isEmpty() ? text("errors.generic") : message;
 }
 
-bool ReviewsViewModel::refreshing() const { return m_controller && m_controller->isRefreshing(); }
-bool ReviewsViewModel::hasMore() const { return m_controller && m_controller->hasMore(); }
-bool ReviewsViewModel::loadingMore() const { return m_controller && m_controller->loadingMore(); }
+bool ReviewsViewModel::refreshing() const { return m_holder && m_holder->isRefreshing(); }
+bool ReviewsViewModel::hasMore() const { return m_holder && m_holder->hasMore(); }
+bool ReviewsViewModel::loadingMore() const { return m_holder && m_holder->loadingMore(); }
 
 bool ReviewsViewModel::filtered() const
 {
@@ -367,30 +367,30 @@ void ReviewsViewModel::clearFilters()
 
 QString ReviewsViewModel::replyTextOf(const QString &reviewId) const
 {
-    const std::optional<Review> r = m_controller ? m_controller->reviewById(reviewId) : std::nullopt;
+    const std::optional<Review> r = m_holder ? m_holder->reviewById(reviewId) : std::nullopt;
     return r && r->reply() ? r->reply()->text() : QString();
 }
 
 bool ReviewsViewModel::isHidden(const QString &reviewId) const
 {
-    const std::optional<Review> r = m_controller ? m_controller->reviewById(reviewId) : std::nullopt;
+    const std::optional<Review> r = m_holder ? m_holder->reviewById(reviewId) : std::nullopt;
     return r && r->isHidden();
 }
 
 void ReviewsViewModel::retry()
 {
-    if (m_controller)
-        m_controller->invalidate();
+    if (m_holder)
+        m_holder->invalidate();
 }
 
 void ReviewsViewModel::refresh()
 {
-    if (!m_controller || !m_container)
+    if (!m_holder || !m_container)
         return;
     const QString branchId = m_container->selectedBranch()->branchIdText();
     if (!branchId.isEmpty())
         m_container->catalogServices()->invalidateBranchProducts(branchId);
-    auto task = m_controller->reloadReviews();
+    auto task = m_holder->reloadReviews();
     Q_UNUSED(task);
 }
 
@@ -410,10 +410,10 @@ void ReviewsViewModel::loadMore(QQuickItem *view)
 
 QCoro::Task<void> ReviewsViewModel::loadMoreNow(QPointer<QQuickItem> view)
 {
-    if (!m_controller)
+    if (!m_holder)
         co_return;
     QPointer<ReviewsViewModel> self(this);
-    auto task = m_controller->loadMoreReviews();
+    auto task = m_holder->loadMoreReviews();
     const bool ok = co_await std::move(task);
     if (ok || !self || !view || !view->window())
         co_return;
@@ -437,13 +437,13 @@ void ReviewsViewModel::removeReply(QQuickItem *view, const QString &reviewId)
 
 QCoro::Task<void> ReviewsViewModel::saveReplyNow(QPointer<QQuickItem> view, QString reviewId, QString text, QString doneKey)
 {
-    const std::optional<Review> review = m_controller ? m_controller->reviewById(reviewId) : std::nullopt;
+    const std::optional<Review> review = m_holder ? m_holder->reviewById(reviewId) : std::nullopt;
     if (!review)
         co_return;
     QPointer<ReviewsViewModel> self(this);
-    QPointer<ReviewsHolder> controller = m_controller;
+    QPointer<ReviewsHolder> controller = m_holder;
     const QString wanted = text.trimmed();
-    auto write = asWriteResult(m_controller->saveReviewReply(*review, text));
+    auto write = asWriteResult(m_holder->saveReviewReply(*review, text));
     auto settle = [controller, review, wanted]() -> QCoro::Task<Settled> {
         if (!controller)
             co_return Settled::Unclear;
@@ -466,13 +466,13 @@ void ReviewsViewModel::setHidden(QQuickItem *view, const QString &reviewId, bool
 
 QCoro::Task<void> ReviewsViewModel::setHiddenNow(QPointer<QQuickItem> view, QString reviewId, bool hidden)
 {
-    const std::optional<Review> review = m_controller ? m_controller->reviewById(reviewId) : std::nullopt;
+    const std::optional<Review> review = m_holder ? m_holder->reviewById(reviewId) : std::nullopt;
     if (!review)
         co_return;
     const bool wasHidden = review->isHidden();
     QPointer<ReviewsViewModel> self(this);
-    QPointer<ReviewsHolder> controller = m_controller;
-    auto write = asWriteResult(m_controller->changeReviewVisibility(*review, hidden));
+    QPointer<ReviewsHolder> controller = m_holder;
+    auto write = asWriteResult(m_holder->changeReviewVisibility(*review, hidden));
     auto settle = [controller, review, hidden]() -> QCoro::Task<Settled> {
         if (!controller)
             co_return Settled::Unclear;

@@ -148,8 +148,8 @@ private:
     std::optional<Product> productOf(const QString &id) const;
     void showResult(const QPointer<QQuickItem> &view, const Result<void> &result);
 
-    QPointer<ReviewsHolder> m_controller;
-    QList<QMetaObject::Connection> m_controllerConnections;
+    QPointer<ReviewsHolder> m_holder;
+    QList<QMetaObject::Connection> m_holderConnections;
     QList<QMetaObject::Connection> m_productConnections;
     Lease<QString, BranchProductsHolder> m_products;
     QHash<QString, Product> m_productMap;
