@@ -132,6 +132,21 @@ QList<QMetaObject::Connection> followHolder(StateHolder *holder, Receiver *recei
             QObject::connect(holder, &StateHolder::errorMessageChanged, receiver, onState)};
 }
 
+// Moves a view from the holder it follows to another: the old connections go and the new holder
+// is followed as by followHolder. False, and nothing done, when it is the holder already followed.
+template <typename Holder, typename Receiver, typename DataOwner, typename StateOwner>
+bool switchHolder(QPointer<Holder> &current, QList<QMetaObject::Connection> &connections, Holder *next, Receiver *receiver,
+                  void (DataOwner::*onData)(), void (StateOwner::*onState)())
+{
+    if (next == current)
+        return false;
+    for (const auto &c : std::as_const(connections))
+        QObject::disconnect(c);
+    current = next;
+    connections = followHolder(next, receiver, onData, onState);
+    return true;
+}
+
 // A holder of one loaded value. Subclasses give load(); it must not touch the holder after its
 // first suspension (the holder may be gone by then): capture what it needs by value.
 template <typename T>

@@ -87,13 +87,9 @@ QObject *FloorViewModel::tablesObject() const
 
 void FloorViewModel::setTablesObject(QObject *tables)
 {
-    auto *holder = qobject_cast<TablesHolder *>(tables);
-    if (holder == m_holder)
+    if (!switchHolder(m_holder, m_holderConnections, qobject_cast<TablesHolder *>(tables), this, &FloorViewModel::rebuild,
+                      &FloorViewModel::bodyStateChanged))
         return;
-    for (const auto &c : std::as_const(m_holderConnections))
-        disconnect(c);
-    m_holder = holder;
-    m_holderConnections = followHolder(m_holder.data(), this, &FloorViewModel::rebuild, &FloorViewModel::bodyStateChanged);
     emit tablesChanged();
     emit bodyStateChanged();
     rebuild();

@@ -88,13 +88,9 @@ QObject *TablesAdminViewModel::tablesObject() const
 
 void TablesAdminViewModel::setTablesObject(QObject *tables)
 {
-    auto *holder = qobject_cast<TablesHolder *>(tables);
-    if (holder == m_holder)
+    if (!switchHolder(m_holder, m_holderConnections, qobject_cast<TablesHolder *>(tables), this, &TablesAdminViewModel::rebuild,
+                      &TablesAdminViewModel::bodyStateChanged))
         return;
-    for (const auto &c : std::as_const(m_holderConnections))
-        disconnect(c);
-    m_holder = holder;
-    m_holderConnections = followHolder(m_holder.data(), this, &TablesAdminViewModel::rebuild, &TablesAdminViewModel::bodyStateChanged);
     emit tablesChanged();
     rebuild();
 }
