@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <utility>
@@ -570,6 +572,22 @@ private slots:
         QTRY_VERIFY(error && error->isVisible());
         QCOMPARE(error->property("text").toString(), app->container()->translator()->t(QStringLiteral("auth.notice.access_revoked")));
         shot(*app, QStringLiteral("signin-revoked"));
+    }
+
+    // The pictures for a look by eye show what they are named after: taken right after a resize
+    // or a language switch, a stale frame made the narrow, wide, German and Arabic pictures one.
+    void picturesShowTheirWidthAndLanguage()
+    {
+        QTemporaryDir dir;
+        const QByteArray before = qgetenv("PELVO_SCREENSHOT_DIR");
+        qputenv("PELVO_SCREENSHOT_DIR", dir.path().toLocal8Bit());
+        const auto putBack = qScopeGuard([&] { qputenv("PELVO_SCREENSHOT_DIR", before); });
+        auto app = start();
+        QVERIFY(app);
+        QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        e2e::Shots shots(*app, QStringLiteral("signin-check"));
+        QVERIFY2(shots.takeAll({1280, 420}, {QStringLiteral("de"), QStringLiteral("ar")}), qPrintable(shots.error()));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("signin-check-*.png")}).size(), 8);
     }
 };
 
