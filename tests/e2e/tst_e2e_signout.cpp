@@ -1,8 +1,8 @@
-#include "settle.h"
 #include "e2ehost.h"
 #include "router/approuter.h"
 #include "session/authcontroller.h"
 #include "session/companydeletion.h"
+#include "settle.h"
 #include "startup/appstartup.h"
 
 #include <QJsonArray>

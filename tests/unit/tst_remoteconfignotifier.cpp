@@ -1,5 +1,5 @@
-#include "settle.h"
 #include "config/remoteconfignotifier.h"
+#include "settle.h"
 
 #include <QJsonDocument>
 #include <QSettings>
