@@ -87,12 +87,10 @@ class TestE2EAtSpi : public QObject
     QList<Node> readUntil(const QString &role, const QString &name)
     {
         QList<Node> nodes;
-        for (int attempt = 0; attempt < 4; ++attempt) {
+        (void)QTest::qWaitFor([&] {
             nodes = read();
-            if (nodes.isEmpty() || !find(nodes, role, name).isEmpty())
-                return nodes;
-            QTest::qWait(300);
-        }
+            return nodes.isEmpty() || !find(nodes, role, name).isEmpty();
+        }, 5000);
         return nodes;
     }
     std::unique_ptr<AppStartup> signedIn()

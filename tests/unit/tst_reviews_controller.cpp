@@ -1,9 +1,10 @@
 #include "fakeloader.h"
 #include "realtime/realtimefeed.h"
+#include "manualclock.h"
+#include "realtime/realtimesubscription.h"
 #include "reviewscontroller.h"
 #include "reviewsviewmodel.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace pelvo;
@@ -265,20 +266,24 @@ private slots:
         QFETCH(int, loads);
         Rig rig;
         rig.show(reviews(2));
-        QElapsedTimer clock;
-        clock.start();
+        ManualClock clock;
+        auto *subscription = rig.holder->findChild<RealtimeSubscription *>();
+        QVERIFY(subscription);
+        subscription->setDebounceTimer(clock.timer());
         for (const QString &b : branches) {
             RealtimeEvent e;
             e.type = QStringLiteral("review.created");
             if (b != u"-")
                 e.branchId = b;
             emit rig.feed.eventReceived(e);
-            QTest::qWait(100);
+            clock.advance(100);
         }
         // Nothing before the debounce has passed since the last event.
+        clock.advance(ReviewsController::kDebounceMs - 101);
         QCOMPARE(rig.pages.started(), 1);
-        QTest::qWait(400);
+        clock.advance(1);
         QCOMPARE(rig.pages.started(), 1 + loads);
+        QCOMPARE(clock.pending(), false);
         rig.pages.releaseAll();
     }
 
