@@ -91,11 +91,7 @@ class TestE2EActivity : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(pageName(app), QStringLiteral("activityScreen"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!tiles(app).isEmpty(), 10000);
     }
-    static void shot(AppStartup &app, const QString &name)
-    {
-        QTest::qWait(150);
-        e2e::saveShot(app, name);
-    }
+    static void shot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
 
 private slots:
     void init()
@@ -221,14 +217,10 @@ private slots:
         QVERIFY(app);
         openActivity(*app);
         QVERIFY(e2e::click(tiles(*app).first()));
-        for (int width : {420, 1280}) {
-            app->window()->resize(width, 820);
-            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                Theme::instance()->setThemeMode(mode);
-                shot(*app, QStringLiteral("activity-%1-%2-%3").arg(QTest::currentDataTag()).arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
-            }
-        }
-        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
+        e2e::Shots shots(*app, QStringLiteral("activity"));
+        for (int width : {420, 1280})
+            for (bool dark : {false, true})
+                QVERIFY2(shots.take({width, 820, dark, QString::fromLatin1(QTest::currentDataTag())}), qPrintable(shots.error()));
     }
 };
 

@@ -87,12 +87,10 @@ class TestE2EAtSpi : public QObject
     QList<Node> readUntil(const QString &role, const QString &name)
     {
         QList<Node> nodes;
-        for (int attempt = 0; attempt < 4; ++attempt) {
+        (void)QTest::qWaitFor([&] {
             nodes = read();
-            if (nodes.isEmpty() || !find(nodes, role, name).isEmpty())
-                return nodes;
-            QTest::qWait(300);
-        }
+            return nodes.isEmpty() || !find(nodes, role, name).isEmpty();
+        }, 20000); // one read of the whole tree over the bus takes seconds in the sanitizer build
         return nodes;
     }
     std::unique_ptr<AppStartup> signedIn()
@@ -192,13 +190,11 @@ private slots:
         QVERIFY(vm);
         QMetaObject::invokeMethod(vm, "addProduct", Q_ARG(QString, "pr_2"));
         // With something to send the same button is announced enabled again.
-        for (int attempt = 0; attempt < 4; ++attempt) {
+        (void)QTest::qWaitFor([&] {
             nodes = read();
             send = find(nodes, "push button", "Send order");
-            if (send.size() == 1 && send.first().has("enabled"))
-                break;
-            QTest::qWait(300);
-        }
+            return send.size() == 1 && send.first().has("enabled");
+        }, 20000);
         tree = dump(nodes);
         QVERIFY2(send.size() == 1 && send.first().has("enabled") && send.first().has("focusable"), qPrintable(tree));
         QCOMPARE(send.first().actions, QStringList({"Press", "SetFocus"}));

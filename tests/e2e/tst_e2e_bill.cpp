@@ -103,7 +103,11 @@ class TestE2EBill : public QObject
         return input->property("text").toString().endsWith(text);
     }
     static QString toastText() { return ToastController::instance()->message(); }
-    void shots(AppStartup &app, const QString &name) { e2e::saveShotSet(app, name); }
+    static void shots(AppStartup &app, const QString &name)
+    {
+        e2e::Shots set(app, name);
+        QVERIFY2(set.takeSet(), qPrintable(set.error()));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_host.startSandbox()); }
@@ -286,8 +290,7 @@ private slots:
         QVERIFY(!anywhere(*app, "cancelAll")->property("selected").toBool());
         QVERIFY(tap(*app, "cancelReason-out_of_stock"));
         QTRY_VERIFY(confirm->isEnabled());
-        if (const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR"); !dir.isEmpty())
-            app->window()->grabWindow().save(QString::fromLocal8Bit(dir) + QStringLiteral("/bill-cancel-sheet.png"));
+        QVERIFY(e2e::saveShot(*app, QStringLiteral("bill-cancel-sheet")));
         QVERIFY(tap(*app, "cancelConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(stored(sessionId).value("items").toArray().size(), 3, 8000);
         const QJsonObject part = stored(sessionId).value("items").toArray().at(1).toObject();

@@ -95,7 +95,7 @@ class TestE2EFloor : public QObject
         return a.json.value("session").toObject().value("id").toString();
     }
 
-    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
+    static void saveShot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
 
 private slots:
     void init()
@@ -232,11 +232,11 @@ private slots:
         auto app = launchAs(demo::owner());
         QVERIFY(app);
         QTRY_VERIFY_WITH_TIMEOUT(!m_host.http().send("GET", "/_sandbox/realtime/sockets").json.value("items").toArray().isEmpty(), 10000);
-        QTest::qWait(400); // the first load's own events have settled
+        QTRY_VERIFY_WITH_TIMEOUT(e2e::networkIdle(*app), 10000); // the first load and what its events bring
         clearRequests();
         QCOMPARE(m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 1012}}).status / 100, 2);
         QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 15000);
-        QTest::qWait(1500); // no second reload follows (the debounce is 300 ms)
+        QTRY_VERIFY_WITH_TIMEOUT(e2e::networkIdle(*app), 10000); // no second reload on its way or due
         QCOMPARE(tableRequests(), 1);
     }
 
@@ -285,7 +285,7 @@ private slots:
             QCoreApplication::sendEvent(app->window(), &wheel);
         };
         notch();
-        QTest::qWait(200); // nothing may come of one notch
+        QTRY_VERIFY(e2e::networkIdle(*app)); // nothing may come of one notch
         QCOMPARE(tableRequests(), 0);
         notch();
         QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 5000);
@@ -324,18 +324,8 @@ private slots:
         auto app = launchAs(demo::owner(), locale);
         QVERIFY(app);
         QTRY_VERIFY_WITH_TIMEOUT(shown(*app, QStringLiteral("floor-stats")), 5000);
-        Theme *theme = Theme::instance();
-        for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"medium", QSize(820, 820)},
-                                         std::pair{"narrow", QSize(420, 800)}}) {
-            app->window()->resize(size);
-            for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                theme->setThemeMode(mode);
-                QTest::qWait(300);
-                saveShot(*app, QStringLiteral("floor-%1-%2-%3").arg(QTest::currentDataTag(), QLatin1String(name),
-                                                                   mode == ThemeModeHolder::Dark ? "dark" : "light"));
-            }
-        }
-        theme->setThemeMode(ThemeModeHolder::Light);
+        e2e::Shots shots(*app, QStringLiteral("floor"));
+        QVERIFY2(shots.takeAll({1280, 820, 420}, {QString::fromLatin1(QTest::currentDataTag())}), qPrintable(shots.error()));
     }
 };
 

@@ -85,7 +85,11 @@ class TestE2EHistory : public QObject
                                .json.value("session").toObject().value("id").toString();
         return m_host.http().sendJson("POST", "/_sandbox/bills/" + id + "/close", {}).json.value("session").toObject();
     }
-    void shots(AppStartup &app, const QString &name) { e2e::saveShotSet(app, name); }
+    static void shots(AppStartup &app, const QString &name)
+    {
+        e2e::Shots set(app, name);
+        QVERIFY2(set.takeSet(), qPrintable(set.error()));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_host.startSandbox()); }
@@ -99,10 +103,11 @@ private slots:
     // figures in the summary; one reopened from its detail is back on the floor of another client.
     void closedBillsListedAndOneReopened()
     {
+        // A second apart on the server's clock, so that the order is the closing order.
         const QJsonObject first = closeBillOn("tb_1", "pr_1", 2);
-        QTest::qWait(5);
+        m_host.server().state().setClockOffset(1);
         const QJsonObject second = closeBillOn("tb_2", "pr_3", 1);
-        QTest::qWait(5);
+        m_host.server().state().setClockOffset(2);
         const QJsonObject third = closeBillOn("tb_3", "pr_2", 3);
         for (const QJsonObject &bill : {first, second, third})
             QVERIFY2(bill.value("status").toString() == QStringLiteral("closed"), qPrintable(bill.value("id").toString()));

@@ -100,7 +100,11 @@ class TestE2EKitchen : public QObject
             steps << v.toObject().value("body").toObject().value("status").toString();
         return steps;
     }
-    void shots(AppStartup &app, const QString &name) { e2e::saveShotSet(app, name); }
+    static void shots(AppStartup &app, const QString &name)
+    {
+        e2e::Shots set(app, name);
+        QVERIFY2(set.takeSet(), qPrintable(set.error()));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_host.startSandbox()); }

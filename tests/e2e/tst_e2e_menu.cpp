@@ -64,7 +64,7 @@ class TestE2EMenu : public QObject
         QQuickItem *input = find(app, field + QStringLiteral("Input"));
         return input ? input->property("text").toString() : QString();
     }
-    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
+    static void saveShot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
     HttpAnswer api(const QByteArray &method, const QString &path)
     {
         if (m_token.isEmpty()) {
@@ -344,29 +344,25 @@ private slots:
             QSKIP("no PELVO_SCREENSHOT_DIR");
         auto app = launchAs(demo::owner(), locale);
         QVERIFY(app);
-        Theme *theme = Theme::instance();
         QVERIFY(clickWhenShown(*app, QStringLiteral("navItem_MenuRoute")));
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("menuHeader_ca_1")), 10000);
-        for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"narrow", QSize(420, 800)}}) {
-            app->window()->resize(size);
-            for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                theme->setThemeMode(mode);
-                QTest::qWait(300);
-                const QString tag = QStringLiteral("%1-%2-%3").arg(QTest::currentDataTag(), QLatin1String(name),
-                                                                    mode == ThemeModeHolder::Dark ? "dark" : "light");
-                saveShot(*app, QStringLiteral("menu-") + tag);
+        const QString language = QString::fromLatin1(QTest::currentDataTag());
+        e2e::Shots page(*app, QStringLiteral("menu")), product(*app, QStringLiteral("menu-product")),
+            reorder(*app, QStringLiteral("menu-reorder"));
+        for (int width : {1280, 420}) {
+            for (bool dark : {false, true}) {
+                const e2e::Shots::Look look{width, 820, dark, language};
+                QVERIFY2(page.take(look), qPrintable(page.error()));
                 QVERIFY(clickWhenShown(*app, QStringLiteral("menuProduct_pr_1")));
-                QTest::qWait(500);
-                saveShot(*app, QStringLiteral("menu-product-") + tag);
+                QTRY_VERIFY(find(*app, QStringLiteral("productEditorContent")));
+                QVERIFY2(product.take(look), qPrintable(product.error()));
                 QTest::keyClick(app->window(), Qt::Key_Escape);
                 QTRY_VERIFY(!find(*app, QStringLiteral("productEditorContent")));
                 QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
-                QTest::qWait(300);
-                saveShot(*app, QStringLiteral("menu-reorder-") + tag);
+                QVERIFY2(reorder.take(look), qPrintable(reorder.error()));
                 QVERIFY(clickWhenShown(*app, QStringLiteral("menuReorder")));
             }
         }
-        theme->setThemeMode(ThemeModeHolder::Light);
     }
 };
 

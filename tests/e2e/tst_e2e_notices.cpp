@@ -93,18 +93,9 @@ private:
 
     static void saveShots(AppStartup &app, const QString &name)
     {
-        const QByteArray dir = qgetenv("PELVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        Theme *theme = Theme::instance();
-        for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-            theme->setThemeMode(mode);
-            app.window()->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name
-                                            + (mode == ThemeModeHolder::Dark ? QStringLiteral("-dark.png")
-                                                                               : QStringLiteral("-light.png")));
-        }
-        theme->setThemeMode(ThemeModeHolder::Light);
+        e2e::Shots shots(app, name);
+        for (bool dark : {false, true})
+            QVERIFY2(shots.take({0, 820, dark}), qPrintable(shots.error()));
     }
 
     QImage grab(AppStartup &app) { return app.window()->grabWindow(); }

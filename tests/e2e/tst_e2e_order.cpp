@@ -1,6 +1,5 @@
 #include "e2ehost.h"
 #include "navigation/navigator.h"
-#include "orderviewmodel.h"
 #include "settle.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
@@ -94,7 +93,7 @@ class TestE2EOrder : public QObject
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, app.window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
+    static void saveShot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
 
 private slots:
     void init()
@@ -115,7 +114,7 @@ private slots:
 
         // The Turkish dotless ı finds the upper-case I.
         type(*app, shown(*app, "orderSearch"), QStringLiteral("ızgara"));
-        QTRY_COMPARE(viewModel(*app)->property("content").value<OrderViewModel::Content>(), OrderViewModel::Content::Search);
+        QTRY_COMPARE(viewModel(*app)->property("content").toString(), QString("search"));
         QVERIFY(tap(*app, "productCardSurface-pr_5"));
         QTRY_COMPARE(viewModel(*app)->property("itemCount").toInt(), 1);
         QVERIFY(tap(*app, "productCardSurface-pr_5"));
@@ -297,18 +296,8 @@ private slots:
         QMetaObject::invokeMethod(vm, "addProduct", Q_ARG(QString, "pr_2"));
         QMetaObject::invokeMethod(vm, "addProduct", Q_ARG(QString, "pr_2"));
         QMetaObject::invokeMethod(vm, "addProduct", Q_ARG(QString, "pr_5"));
-        Theme *theme = Theme::instance();
-        for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"medium", QSize(820, 820)},
-                                         std::pair{"narrow", QSize(420, 800)}}) {
-            app->window()->resize(size);
-            for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                theme->setThemeMode(mode);
-                QTest::qWait(300);
-                saveShot(*app, QStringLiteral("order-%1-%2-%3").arg(QTest::currentDataTag(), QLatin1String(name),
-                                                                   mode == ThemeModeHolder::Dark ? "dark" : "light"));
-            }
-        }
-        theme->setThemeMode(ThemeModeHolder::Light);
+        e2e::Shots shots(*app, QStringLiteral("order"));
+        QVERIFY2(shots.takeAll({1280, 820, 420}, {QString::fromLatin1(QTest::currentDataTag())}), qPrintable(shots.error()));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "i18n/translator.h"
 #include "router/approuter.h"
 #include "session/authcontroller.h"
+#include "settle.h"
 #include "startup/appstartup.h"
 #include "theme/theme.h"
 #include "container/appcontainer.h"
@@ -99,7 +100,7 @@ class TestE2EProfile : public QObject
         QVERIFY(e2e::waitSettled(shown(app, landmark)));
     }
 
-    void shot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
+    static void shot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
 
     void signIn(AppStartup &app, const DemoUser &user)
     {
@@ -175,8 +176,9 @@ private slots:
         if (closes) {
             QTRY_VERIFY(!anywhere(*app, QStringLiteral("sheetBody")));
         } else {
-            QTest::qWait(300);
-            QVERIFY(anywhere(*app, QStringLiteral("sheetBody")));
+            // The release decides at once; with animations off a closing sheet is gone within a
+            // few frames.
+            QVERIFY(holdsFor(300, [&] { return anywhere(*app, QStringLiteral("sheetBody")) != nullptr; }));
             QTest::keyClick(app->window(), Qt::Key_Escape);
             QTRY_VERIFY(!anywhere(*app, QStringLiteral("sheetBody")));
         }
@@ -199,12 +201,12 @@ private slots:
             QVERIFY2(e2e::shown(profile, QString::fromLatin1(name)), name);
         QVERIFY(!e2e::shown(profile, QStringLiteral("profileDeleteAccount")));
 
+        e2e::Shots shots(*app, QStringLiteral("profile"));
         for (int width : {1280, 420}) {
             resize(*app, width);
-            shot(*app, QStringLiteral("profile-%1-light").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
-            shot(*app, QStringLiteral("profile-%1-dark").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
+            for (bool dark : {false, true})
+                QVERIFY2(shots.take({0, 820, dark}), qPrintable(shots.error()));
+            shots.restore();
         }
         resize(*app, 1280);
 
@@ -232,9 +234,10 @@ private slots:
         QCOMPARE(QSettings(m_host.settingsFile(), QSettings::IniFormat).value("locale").toString(), QStringLiteral("tr"));
 
         app->container()->translator()->setLanguage(QStringLiteral("ar"));
-        shot(*app, QStringLiteral("profile-1280-ar"));
+        QVERIFY2(shots.take({0, 820, false, QStringLiteral("ar")}), qPrintable(shots.error()));
         resize(*app, 420);
-        shot(*app, QStringLiteral("profile-420-ar"));
+        QVERIFY2(shots.take({0, 820, false, QStringLiteral("ar")}), qPrintable(shots.error()));
+        shots.restore();
         app->container()->translator()->setLanguage(QStringLiteral("en"));
         beforeExit(*app);
     }
@@ -278,16 +281,15 @@ private slots:
         const QString grouped = secretText->property("text").toString();
         QVERIFY(grouped.contains(QLatin1Char(' ')));
         const QString secret = QString(grouped).remove(QLatin1Char(' '));
-        for (int width : {1280, 420}) {
-            resize(*app, width, QStringLiteral("securitySetupCode"));
-            shot(*app, QStringLiteral("security-setup-%1").arg(width));
+        {
+            e2e::Shots shots(*app, QStringLiteral("security-setup"));
+            for (int width : {1280, 420}) {
+                resize(*app, width, QStringLiteral("securitySetupCode"));
+                QVERIFY2(shots.take({}), qPrintable(shots.error()));
+            }
+            QVERIFY2(shots.take({0, 820, true}), qPrintable(shots.error()));
+            QVERIFY2(shots.take({0, 820, false, QStringLiteral("ar")}), qPrintable(shots.error()));
         }
-        Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
-        shot(*app, QStringLiteral("security-setup-420-dark"));
-        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
-        app->container()->translator()->setLanguage(QStringLiteral("ar"));
-        shot(*app, QStringLiteral("security-setup-420-ar"));
-        app->container()->translator()->setLanguage(QStringLiteral("en"));
         resize(*app, 1280, QStringLiteral("securitySetupCode"));
 
         // A wrong first code keeps the steps with the error and an empty field.
@@ -415,13 +417,12 @@ private slots:
         QTRY_COMPARE(slug->property("text").toString(), QString());
         typeInto(*app, QStringLiteral("deleteCompanySlugInput"), QStringLiteral(" ") + demo::tenant().toUpper() + QStringLiteral(" "));
         QTRY_VERIFY(shown(*app, QStringLiteral("deleteCompanySubmit"))->isEnabled());
-        shot(*app, QStringLiteral("delete-company-1280"));
-        resize(*app, 420, QStringLiteral("deleteCompanySubmit"));
-        Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
-        app->container()->translator()->setLanguage(QStringLiteral("ar"));
-        shot(*app, QStringLiteral("delete-company-420-dark-ar"));
-        app->container()->translator()->setLanguage(QStringLiteral("en"));
-        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
+        {
+            e2e::Shots shots(*app, QStringLiteral("delete-company"));
+            QVERIFY2(shots.take({}), qPrintable(shots.error()));
+            resize(*app, 420, QStringLiteral("deleteCompanySubmit"));
+            QVERIFY2(shots.take({0, 820, true, QStringLiteral("ar")}), qPrintable(shots.error()));
+        }
         resize(*app, 1280, QStringLiteral("deleteCompanySubmit"));
         click(*app, QStringLiteral("deleteCompanySubmit"));
         click(*app, QStringLiteral("confirmButton"));

@@ -97,7 +97,11 @@ class TestE2EReceivables : public QObject
         return out;
     }
     QString t(AppStartup &app, const char *key) { return app.container()->translator()->t(QString::fromLatin1(key)); }
-    void shots(AppStartup &app, const QString &name) { e2e::saveShotSet(app, name); }
+    static void shots(AppStartup &app, const QString &name)
+    {
+        e2e::Shots set(app, name);
+        QVERIFY2(set.takeSet(), qPrintable(set.error()));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_host.startSandbox()); }

@@ -76,11 +76,7 @@ class TestE2EReports : public QObject
         return item ? item->property("text").toString() : QString();
     }
 
-    void shot(AppStartup &app, const QString &name)
-    {
-        QTest::qWait(50);
-        e2e::saveShot(app, name);
-    }
+    static void shot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
 
     void signIn(AppStartup &app, const DemoUser &user)
     {
@@ -382,21 +378,23 @@ private slots:
         openReports(*app);
         press(*app, QStringLiteral("reportsPreset_2"));
         QTRY_VERIFY(!services(*app)->report()->isLoading() && !services(*app)->report()->isRefreshing());
+        e2e::Shots shots(*app, QStringLiteral("reports")), hours(*app, QStringLiteral("reports-hours"));
         for (int width : {1280, 800, 420}) {
             resize(*app, width);
-            shot(*app, QStringLiteral("reports-%1-light").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
-            shot(*app, QStringLiteral("reports-%1-dark").arg(width));
+            for (bool dark : {false, true})
+                QVERIFY2(shots.take({0, 820, dark}), qPrintable(shots.error()));
             QQuickItem *heat = find(*app, QStringLiteral("heatGrid"));
             bringIntoView(heat);
-            QTest::qWait(50);
-            shot(*app, QStringLiteral("reports-%1-dark-hours").arg(width));
+            QVERIFY(e2e::waitSettled(heat));
+            QVERIFY2(hours.take({0, 820, true}), qPrintable(hours.error()));
             toTop(app->window()->contentItem());
-            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
+            shots.restore();
         }
         app->container()->translator()->setLanguage(QStringLiteral("ar"));
         resize(*app, 1280);
-        shot(*app, QStringLiteral("reports-1280-ar"));
+        QVERIFY2(shots.take({0, 820, false, QStringLiteral("ar")}), qPrintable(shots.error()));
+        shots.restore();
+        hours.restore();
         app->container()->translator()->setLanguage(QStringLiteral("en"));
         beforeExit(*app);
     }

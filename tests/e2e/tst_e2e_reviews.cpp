@@ -84,12 +84,12 @@ class TestE2EReviews : public QObject
         return true;
     }
     // One picture of the window as it is.
-    static void grab(AppStartup &app, const QString &name)
+    static void grab(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
+    static void shots(AppStartup &app, const QString &name)
     {
-        QTest::qWait(200);
-        e2e::saveShot(app, name);
+        e2e::Shots set(app, name);
+        QVERIFY2(set.takeSet(), qPrintable(set.error()));
     }
-    void shots(AppStartup &app, const QString &name) { e2e::saveShotSet(app, name); }
 
 private slots:
     void initTestCase() { QVERIFY(m_host.startSandbox()); }
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(app->container()->navigator()->push(QStringLiteral("ReviewsRoute")));
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("reviewsDisabled")), 10000);
         QVERIFY(!find(*app, QStringLiteral("reviewsFilterBar")));
-        QTest::qWait(300);
+        QTRY_VERIFY(e2e::networkIdle(*app));
         QCOMPARE(requests(QStringLiteral("/v1/branches/br_1/reviews")).size(), 0);
     }
 };

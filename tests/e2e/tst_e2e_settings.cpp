@@ -78,7 +78,7 @@ class TestE2ESettings : public QObject
             QTest::sendKeyEvent(QTest::Click, app.window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         return input->property("text").toString() == text;
     }
-    void shot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
+    static void shot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
     bool openProfile(AppStartup &app)
     {
         if (!QTest::qWaitFor([&] { return router(app)->currentRoute() == u"HomeShellRoute"; }, 15000))
@@ -107,14 +107,14 @@ private slots:
         QVERIFY(anywhere(*app, QStringLiteral("delegationCard")));
         // The switches have moved to the loaded values.
         QTRY_COMPARE(anywhere(*app, QStringLiteral("method-on_account"))->property("visualPosition").toReal(), 1.0);
+        e2e::Shots page(*app, QStringLiteral("settings")), rules(*app, QStringLiteral("settings-rules"));
         for (int width : {1280, 420}) {
             app->window()->resize(width, 900);
             QTRY_COMPARE(app->window()->width(), width);
             QVERIFY(e2e::waitSettled(anywhere(*app, QStringLiteral("paymentsCard"))));
-            shot(*app, QStringLiteral("settings-%1-light").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeHolder::Dark);
-            shot(*app, QStringLiteral("settings-%1-dark").arg(width));
-            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
+            for (bool dark : {false, true})
+                QVERIFY2(page.take({0, 900, dark}), qPrintable(page.error()));
+            page.restore();
         }
         app->window()->resize(1280, 900);
 
@@ -138,14 +138,16 @@ private slots:
         QQuickItem *writeoff = anywhere(*app, QStringLiteral("rule-max-writeoff"));
         QTRY_COMPARE(writeoff->property("text").toString(), QStringLiteral("12.50"));
         reveal(anywhere(*app, QStringLiteral("reasonChips")));
-        shot(*app, QStringLiteral("settings-1280-rules"));
+        QVERIFY2(rules.take({}), qPrintable(rules.error()));
 
         app->container()->translator()->setLanguage(QStringLiteral("ar"));
         scrollAllToTop(app->window()->contentItem());
         QTRY_VERIFY(e2e::waitSettled(anywhere(*app, QStringLiteral("paymentsCard"))));
-        shot(*app, QStringLiteral("settings-1280-ar"));
+        QVERIFY2(page.take({0, 900, false, QStringLiteral("ar")}), qPrintable(page.error()));
         reveal(anywhere(*app, QStringLiteral("reasonChips")));
-        shot(*app, QStringLiteral("settings-1280-rules-ar"));
+        QVERIFY2(rules.take({0, 900, false, QStringLiteral("ar")}), qPrintable(rules.error()));
+        rules.restore();
+        page.restore();
         app->container()->translator()->setLanguage(QStringLiteral("en"));
         // Escape leaves the page, even from a field.
         anywhere(*app, QStringLiteral("rule-service"))->property("input").value<QQuickItem *>()->forceActiveFocus();

@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <utility>
@@ -114,7 +116,7 @@ class TestE2ESignIn : public QObject
         click(app, QStringLiteral("loginSubmit"));
     }
 
-    void shot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
+    static void shot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
 
 private slots:
     void init()
@@ -136,14 +138,10 @@ private slots:
             const QJsonArray logins = m_host.http().send("GET", "/_sandbox/requests?path=/v1/auth/login").json.value("items").toArray();
             QCOMPARE(logins.size(), 1);
             QCOMPARE(logins[0].toObject().value("body").toObject().value("tenant").toString(), QStringLiteral("demo"));
-            for (int width : {1280, 800, 420}) {
-                app->window()->resize(width, 820);
-                for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                    Theme::instance()->setThemeMode(mode);
-                    shot(*app, QStringLiteral("shell-%1-%2").arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
-                }
+            {
+                e2e::Shots shots(*app, QStringLiteral("shell"));
+                QVERIFY2(shots.takeAll(), qPrintable(shots.error()));
             }
-            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
             keepSecrets();
         }
         // A restart with the stored session lands in the shell without the sign-in page.
@@ -228,14 +226,8 @@ private slots:
         QTRY_COMPARE(item(*app, QStringLiteral("loginError"))->property("text").toString(),
                      QStringLiteral("Betriebscode, E-Mail oder Passwort ist falsch."));
         tr->setLanguage(QStringLiteral("en"));
-        for (int width : {1280, 800, 420}) {
-            app->window()->resize(width, 820);
-            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                Theme::instance()->setThemeMode(mode);
-                shot(*app, QStringLiteral("signin-error-%1-%2").arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
-            }
-        }
-        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
+        e2e::Shots shots(*app, QStringLiteral("signin-error"));
+        QVERIFY2(shots.takeAll(), qPrintable(shots.error()));
     }
 
     // While the step runs the fields are read-only and the button spins; afterwards they edit again.
@@ -372,6 +364,7 @@ private slots:
         QVERIFY(app);
         QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
         app->container()->translator()->setLanguage(language);
+        e2e::Shots shots(*app, QStringLiteral("signin"));
         for (int width : {420, 800, 1280}) {
             app->window()->resize(width, 820);
             QTRY_COMPARE(app->window()->width(), width);
@@ -403,12 +396,10 @@ private slots:
                 return false;
             };
             QTRY_VERIFY2(laidOut(), qPrintable(QStringLiteral("%1 at %2: %3").arg(language).arg(width).arg(fault)));
-            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                Theme::instance()->setThemeMode(mode);
-                shot(*app, QStringLiteral("signin-%1-%2-%3").arg(language).arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
-            }
-            Theme::instance()->setThemeMode(ThemeModeHolder::Light);
+            for (bool dark : {false, true})
+                QVERIFY2(shots.take({width, 820, dark, language}), qPrintable(shots.error()));
         }
+        shots.restore();
         // A click on the e-mail field edits it, and what is typed stays inside it.
         QQuickItem *email = item(*app, QStringLiteral("emailFieldInput"));
         // The sandbox's announcement takes its room above the page; the form moves until it is in.
@@ -457,9 +448,10 @@ private slots:
         m_host.http().sendJson("POST", "/_sandbox/realtime/close", {{"code", 1001}});
         QTRY_VERIFY_WITH_TIMEOUT(strip->height() > 20, 5000);
         QTRY_COMPARE(strip->width(), shown(*app, QStringLiteral("homeShellPage"))->width());
-        for (auto mode : {ThemeModeHolder::Dark, ThemeModeHolder::Light}) {
-            Theme::instance()->setThemeMode(mode);
-            shot(*app, QStringLiteral("shell-offline-%1").arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
+        {
+            e2e::Shots shots(*app, QStringLiteral("shell-offline"));
+            for (bool dark : {true, false})
+                QVERIFY2(shots.take({0, 820, dark}), qPrintable(shots.error()));
         }
         QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0.0, 15000);
         QTRY_VERIFY(!strip->isVisible());
@@ -529,11 +521,11 @@ private slots:
                 QVERIFY2(lines == 1, qPrintable(text + QStringLiteral(" breaks inside the word")));
             QVERIFY2(t->property("contentWidth").toDouble() <= t->width() + 0.5, qPrintable(text));
         }
-        for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-            Theme::instance()->setThemeMode(mode);
-            shot(*app, QStringLiteral("shell-%1-800-%2").arg(language, mode == ThemeModeHolder::Dark ? "dark" : "light"));
+        {
+            e2e::Shots shots(*app, QStringLiteral("shell"));
+            for (bool dark : {false, true})
+                QVERIFY2(shots.take({800, 820, dark, language}), qPrintable(shots.error()));
         }
-        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
         app->container()->translator()->setLanguage(QStringLiteral("en"));
     }
 
@@ -580,6 +572,22 @@ private slots:
         QTRY_VERIFY(error && error->isVisible());
         QCOMPARE(error->property("text").toString(), app->container()->translator()->t(QStringLiteral("auth.notice.access_revoked")));
         shot(*app, QStringLiteral("signin-revoked"));
+    }
+
+    // The pictures for a look by eye show what they are named after: taken right after a resize
+    // or a language switch, a stale frame made the narrow, wide, German and Arabic pictures one.
+    void picturesShowTheirWidthAndLanguage()
+    {
+        QTemporaryDir dir;
+        const QByteArray before = qgetenv("PELVO_SCREENSHOT_DIR");
+        qputenv("PELVO_SCREENSHOT_DIR", dir.path().toLocal8Bit());
+        const auto putBack = qScopeGuard([&] { qputenv("PELVO_SCREENSHOT_DIR", before); });
+        auto app = start();
+        QVERIFY(app);
+        QTRY_COMPARE(pageName(*app), QStringLiteral("loginScreen"));
+        e2e::Shots shots(*app, QStringLiteral("signin-check"));
+        QVERIFY2(shots.takeAll({1280, 420}, {QStringLiteral("de"), QStringLiteral("ar")}), qPrintable(shots.error()));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("signin-check-*.png")}).size(), 8);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "router/approuter.h"
 #include "session/authcontroller.h"
 #include "session/companydeletion.h"
+#include "settle.h"
 #include "startup/appstartup.h"
 
 #include <QJsonArray>
@@ -114,7 +115,7 @@ class TestE2ESignOut : public QObject
 
     // What the program sends comes from holders and their debounced reloads (300 ms), the socket's
     // reconnection and the configuration; this is long enough for any of them to have gone out.
-    static void letReloadsRun() { QTest::qWait(1500); }
+    static void letReloadsRun() { (void)holdsFor(1500, [] { return true; }); }
 
 private slots:
     void init()

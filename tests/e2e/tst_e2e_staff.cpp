@@ -120,7 +120,7 @@ class TestE2EStaff : public QObject
         // Both lists in: the tiles are made for the last time.
         QTRY_VERIFY_WITH_TIMEOUT(app.container()->branchList()->isReady(), 10000);
         QTRY_VERIFY(!app.container()->staffList()->isRefreshing());
-        QTest::qWait(50);
+        QVERIFY(e2e::waitSettled(find(app, QStringLiteral("staffGroup_owner"))));
     }
     // The sandbox's manager without two-step sign-in and limited to one branch.
     void limitManager(const QStringList &branches)
@@ -141,27 +141,12 @@ class TestE2EStaff : public QObject
         return item ? item->property("text").toString() : QString();
     }
 
-    void shot(AppStartup &app, const QString &name)
+    static void shot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
+    static void shots(AppStartup &app, const QString &name, const QList<int> &widths = {420, 800, 1280},
+                      const QString &language = {})
     {
-        QTest::qWait(50);
-        e2e::saveShot(app, name);
-    }
-    void shots(AppStartup &app, const QString &name, const QList<int> &widths = {420, 800, 1280})
-    {
-        if (qEnvironmentVariableIsEmpty("PELVO_SCREENSHOT_DIR"))
-            return;
-        const QSize size = app.window()->size();
-        for (int width : widths) {
-            app.window()->resize(width, 820);
-            for (auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                Theme::instance()->setThemeMode(mode);
-                QTest::qWait(150);
-                shot(app, QStringLiteral("%1-%2-%3").arg(name).arg(width).arg(mode == ThemeModeHolder::Dark ? "dark" : "light"));
-            }
-        }
-        Theme::instance()->setThemeMode(ThemeModeHolder::Light);
-        app.window()->resize(size);
-        QTest::qWait(150);
+        e2e::Shots set(app, name);
+        QVERIFY2(set.takeAll(widths, {language}), qPrintable(set.error()));
     }
 
 private slots:
@@ -409,16 +394,15 @@ private slots:
         openStaff(*app);
         for (const char *lang : {"tr", "ar"}) {
             app->container()->translator()->setLanguage(QString::fromLatin1(lang));
-            QTest::qWait(200);
-            shots(*app, QStringLiteral("staff-list-%1").arg(QLatin1String(lang)), {420, 1280});
+            shots(*app, QStringLiteral("staff-list"), {420, 1280}, QString::fromLatin1(lang));
             QVERIFY(click(*app, QStringLiteral("staffTile_us_5")));
             QTRY_VERIFY(find(*app, QStringLiteral("staffDetail")));
-            shots(*app, QStringLiteral("staff-detail-%1").arg(QLatin1String(lang)), {420, 1280});
+            shots(*app, QStringLiteral("staff-detail"), {420, 1280}, QString::fromLatin1(lang));
             QTest::keyClick(app->window(), Qt::Key_Escape);
             QTRY_VERIFY(!find(*app, QStringLiteral("staffDetail")));
             QVERIFY(click(*app, QStringLiteral("staffTile_us_1")));
             QTRY_VERIFY(find(*app, QStringLiteral("staffReadOnlyNote")));
-            shots(*app, QStringLiteral("staff-own-%1").arg(QLatin1String(lang)), {420, 1280});
+            shots(*app, QStringLiteral("staff-own"), {420, 1280}, QString::fromLatin1(lang));
             QTest::keyClick(app->window(), Qt::Key_Escape);
             QTRY_VERIFY(!find(*app, QStringLiteral("staffDetail")));
             QVERIFY(click(*app, QStringLiteral("staffTile_us_3")));
@@ -427,7 +411,7 @@ private slots:
             if (!click(*app, QStringLiteral("confirmButton")))
                 shot(*app, QStringLiteral("debug-confirm-%1").arg(QLatin1String(lang)));
             QTRY_VERIFY_WITH_TIMEOUT(find(*app, QStringLiteral("staffCredentials")), 10000);
-            shots(*app, QStringLiteral("staff-credentials-%1").arg(QLatin1String(lang)), {420, 1280});
+            shots(*app, QStringLiteral("staff-credentials"), {420, 1280}, QString::fromLatin1(lang));
             QVERIFY(click(*app, QStringLiteral("staffCredentialsDone")));
             QTRY_VERIFY(!find(*app, QStringLiteral("staffCredentials")));
         }

@@ -74,7 +74,7 @@ class TestE2EVenue : public QObject
         return m_host.http().send("GET", QStringLiteral("/v1/branches/") + branchId + QStringLiteral("/tables"), {},
                                   {{"Authorization", "Bearer " + token.toUtf8()}}).json.value("items").toArray();
     }
-    static void saveShot(AppStartup &app, const QString &name) { e2e::saveShot(app, name); }
+    static void saveShot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
     // The desktop's Downloads folder is the test's own.
     void pointDownloadsHere()
     {
@@ -328,22 +328,15 @@ private slots:
             QSKIP("no PELVO_SCREENSHOT_DIR");
         auto app = launchAs(demo::owner(), locale);
         QVERIFY(app);
-        Theme *theme = Theme::instance();
         for (const QString &route : {QStringLiteral("TablesAdminRoute"), QStringLiteral("BranchesRoute")}) {
             QVERIFY(router(*app)->push(route));
-            QTest::qWait(800);
-            for (const auto &[name, size] : {std::pair{"wide", QSize(1280, 820)}, std::pair{"narrow", QSize(420, 800)}}) {
-                app->window()->resize(size);
-                for (const auto mode : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-                    theme->setThemeMode(mode);
-                    QTest::qWait(300);
-                    saveShot(*app, QStringLiteral("%1-%2-%3-%4").arg(route, QTest::currentDataTag(), QLatin1String(name),
-                                                                     mode == ThemeModeHolder::Dark ? "dark" : "light"));
-                }
+            QTRY_VERIFY(e2e::waitSettled(e2e::currentPage(*app)));
+            {
+                e2e::Shots shots(*app, route);
+                QVERIFY2(shots.takeAll({1280, 420}, {QString::fromLatin1(QTest::currentDataTag())}), qPrintable(shots.error()));
             }
             QVERIFY(router(*app)->pop());
         }
-        theme->setThemeMode(ThemeModeHolder::Light);
     }
 };
 

@@ -1,6 +1,7 @@
 // Renders the kit gallery at the three window classes in light and dark. With PELVO_SCREENSHOT_DIR
 // set, the images are written there for a person to look at.
 #include "kitsetup.h"
+#include "settledgrab.h"
 #include "theme/theme.h"
 #include "feedback/toastcontroller.h"
 
@@ -44,8 +45,9 @@ private slots:
         QVERIFY2(view.status() == QQuickView::Ready, qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString()));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTest::qWait(500); // theme fade and first frames
-        const QImage image = view.grabWindow();
+        // The theme's fade and the first frames are over once the picture stops changing.
+        const QImage image = e2e::settledGrab(&view, QSize(width, 900));
+        QVERIFY(!image.isNull());
         QCOMPARE(image.width(), int(width * view.devicePixelRatio()));
         // The page background of the chosen brightness shows at the bottom right corner.
         const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);

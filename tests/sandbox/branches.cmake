@@ -1,1 +1,1 @@
-pelvo_add_test(tst_branch_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_branch_list.cpp ${CMAKE_CURRENT_LIST_DIR}/netfixture.h LIBS pelvo_core pelvo_sandbox)
+pelvo_add_test(tst_branch_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_branch_list.cpp LIBS pelvo_core pelvo_sandbox)

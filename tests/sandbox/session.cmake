@@ -1,1 +1,1 @@
-pelvo_add_test(tst_auth_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_auth_controller.cpp ${CMAKE_CURRENT_LIST_DIR}/netfixture.h LIBS pelvo_core pelvo_sandbox)
+pelvo_add_test(tst_auth_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_auth_controller.cpp LIBS pelvo_core pelvo_sandbox)

@@ -162,7 +162,7 @@ private slots:
         QVERIFY(!log->hasData());
         QVERIFY(!services->actorFilter()->hasActor());
         if (signOut) {
-            QTest::qWait(100);
+            QTRY_VERIFY(requestsSettled(m_container->apiClient()));
             QCOMPARE(f.requests("/v1/audit-logs").size(), asked);
             return;
         }

@@ -477,7 +477,7 @@ private slots:
             result.emplace(co_await std::move(task));
         };
         auto running = runner();
-        QTest::qWait(100);
+        QTRY_VERIFY(!f.settled()); // on its way, held by the delay
         QVERIFY(!result);
         f.api.reset();
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 1000);
@@ -502,7 +502,7 @@ private slots:
         auto a = runner(&first);
         QTRY_VERIFY(api->refreshInFlight());
         auto b = runner(&second); // waits for the running refresh
-        QTest::qWait(50);
+        QVERIFY(!second);
         f.api.reset();
         QTRY_VERIFY_WITH_TIMEOUT(first.has_value() && second.has_value(), 2000);
         QVERIFY(first->isErr() && first->error().isNetworkError());

@@ -95,7 +95,7 @@ private slots:
             QTRY_COMPARE(bills->billId(), id);
             QVERIFY(!bills->isLoading());
         } else {
-            QTest::qWait(100);
+            QTRY_VERIFY(m_net.settled());
             QCOMPARE(requestsTo("/v1/tables/tb_1/session"), 1);
             QVERIFY(!bills->hasBill());
         }
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(m_net.http->sendJson("POST", "/_sandbox/bills/" + id + "/close", {}).status, 200);
         m_feed->send("session.closed", {{"table_id", "tb_1"}});
         QTRY_COMPARE(requestsTo("/v1/sessions/" + id), 1);
-        QTest::qWait(50);
+        QTRY_VERIFY(m_net.settled());
         QVERIFY(!m_lastClosed->family().peek("tb_1")->hasBill());
         QVERIFY(!bills->hasBill());
         QVERIFY(bills->isReady());
@@ -139,7 +139,7 @@ private slots:
         m_net.fault({{"path", "/v1/tables/tb_1/session"}, {"action", "error"}, {"status", 503}, {"code", "maintenance"}});
         m_feed->send("order.created", {{"table_id", "tb_1"}});
         QTRY_COMPARE(requestsTo("/v1/tables/tb_1/session"), 2);
-        QTest::qWait(50);
+        QTRY_VERIFY(m_net.settled());
         QCOMPARE(bills->billId(), id);
         QVERIFY(bills->isReady());
         QVERIFY(bills->errorCode().isEmpty());

@@ -169,14 +169,14 @@ private slots:
         QCOMPARE(ids(list->branches()), QStringList{"br_2"});
         // Let the owner's reply come in.
         QTRY_COMPARE(f.requests("/v1/branches").first().toObject().value("status").toInt(), 200);
-        QTest::qWait(100);
+        QTRY_VERIFY(f.settled());
         QCOMPARE(ids(list->branches()), QStringList{"br_2"});
     }
 
     void signedOutAsksNothing()
     {
         auto list = makeList();
-        QTest::qWait(50);
+        QTRY_VERIFY(f.settled());
         QVERIFY(list->isLoading());
         QCOMPARE(f.requests("/v1/branches").size(), 0);
     }

@@ -325,7 +325,7 @@ private slots:
         f.fault({{"method", "GET"}, {"path", "/v1/categories"}, {"action", "error"}, {"status", 503}, {"code", "unavailable"}, {"count", 5}});
         page.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(!toasts.isEmpty(), 5000);
-        QTest::qWait(200);
+        QTRY_VERIFY(requestsSettled(admin.container->apiClient()));
         QCOMPARE(toasts, QStringList{"errors.generic"});
         QCOMPARE(page.bodyState(), MenuAdminViewModel::BodyState::Sections);
         QCOMPARE(page.rows()->count(), rows);

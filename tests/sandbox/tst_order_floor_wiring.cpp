@@ -84,7 +84,7 @@ private slots:
         // The quiet reload keeps the list shown and brings the table's new bill.
         QVERIFY(lease->hasData());
         QTRY_VERIFY(lease->tables() != before);
-        QTest::qWait(100);
+        QTRY_VERIFY(requestsSettled(m_container->apiClient()));
         QCOMPARE(tableLoads("br_1"), 2);
         // A branch nobody holds gets no holder made for it.
         QVERIFY(!family->family().peek(QStringLiteral("br_2")));
@@ -97,7 +97,7 @@ private slots:
         QTRY_VERIFY(lease->isReady());
         // Marked stale for another branch: the held one stays as it is and none is made.
         m_container->billServices()->markTablesStale(QStringLiteral("br_2"));
-        QTest::qWait(100);
+        QTRY_VERIFY(requestsSettled(m_container->apiClient()));
         QVERIFY(!family->family().peek(QStringLiteral("br_2")));
         QCOMPARE(tableLoads("br_2"), 0);
         QCOMPARE(tableLoads("br_1"), 1);

@@ -86,9 +86,10 @@ private slots:
             f.http->sendJson("POST", "/_sandbox/realtime/emit", {{"raw", raw}});
         f.http->sendJson("POST", "/_sandbox/realtime/emit", {{"raw", "{\"type\":\"x.y\"}"}, {"binary", true}});
         f.http->sendJson("POST", "/_sandbox/realtime/emit", {{"type", "table.updated"}, {"branch_id", "br_1"}, {"data", QJsonObject{{"table_id", "tb_1"}}}});
-        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 3000);
-        QTest::qWait(50);
-        QCOMPARE(events.size(), 1);
+        // Frames come in order: once a marker sent last is in, every frame before it was read.
+        f.http->sendJson("POST", "/_sandbox/realtime/emit", {{"type", "test.marker"}});
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 3000);
+        QCOMPARE(events.last().first().value<RealtimeEvent>().type, QStringLiteral("test.marker"));
         const auto e = events.first().first().value<RealtimeEvent>();
         QCOMPARE(e.type, QStringLiteral("table.updated"));
         QCOMPARE(e.branchId, std::optional<QString>(QStringLiteral("br_1")));
@@ -133,7 +134,9 @@ private slots:
         QVERIFY(waitStatus(RealtimeStatus::connected));
         QCOMPARE(f.http->sendJson("POST", "/_sandbox/auth/revoke", {{"user_id", "us_1"}}).status, 200);
         QVERIFY(QTest::qWaitFor([&] { return unauthorized == 1; }, 5000));
-        QTest::qWait(100);
+        // A reconnection would be planned by the socket's own disconnect, which follows the close
+        // frame at once on a loopback connection.
+        QVERIFY(holdsFor(100, [&] { return delays.isEmpty() && unauthorized == 1; }));
         QVERIFY(!rt->isActive());
         QVERIFY(delays.isEmpty());
         QVERIFY(!timer->isActive());
@@ -147,16 +150,15 @@ private slots:
         QCOMPARE(settle([this]() -> QCoro::Task<bool> { co_await rt->disconnectRealtime(); co_return true; }()), true);
         // The server's close of the old socket, after a stop, must not start a reconnection.
         f.http->sendJson("POST", "/_sandbox/realtime/close", {{"code", 1011}});
-        QTest::qWait(200);
-        QVERIFY(delays.isEmpty());
+        // The close of a loopback socket is read within a few milliseconds.
+        QVERIFY(holdsFor(200, [&] { return delays.isEmpty(); }));
         QVERIFY(!rt->isActive());
         // A restart connects under the new generation; a socket that is ready after a stop is closed.
         rt->startRealtime();
         QCoro::Task<void> stop = rt->disconnectRealtime(); // before the ticket reply arrives
         settle([&]() -> QCoro::Task<bool> { co_await std::move(stop); co_return true; }());
-        QTest::qWait(300);
-        QCOMPARE(f.server->hub().count(), 0);
-        QVERIFY(delays.isEmpty());
+        // The ticket's answer and a socket opened on it would come within a loopback round trip.
+        QVERIFY(holdsFor(300, [&] { return f.server->hub().count() == 0 && delays.isEmpty(); }));
     }
 
     void ticketNeverLogged()
@@ -202,9 +204,8 @@ private slots:
         QCOMPARE(delays.first() / 1000, 1);
         QVERIFY(!keepAlive->isActive());
         QVERIFY(QTest::qWaitFor([&] { return f.server->hub().count() == 0; }, 3000));
-        // A late pong of the old socket changes nothing.
-        QTest::qWait(100);
-        QVERIFY(!keepAlive->isActive());
+        // A late pong of the old socket changes nothing; it would be read within a loopback round trip.
+        QVERIFY(holdsFor(100, [&] { return !keepAlive->isActive(); }));
         timer->fire();
         QVERIFY(waitStatus(RealtimeStatus::connected));
         QCOMPARE(f.requests("/v1/realtime/ticket").size(), 2);

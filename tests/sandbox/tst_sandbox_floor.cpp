@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(a.status, status);
         QCOMPARE(errorCode(a), code);
         QCOMPARE(tables("br_1").size(), before);
-        QTest::qWait(50);
+        QVERIFY(eventsDelivered());
         QVERIFY(eventTypes().isEmpty());
     }
 
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(a.status, status);
         QCOMPARE(errorCode(a), code);
         QVERIFY(!byId(tables("br_1"), "tb_1").contains("session"));
-        QTest::qWait(50);
+        QVERIFY(eventsDelivered());
         QVERIFY(eventTypes().isEmpty());
     }
 

@@ -122,7 +122,7 @@ private slots:
         if (status != 200) {
             // A refused call changes nothing, not even part of the list.
             QCOMPARE(shape(board()), before);
-            QTest::qWait(50);
+            QVERIFY(eventsDelivered());
             QVERIFY(events().isEmpty());
         } else {
             QTRY_COMPARE(events().size(), 1);

@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(again.json.value("session"), first.json.value("session"));
         QCOMPARE(itemCount("tb_1"), 2);
         QCOMPARE(as("waiter", "GET", "/v1/tables/tb_3/session").json.value("session").type(), QJsonValue::Null);
-        QTest::qWait(50);
+        QVERIFY(eventsDelivered());
         QCOMPARE(eventTypes().size(), 2);
 
         // A second order with a new key adds new items to the same bill, never merged.

@@ -148,7 +148,7 @@ private slots:
         const HttpAnswer a = m_http->sendJson("POST", "/_sandbox/reviews", body);
         QCOMPARE(a.status, status);
         if (status != 201) {
-            QTest::qWait(100);
+            QVERIFY(eventsDelivered());
             QVERIFY(!eventTypes().contains("review.created"));
             return;
         }

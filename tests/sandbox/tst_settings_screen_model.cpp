@@ -90,7 +90,7 @@ private slots:
         vm.saveBillRules();
         vm.savePaymentSettings();
         vm.setManagerDelegation(true);
-        QTest::qWait(50);
+        QTRY_VERIFY(requestsSettled(m_container->apiClient()));
         QCOMPARE(writes("/v1/settings/business/bills").size(), 0);
         QCOMPARE(writes("/v1/settings/business/payments").size(), 0);
         QCOMPARE(writes("/v1/settings/business/delegation").size(), 0);
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(!vm.servicePctError().isEmpty());
         QVERIFY(vm.maxWriteoffError().isEmpty());
         QCOMPARE(vm.servicePctText(), QString("10.5"));
-        QTest::qWait(50);
+        QTRY_VERIFY(requestsSettled(m_container->apiClient()));
         QCOMPARE(writes("/v1/settings/business/bills").size(), 0);
         // Typing again clears the mark.
         vm.setServicePctText(" 15 ");
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(!vm.isOwner());
         vm.setManagerDelegation(true);
         QVERIFY(!vm.delegating());
-        QTest::qWait(50);
+        QTRY_VERIFY(requestsSettled(m_container->apiClient()));
         QCOMPARE(writes("/v1/settings/business/delegation").size(), 0);
     }
 

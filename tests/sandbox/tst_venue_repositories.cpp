@@ -223,9 +223,9 @@ private slots:
 
         QVERIFY(settle(repository.deleteBranch(id)).isOk());
         QCOMPARE(settle(repository.list()).value().size(), listed.value().size() - 1);
-        // Branch writes announce nothing.
-        QTest::qWait(50);
-        QCOMPARE(eventTypes(), QStringList{});
+        // Branch writes announce nothing: a marker sent after them is the first event to come.
+        f.server->hub().emitEvent(QStringLiteral("test.marker"), {}, {});
+        QTRY_COMPARE(eventTypes(), QStringList{"test.marker@"});
     }
 
     void branchWithOpenBillsStays()

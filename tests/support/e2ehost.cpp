@@ -1,12 +1,12 @@
 #include "e2ehost.h"
 
+#include "container/appcontainer.h"
 #include "platform/desktopsettings.h"
+#include "realtime/realtimesubscription.h"
 #include "router/approuter.h"
-#include "i18n/translator.h"
-#include "theme/theme.h"
 
-#include <QDir>
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -120,54 +120,6 @@ void collectNamed(QQuickItem *at, const QString &prefix, QList<QQuickItem *> &ou
 }
 } // namespace
 
-namespace {
-QString shotFolder()
-{
-    const QString dir = qEnvironmentVariable("PELVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QDir().mkpath(dir);
-    return dir;
-}
-} // namespace
-
-void saveShot(pelvo::AppStartup &app, const QString &name)
-{
-    const QString dir = shotFolder();
-    if (!dir.isEmpty())
-        app.window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-void saveShotSet(pelvo::AppStartup &app, const QString &name)
-{
-    using pelvo::ThemeModeHolder;
-    const QString dir = shotFolder();
-    if (dir.isEmpty())
-        return;
-    const QString base = dir + QLatin1Char('/') + name;
-    pelvo::Theme *theme = pelvo::Theme::instance();
-    pelvo::Translator *translator = app.container()->translator();
-    const QSize original = app.window()->size();
-    const auto mode = theme->mode();
-    const QString language = translator->language();
-    for (const QSize size : {QSize(1280, 820), QSize(420, 760)}) {
-        app.window()->resize(size);
-        for (const auto m : {ThemeModeHolder::Light, ThemeModeHolder::Dark}) {
-            theme->setThemeMode(m);
-            QTest::qWait(300);
-            app.window()->grabWindow().save(base + QStringLiteral("-%1-%2.png").arg(size.width())
-                                                .arg(m == ThemeModeHolder::Dark ? "dark" : "light"));
-        }
-    }
-    theme->setThemeMode(ThemeModeHolder::Light);
-    translator->setLanguage(QStringLiteral("ar"));
-    app.window()->resize(1280, 820);
-    QTest::qWait(300);
-    app.window()->grabWindow().save(base + QStringLiteral("-ar.png"));
-    translator->setLanguage(language);
-    theme->setThemeMode(mode);
-    app.window()->resize(original);
-}
-
 QList<QQuickItem *> allNamed(QQuickItem *at, const QString &prefix)
 {
     QList<QQuickItem *> out;
@@ -223,6 +175,17 @@ bool waitSettled(QQuickItem *item, int timeoutMs)
     }, timeoutMs);
     QObject::disconnect(counting);
     return settled;
+}
+
+bool networkIdle(AppStartup &app)
+{
+    // Replies are deleted late; one that has been answered does not count.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QObject *container = app.container();
+    if (!container->findChildren<QNetworkReply *>().isEmpty())
+        return false;
+    const auto subscriptions = container->findChildren<RealtimeSubscription *>();
+    return std::none_of(subscriptions.cbegin(), subscriptions.cend(), [](auto *s) { return s->isPending(); });
 }
 
 bool click(QQuickItem *item, int timeoutMs)

@@ -3,6 +3,7 @@
 #include "demousers.h"
 #include "sandboxcontrol.h"
 #include "sandboxserver.h"
+#include "shots.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
 
@@ -73,13 +74,6 @@ namespace e2e {
 // The first visible item of that name in the visual tree below `at` (repeaters and loaders hang
 // their items there, not under the page's objects).
 QQuickItem *shown(QQuickItem *at, const QString &name);
-// Screenshots for a look by eye, only while PELVO_SCREENSHOT_DIR names a folder.
-// The window as it is, as "<dir>/<name>.png".
-void saveShot(pelvo::AppStartup &app, const QString &name);
-// "<name>-<width>-<light|dark>.png" at 1280 × 820 and 420 × 760, then "<name>-ar.png" right to left;
-// the theme, the language and the window size are put back after.
-void saveShotSet(pelvo::AppStartup &app, const QString &name);
-
 // Every item below `at` whose name starts with `prefix`, shown or not (views may not draw far rows).
 QList<QQuickItem *> allNamed(QQuickItem *at, const QString &prefix);
 // The page on top of the router's stack.
@@ -88,6 +82,9 @@ QQuickItem *currentPage(const pelvo::AppStartup &app);
 // Waits until the item is visible, enabled and interactive (where it has that property) and has
 // kept its place in the window between two frames.
 [[nodiscard]] bool waitSettled(QQuickItem *item, int timeoutMs = 5000);
+// True once the program has no request on its way and no debounced reload pending: until the
+// server or the user brings something new, it sends nothing more. For "nothing went out" checks.
+[[nodiscard]] bool networkIdle(pelvo::AppStartup &app);
 // Clicks the item's centre once it is settled; false when it never was.
 [[nodiscard]] bool click(QQuickItem *item, int timeoutMs = 5000);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -26,6 +27,22 @@ public:
     HttpAnswer sendJson(const QByteArray &method, const QString &path, const QJsonObject &body)
     {
         return send(method, path, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    }
+
+    // The sign-in of a demo business's user, as the program sends it.
+    HttpAnswer login(const QString &email, const QString &password)
+    {
+        return sendJson("POST", QStringLiteral("/v1/auth/login"), {{"tenant", "demo"}, {"email", email}, {"password", password}});
+    }
+    // What the sandbox logged for `path`, oldest first.
+    QJsonArray requests(const QString &path)
+    {
+        return send("GET", QStringLiteral("/_sandbox/requests?path=") + path).json.value("items").toArray();
+    }
+    // Arms a fault; false when the sandbox refused it.
+    [[nodiscard]] bool fault(const QJsonObject &body)
+    {
+        return sendJson("POST", QStringLiteral("/_sandbox/faults"), body).status == 201;
     }
 
     // Writes `bytes` as they are on a fresh connection and reads one reply (by its Content-Length):

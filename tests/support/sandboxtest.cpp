@@ -4,6 +4,10 @@
 #include <QJsonDocument>
 #include <QTest>
 
+namespace {
+const char *const kMarker = "test.marker";
+} // namespace
+
 bool SandboxTest::startSandbox(bool watchEvents)
 {
     stopSandbox();
@@ -34,7 +38,7 @@ void SandboxTest::stopSandbox()
 
 HttpAnswer SandboxTest::login(const QString &email, const QString &password)
 {
-    return m_http->sendJson("POST", "/v1/auth/login", {{"tenant", "demo"}, {"email", email}, {"password", password}});
+    return m_http->login(email, password);
 }
 
 QString SandboxTest::tokenOf(const QString &who)
@@ -51,6 +55,21 @@ HttpAnswer SandboxTest::as(const QString &who, const QByteArray &method, const Q
     return m_http->send(method, path, bytes, {{"Authorization", "Bearer " + tokenOf(who).toUtf8()}}, timeoutMs);
 }
 
+bool SandboxTest::eventsDelivered()
+{
+    if (!m_frames)
+        return false;
+    const int marker = ++m_markers;
+    m_server->hub().emitEvent(QString::fromLatin1(kMarker), {}, {{"marker", marker}});
+    return QTest::qWaitFor([&] {
+        if (m_frames->isEmpty())
+            return false;
+        const QJsonObject last = QJsonDocument::fromJson(m_frames->last().first().toString().toUtf8()).object();
+        return last.value("type").toString() == QLatin1String(kMarker)
+               && last.value("data").toObject().value("marker").toInt() == marker;
+    });
+}
+
 QList<QJsonObject> SandboxTest::events() const
 {
     QList<QJsonObject> out;
@@ -58,7 +77,8 @@ QList<QJsonObject> SandboxTest::events() const
         return out;
     for (const auto &args : *m_frames) {
         const QJsonObject e = QJsonDocument::fromJson(args.first().toString().toUtf8()).object();
-        if (e.value("type").toString() != QLatin1String("hello"))
+        const QString type = e.value("type").toString();
+        if (type != QLatin1String("hello") && type != QLatin1String(kMarker))
             out.append(e);
     }
     return out;

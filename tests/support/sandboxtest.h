@@ -30,6 +30,7 @@ protected:
     std::unique_ptr<QWebSocket> m_socket;
     std::unique_ptr<QSignalSpy> m_frames;
     QHash<QString, QString> m_tokens;
+    int m_markers = 0;
 
     // Starts a fresh sandbox; with `watchEvents` also a socket of the owner's, ready once its hello came.
     bool startSandbox(bool watchEvents = true);
@@ -44,7 +45,10 @@ protected:
     // Opens a bill on `table` through the sandbox control, taken by `waiterId` (the seed's owner when empty).
     QJsonObject openBill(const QString &table, const QString &waiterId, const QJsonArray &items);
 
-    // The events the socket received, without its hello.
+    // Waits until every event the server sent so far has reached the socket: a marker sent after
+    // them comes last on the same connection. For "nothing was announced" without a wait.
+    [[nodiscard]] bool eventsDelivered();
+    // The events the socket received, without its hello and the markers.
     QList<QJsonObject> events() const;
     QStringList eventTypes() const;
 };

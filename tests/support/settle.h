@@ -33,3 +33,23 @@ T settle(QCoro::Task<T> task, int timeoutMs = 20000)
         std::rethrow_exception(error);
     return std::move(*value);
 }
+
+// The tests' one fixed wait, for what must not happen where nothing can be awaited instead (no
+// reply, event or signal marks its absence): runs the event loop for `ms` and tells whether
+// `holds` stayed true all along. Each caller says why its bound is long enough for the unwanted
+// thing to have shown.
+template <typename F>
+[[nodiscard]] bool holdsFor(int ms, F holds)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (!holds())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDeadlineTimer slice(qMin<qint64>(5, deadline.remainingTime()));
+        while (!slice.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(qMax<qint64>(1, slice.remainingTime())));
+    }
+    return holds();
+}

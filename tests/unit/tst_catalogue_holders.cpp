@@ -1,4 +1,6 @@
+#include "manualclock.h"
 #include "providers/catalogholders.h"
+#include "realtime/realtimesubscription.h"
 #include "realtime/realtimefeed.h"
 
 #include <QTest>
@@ -55,16 +57,23 @@ private slots:
         CatalogIndexHolder index(counting(&indexLoads, ApiResult<CatalogIndex>::ok({})), &feed);
         QTRY_VERIFY(categories.isReady() && products.isReady() && index.isReady());
         QCOMPARE(categories.model()->count(), 1);
+        ManualClock clock;
+        for (QObject *holder : std::initializer_list<QObject *>{&categories, &products, &index}) {
+            const auto subscriptions = holder->findChildren<RealtimeSubscription *>();
+            QVERIFY(!subscriptions.isEmpty());
+            for (auto *subscription : subscriptions)
+                subscription->setDebounceTimer(clock.timer());
+        }
         // An event of another branch counts as well: no holder looks at the branch.
         feed.send(type, QStringLiteral("br_2"));
+        clock.advance(60 * 1000); // past any debounce
         QTRY_COMPARE_WITH_TIMEOUT(categoryLoads, listsReload ? 2 : 1, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(productLoads, listsReload ? 2 : 1, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(indexLoads, indexReloads ? 2 : 1, 2000);
-        if (!listsReload || !indexReloads) {
-            QTest::qWait(400);
-            QCOMPARE(categoryLoads, listsReload ? 2 : 1);
-            QCOMPARE(indexLoads, indexReloads ? 2 : 1);
-        }
+        // With the debounce over, a reload is started or never will be.
+        QVERIFY(!clock.pending());
+        QCOMPARE(categoryLoads, listsReload ? 2 : 1);
+        QCOMPARE(indexLoads, indexReloads ? 2 : 1);
     }
 
     void indexTakesTheCategoriesError()

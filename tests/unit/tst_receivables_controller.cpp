@@ -123,8 +123,7 @@ private slots:
         e.type = type;
         if (branch != u"-")
             e.branchId = branch;
-        emit rig.feed.eventReceived(e);
-        QTest::qWait(20);
+        emit rig.feed.eventReceived(e); // no debounce: a reload starts at once
         QCOMPARE(rig.lists.started(), 1 + loads);
         // Shown meanwhile, and kept when the reload fails.
         if (loads) {

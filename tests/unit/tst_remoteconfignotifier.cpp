@@ -1,4 +1,5 @@
 #include "config/remoteconfigholder.h"
+#include "settle.h"
 
 #include <QJsonDocument>
 #include <QSettings>
@@ -53,7 +54,7 @@ struct FakeApi {
 
 } // namespace
 
-class TestRemoteConfigHolder : public QObject
+class TestRemoteConfigNotifier : public QObject
 {
     Q_OBJECT
 
@@ -111,7 +112,8 @@ private slots:
         for (int i = 0; i < after; ++i)
             n.onApplicationActive();
         QTRY_VERIFY(!n.isRefreshing());
-        QTest::qWait(100); // nothing further trails behind
+        // Nothing further trails behind: a follow-up starts as the answer before it is handled.
+        QVERIFY(holdsFor(100, [&] { return api.paths.size() == fetches && !n.isRefreshing(); }));
         QCOMPARE(api.paths.size(), fetches);
         QCOMPARE(n.fetchCount(), fetches);
         QCOMPARE(api.mostInFlight, 1);
@@ -292,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRemoteConfigHolder)
+QTEST_GUILESS_MAIN(TestRemoteConfigNotifier)
 #include "tst_remoteconfignotifier.moc"

@@ -373,15 +373,21 @@ private slots:
         services->filter()->setAllBranches(true);
         ReportsViewModel vm(&container, nullptr);
         QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Loading);
-        loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 31), QDate(2024, 12, 31), json(R"({"revenue":26000})")));
+        loader.succeed(loader.newestOpen(), result(QDate(2024, 12, 31), QDate(2024, 12, 31), json(R"({"revenue":26000})"),
+                                                   {ReportDay(QDate(2024, 12, 31), 26000)}));
         QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Report);
         QVERIFY(vm.canDownload());
         const QString today = vm.overview().value("revenue").toString();
 
+        const bool hadSales = vm.chart()->hasSales();
         services->filter()->setCustomRange(DateRange(QDate(2024, 12, 2), QDate(2024, 12, 31)));
         QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Loading);
         QVERIFY(vm.overview().isEmpty());
         QVERIFY(!vm.canDownload());
+        // The chart names no best day of a report it no longer shows (it read past its empty days).
+        QVERIFY(hadSales);
+        QVERIFY(!vm.chart()->hasSales());
+        QCOMPARE(vm.chart()->header(), QString());
         loader.fail(loader.newestOpen(), ApiError::serverError(404, QStringLiteral("not_found"), QString()));
         QCOMPARE(vm.bodyState(), ReportsViewModel::BodyState::Error);
         QVERIFY(vm.overview().isEmpty());

@@ -1,9 +1,10 @@
 #include "fakeloader.h"
 #include "realtime/realtimefeed.h"
+#include "manualclock.h"
+#include "realtime/realtimesubscription.h"
 #include "reviewsholder.h"
 #include "reviewsviewmodel.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace pelvo;
@@ -124,7 +125,7 @@ std::shared_ptr<RunningVoid> start(QCoro::Task<void> task)
 
 } // namespace
 
-class TestReviewsHolder : public QObject
+class TestReviewsController : public QObject
 {
     Q_OBJECT
 
@@ -265,20 +266,24 @@ private slots:
         QFETCH(int, loads);
         Rig rig;
         rig.show(reviews(2));
-        QElapsedTimer clock;
-        clock.start();
+        ManualClock clock;
+        auto *subscription = rig.holder->findChild<RealtimeSubscription *>();
+        QVERIFY(subscription);
+        subscription->setDebounceTimer(clock.timer());
         for (const QString &b : branches) {
             RealtimeEvent e;
             e.type = QStringLiteral("review.created");
             if (b != u"-")
                 e.branchId = b;
             emit rig.feed.eventReceived(e);
-            QTest::qWait(100);
+            clock.advance(100);
         }
         // Nothing before the debounce has passed since the last event.
+        clock.advance(ReviewsHolder::kDebounceMs - 101);
         QCOMPARE(rig.pages.started(), 1);
-        QTest::qWait(400);
+        clock.advance(1);
         QCOMPARE(rig.pages.started(), 1 + loads);
+        QCOMPARE(clock.pending(), false);
         rig.pages.releaseAll();
     }
 
@@ -445,5 +450,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReviewsHolder)
+QTEST_GUILESS_MAIN(TestReviewsController)
 #include "tst_reviews_controller.moc"

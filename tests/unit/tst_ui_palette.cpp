@@ -243,8 +243,7 @@ private slots:
             settings.setValue(QStringLiteral("pelvo.theme_mode"), stored);
         ThemeModeHolder holder(&settings);
         QCOMPARE(holder.mode(), ThemeModeHolder::System); // first value without waiting
-        QTest::qWait(1);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the stored mode is read on the next turn
         QCOMPARE(int(holder.mode()), expected);
     }
 

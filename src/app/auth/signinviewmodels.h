@@ -57,7 +57,7 @@ protected:
 
 // The state and rules of the sign-in form. The next page follows from the session state; the
 // form only collects input, calls the session controller and shows its error.
-class LoginViewModel : public SignInFormModel
+class LoginViewModel : public pelvo::SignInFormModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -97,7 +97,7 @@ private:
 };
 
 // The one-time code form: digits only, at most six, submitted by itself on the sixth.
-class TotpViewModel : public SignInFormModel
+class TotpViewModel : public pelvo::SignInFormModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -123,7 +123,7 @@ private:
 };
 
 // The new-password form with its live rule rows.
-class ChangePasswordViewModel : public SignInFormModel
+class ChangePasswordViewModel : public pelvo::SignInFormModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -75,7 +75,7 @@ private:
 };
 
 // The account deletion page of a member who is not the owner.
-class DeleteAccountViewModel : public DeletionForm
+class DeleteAccountViewModel : public pelvo::DeletionForm
 {
     Q_OBJECT
     QML_ELEMENT
@@ -93,7 +93,7 @@ signals:
 };
 
 // The owner's company deletion page: scheduling with the typed slug, and the restore.
-class DeleteCompanyViewModel : public DeletionForm
+class DeleteCompanyViewModel : public pelvo::DeletionForm
 {
     Q_OBJECT
     QML_ELEMENT

@@ -180,7 +180,9 @@ QVariantList BillPaymentViewModel::splitMethods() const
     QVariantList out;
     if (!showSplitEntry())
         return out;
-    for (const QString &m : m_context.settings().enabledMethods())
+    // The settings are a copy: iterating the methods of the temporary would read freed memory.
+    const BusinessSettings settings = m_context.settings();
+    for (const QString &m : settings.enabledMethods())
         out.append(QVariantMap{{u"value"_s, m}, {u"label"_s, m_context.methodLabel(m)}, {u"selected"_s, m == m_state.splitMethod}});
     return out;
 }

@@ -20,6 +20,10 @@ void ReportChartViewModel::show(const ReportResult *result)
         m_days.clear();
         m_values.clear();
         m_selected.reset();
+        // No report shown (another period loading, or a failed load): nothing to name as best.
+        m_hasSales = false;
+        m_best = -1;
+        m_summary.clear();
         emit changed();
         emit selectionChanged();
         return;
@@ -54,7 +58,7 @@ QString ReportChartViewModel::header() const
         const ReportDay &d = m_days.at(*m_selected);
         return formatDateSkeleton(d.date(), u"MMMd"_s) + u" · "_s + m_texts->money(d.revenue());
     }
-    if (m_hasSales)
+    if (m_hasSales && m_best >= 0 && m_best < m_days.size())
         return m_texts->t(u"reports.best_day"_s, {{u"date"_s, formatDateSkeleton(m_days.at(m_best).date(), u"MMMd"_s)}});
     return {};
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Ui
 
@@ -38,18 +39,19 @@ Column {
     Repeater {
         model: list.sections
         Column {
+            id: sectionEntry
             required property var modelData
             width: list.width
             SectionHeader {
                 x: list.pad.left
                 width: list.width - list.pad.left - list.pad.right
-                section: modelData
-                Component.onCompleted: list.sectionKeys[modelData.id] = this
+                section: sectionEntry.modelData
+                Component.onCompleted: list.sectionKeys[sectionEntry.modelData.id] = this
             }
             Loader {
                 x: list.pad.left
                 width: list.width - list.pad.left - list.pad.right
-                sourceComponent: modelData.content === undefined ? null : modelData.content
+                sourceComponent: sectionEntry.modelData.content === undefined ? null : sectionEntry.modelData.content
             }
             Item { width: 1; height: 16 }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Core
 import Pelvo.Ui
@@ -25,6 +26,7 @@ Column {
         Repeater {
             model: [""].concat(picker.emoji)
             PressableSurface {
+                id: cell
                 required property string modelData
                 required property int index
                 readonly property bool isSelected: modelData === picker.current
@@ -46,16 +48,16 @@ Column {
                     Behavior on color { ColorAnimation { duration: 120 } }
                 }
                 Icon {
-                    visible: modelData === ""
+                    visible: cell.modelData === ""
                     anchors.centerIn: parent
                     name: "block"
                     size: 20
                     color: Theme.palette.textSecondary
                 }
                 Text {
-                    visible: modelData !== ""
+                    visible: cell.modelData !== ""
                     anchors.centerIn: parent
-                    text: modelData
+                    text: cell.modelData
                     textFormat: Text.PlainText
                     font.pixelSize: Math.max(1, parent.width * 0.5)
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Ui
 
@@ -19,11 +20,12 @@ Item {
         Repeater {
             model: list.options
             Column {
+                id: option
                 required property var modelData
                 required property int index
                 width: column.width
                 Rectangle {
-                    visible: index > 0
+                    visible: option.index > 0
                     anchors.left: parent.left
                     anchors.leftMargin: 16
                     anchors.right: parent.right
@@ -31,15 +33,15 @@ Item {
                     color: Theme.palette.divider
                 }
                 PressableSurface {
-                    objectName: "option_" + index
+                    objectName: "option_" + option.index
                     width: parent.width
                     height: Math.max(52, optionLabel.implicitHeight + 16)
                     radius: 24
                     pressedScale: 0.99
-                    label: modelData.label
+                    label: option.modelData.label
                     checkable: true
-                    checked: modelData.value === list.current
-                    action: () => { if (list.sheet) list.sheet.done(modelData.value) }
+                    checked: option.modelData.value === list.current
+                    action: () => { if (list.sheet) list.sheet.done(option.modelData.value) }
                     KitText {
                         id: optionLabel
                         anchors.left: parent.left
@@ -47,7 +49,7 @@ Item {
                         anchors.leftMargin: 16
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.label
+                        text: option.modelData.label
                     }
                     Icon {
                         id: check
@@ -55,7 +57,7 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: modelData.value === list.current
+                        visible: option.modelData.value === list.current
                         name: "check"
                         size: 22
                         color: Theme.palette.accent

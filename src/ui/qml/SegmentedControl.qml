@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Pelvo.Ui
 
@@ -47,6 +48,7 @@ GlassPanel {
             Repeater {
                 model: control.options
                 PressableSurface {
+                    id: segment
                     required property var modelData
                     required property int index
                     objectName: "segment_" + index
@@ -62,11 +64,11 @@ GlassPanel {
                         anchors.centerIn: parent
                         width: parent.width - 8
                         horizontalAlignment: Text.AlignHCenter
-                        text: modelData.label
+                        text: segment.modelData.label
                         step: 12
                         wrapMode: Text.NoWrap
-                        font.weight: index === control.selectedIndex ? 600 : 500
-                        color: index === control.selectedIndex ? Theme.palette.text : Theme.palette.textSecondary
+                        font.weight: segment.index === control.selectedIndex ? 600 : 500
+                        color: segment.index === control.selectedIndex ? Theme.palette.text : Theme.palette.textSecondary
                     }
                 }
             }

@@ -244,15 +244,16 @@ Item {
                     Repeater {
                         model: shell.sections
                         delegate: Item {
+                            id: railEntry
                             required property var modelData
                             required property int index
                             width: parent ? parent.width : 68
                             height: railItem.height + 8
                             PressableSurface {
                                 id: railItem
-                                readonly property bool selected: index === shell.selectedIndex
-                                objectName: "navItem_" + modelData.route
-                                label: Tr.t(modelData.labelKey)
+                                readonly property bool selected: railEntry.index === shell.selectedIndex
+                                objectName: "navItem_" + railEntry.modelData.route
+                                label: Tr.t(railEntry.modelData.labelKey)
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: label
                                 Accessible.selectable: true
@@ -262,7 +263,7 @@ Item {
                                 focus: selected
                                 radius: 18
                                 pressedScale: 0.96
-                                action: () => shell.select(index)
+                                action: () => shell.select(railEntry.index)
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: Math.min(80, parent.width)
                                 height: railColumn.implicitHeight + 20
@@ -279,11 +280,11 @@ Item {
                                     spacing: 4
                                     Icon {
                                         anchors.horizontalCenter: parent.horizontalCenter
-                                        name: railItem.selected ? modelData.selectedIcon : modelData.icon
+                                        name: railItem.selected ? railEntry.modelData.selectedIcon : railEntry.modelData.icon
                                         color: railItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
                                     }
                                     KitText {
-                                        objectName: "navLabel_" + modelData.route
+                                        objectName: "navLabel_" + railEntry.modelData.route
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
                                         step: 12
