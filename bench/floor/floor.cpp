@@ -7,6 +7,7 @@
 #include "container/appcontainer.h"
 #include "e2ehost.h"
 #include "floorviewmodel.h"
+#include "glass/glassquality.h"
 #include "i18n/translator.h"
 #include "records/records.h"
 
@@ -204,6 +205,12 @@ int main(int argc, char **argv)
         return 2;
     QQuickWindow *window = app->window();
     window->resize(1280, 820);
+    // GLASS=full|reduced|solid holds the glass at that quality, as the configuration does (the
+    // governor then stands by); unset, the governor steps down on slow frames as in service.
+    auto *glass = GlassQualityNotifier::of(app->container());
+    if (qEnvironmentVariableIsSet("GLASS"))
+        glass->setDisplaySection({{u"glass_quality"_s, qEnvironmentVariable("GLASS")}});
+    const QString glassAtStart = GlassQualityNotifier::qualityName(glass->quality());
     QQuickItem *floor = nullptr;
     QTest::qWaitFor([&] {
         floor = e2e::shown(window->contentItem(), u"floorScreen"_s);
@@ -242,6 +249,8 @@ int main(int argc, char **argv)
     std::printf("scrolling the floor screen of 300 tables (%d tiles made) against a bare grid, %d rounds in turns (graphics api: %s):\n",
                 int(e2e::allNamed(floor, u"tableTile"_s).size()), rounds,
                 window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware");
+    std::printf("  glass: %s at the start, %s at the end (%s)\n", qPrintable(glassAtStart),
+                qPrintable(GlassQualityNotifier::qualityName(glass->quality())), glass->isForced() ? "held" : "governed");
     std::printf("  frame median: floor %.2f ms, bare %.2f ms, ratio %.2f\n", oursMedian, bareMedian,
                 bareMedian > 0 ? oursMedian / bareMedian : 0.0);
     std::printf("  frame 95th: floor %.2f ms, bare %.2f ms\n", percentile(ours, 0.95), percentile(theirs, 0.95));
