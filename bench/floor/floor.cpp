@@ -200,6 +200,9 @@ int main(int argc, char **argv)
         (void)host.http().sendJson("POST", u"/_sandbox/bills"_s,
                                    {{u"table_id"_s, i < 10 ? u"tb_%1"_s.arg(i + 1) : u"tb_b%1"_s.arg(i)},
                                     {u"items"_s, QJsonArray{QJsonObject{{u"product_id"_s, u"pr_5"_s}, {u"quantity"_s, 1 + i % 3}}}}});
+    if (qEnvironmentVariableIsSet("GLASS"))
+        (void)host.http().sendJson("PUT", u"/_sandbox/config"_s,
+                                   {{u"settings"_s, QJsonObject{{u"display"_s, QJsonObject{{u"glass_quality"_s, qEnvironmentVariable("GLASS")}}}}}});
     auto app = host.launchSignedIn(demo::waiter(), u"bench-floor"_s);
     if (!app)
         return 2;
@@ -209,7 +212,7 @@ int main(int argc, char **argv)
     // governor then stands by); unset, the governor steps down on slow frames as in service.
     auto *glass = GlassQualityNotifier::of(app->container());
     if (qEnvironmentVariableIsSet("GLASS"))
-        glass->setDisplaySection({{u"glass_quality"_s, qEnvironmentVariable("GLASS")}});
+        QTest::qWaitFor([&] { return glass->isForced(); }, 10000);
     const QString glassAtStart = GlassQualityNotifier::qualityName(glass->quality());
     QQuickItem *floor = nullptr;
     QTest::qWaitFor([&] {

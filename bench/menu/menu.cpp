@@ -63,16 +63,18 @@ GridView {
 }
 )";
 
-// Down to the end and back to the top, `step` px a frame.
+// Down to the end and back to the top, `step` px a frame. A list of rows of two heights moves its
+// origin as it learns them, so the ends are taken from the origin each frame.
 auto scroller(QQuickItem *flick, qreal step)
 {
     return [flick, step, down = true]() mutable {
-        const qreal end = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+        const qreal top = flick->property("originY").toReal();
+        const qreal end = std::max<qreal>(top, top + flick->property("contentHeight").toReal() - flick->height());
         const qreal y = flick->property("contentY").toReal() + (down ? step : -step);
-        flick->setProperty("contentY", std::clamp<qreal>(y, 0, end));
+        flick->setProperty("contentY", std::clamp<qreal>(y, top, end));
         if (down && y >= end)
             down = false;
-        return !down && y <= 0;
+        return !down && y <= top;
     };
 }
 
@@ -95,6 +97,9 @@ int main(int argc, char **argv)
         return 1;
     if (host.http().sendJson("PUT", "/_sandbox/catalog", catalogue()).status != 200)
         return 2;
+    if (qEnvironmentVariableIsSet("GLASS"))
+        (void)host.http().sendJson("PUT", "/_sandbox/config",
+                                   {{"settings", QJsonObject{{"display", QJsonObject{{"glass_quality", qEnvironmentVariable("GLASS")}}}}}});
     auto app = host.launchSignedIn(demo::waiter(), QStringLiteral("bench-menu"));
     if (!app)
         return 3;
@@ -112,7 +117,7 @@ int main(int argc, char **argv)
     // governor then stands by); unset, the governor steps down on slow frames as in service.
     auto *glass = GlassQualityNotifier::of(app->container());
     if (qEnvironmentVariableIsSet("GLASS"))
-        glass->setDisplaySection({{"glass_quality", qEnvironmentVariable("GLASS")}});
+        QTest::qWaitFor([&] { return glass->isForced(); }, 10000);
     const QString glassAtStart = GlassQualityNotifier::qualityName(glass->quality());
     const int rounds = qEnvironmentVariableIntValue("ROUNDS") > 0 ? qEnvironmentVariableIntValue("ROUNDS") : 3;
 
