@@ -162,19 +162,28 @@ int main(int argc, char **argv)
         QElapsedTimer pushed;
         pushed.start();
         navigator->push(QStringLiteral("OrderRoute"), {{"tableId", "tb_1"}, {"tableName", "Masa 1"}, {"branchId", "br_1"}});
+        // Looked at once per frame, so that the page has kept its place from one frame to the next.
         QRectF seen;
-        int stillFor = 0;
+        int frames = 0, lookedAt = -1;
+        const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
         const double show = untilFrame(window, pushed, [&] {
+            if (frames == lookedAt)
+                return false;
+            lookedAt = frames;
+            window->update();
             page = e2e::shown(window->contentItem(), QStringLiteral("orderScreen"));
             vm = page ? page->findChild<QObject *>(QStringLiteral("orderViewModel")) : nullptr;
             if (!vm || vm->property("content").toString() != u"sections" || stack->property("busy").toBool()
-                || e2e::allNamed(page, QStringLiteral("productCard-")).isEmpty())
+                || e2e::allNamed(page, QStringLiteral("productCard-")).isEmpty()) {
+                seen = {};
                 return false;
+            }
             const QRectF rect = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
-            stillFor = rect == seen ? stillFor + 1 : 0;
+            const bool still = rect == seen;
             seen = rect;
-            return stillFor >= 1;
+            return still;
         });
+        QObject::disconnect(counting);
         if (show < 0 || !vm)
             return 5;
         oursShows << show;
