@@ -7,6 +7,7 @@
 #include "container/appcontainer.h"
 #include "e2ehost.h"
 #include "floorviewmodel.h"
+#include "glass/glassquality.h"
 #include "i18n/translator.h"
 #include "records/records.h"
 
@@ -199,11 +200,20 @@ int main(int argc, char **argv)
         (void)host.http().sendJson("POST", u"/_sandbox/bills"_s,
                                    {{u"table_id"_s, i < 10 ? u"tb_%1"_s.arg(i + 1) : u"tb_b%1"_s.arg(i)},
                                     {u"items"_s, QJsonArray{QJsonObject{{u"product_id"_s, u"pr_5"_s}, {u"quantity"_s, 1 + i % 3}}}}});
+    if (qEnvironmentVariableIsSet("GLASS"))
+        (void)host.http().sendJson("PUT", u"/_sandbox/config"_s,
+                                   {{u"settings"_s, QJsonObject{{u"display"_s, QJsonObject{{u"glass_quality"_s, qEnvironmentVariable("GLASS")}}}}}});
     auto app = host.launchSignedIn(demo::waiter(), u"bench-floor"_s);
     if (!app)
         return 2;
     QQuickWindow *window = app->window();
     window->resize(1280, 820);
+    // GLASS=full|reduced|solid holds the glass at that quality, as the configuration does (the
+    // governor then stands by); unset, the governor steps down on slow frames as in service.
+    auto *glass = GlassQualityHolder::of(app->container());
+    if (qEnvironmentVariableIsSet("GLASS"))
+        QTest::qWaitFor([&] { return glass->isForced(); }, 10000);
+    const QString glassAtStart = GlassQualityHolder::qualityName(glass->quality());
     QQuickItem *floor = nullptr;
     QTest::qWaitFor([&] {
         floor = e2e::shown(window->contentItem(), u"floorScreen"_s);
@@ -242,6 +252,8 @@ int main(int argc, char **argv)
     std::printf("scrolling the floor screen of 300 tables (%d tiles made) against a bare grid, %d rounds in turns (graphics api: %s):\n",
                 int(e2e::allNamed(floor, u"tableTile"_s).size()), rounds,
                 window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware");
+    std::printf("  glass: %s at the start, %s at the end (%s)\n", qPrintable(glassAtStart),
+                qPrintable(GlassQualityHolder::qualityName(glass->quality())), glass->isForced() ? "held" : "governed");
     std::printf("  frame median: floor %.2f ms, bare %.2f ms, ratio %.2f\n", oursMedian, bareMedian,
                 bareMedian > 0 ? oursMedian / bareMedian : 0.0);
     std::printf("  frame 95th: floor %.2f ms, bare %.2f ms\n", percentile(ours, 0.95), percentile(theirs, 0.95));

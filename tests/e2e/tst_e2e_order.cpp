@@ -1,5 +1,6 @@
 #include "e2ehost.h"
 #include "navigation/navigator.h"
+#include "orderviewmodel.h"
 #include "settle.h"
 #include "startup/appstartup.h"
 #include "store/securestore.h"
@@ -114,7 +115,7 @@ private slots:
 
         // The Turkish dotless ı finds the upper-case I.
         type(*app, shown(*app, "orderSearch"), QStringLiteral("ızgara"));
-        QTRY_COMPARE(viewModel(*app)->property("content").toString(), QString("search"));
+        QTRY_COMPARE(viewModel(*app)->property("content").value<OrderViewModel::Content>(), OrderViewModel::Content::Search);
         QVERIFY(tap(*app, "productCardSurface-pr_5"));
         QTRY_COMPARE(viewModel(*app)->property("itemCount").toInt(), 1);
         QVERIFY(tap(*app, "productCardSurface-pr_5"));
