@@ -210,6 +210,54 @@ QCoro::Task<std::pair<QString, bool>> CatalogEditorBase::savePhoto(QPointer<Cata
     co_return std::pair<QString, bool>{result.message, !result.done()};
 }
 
+QCoro::Task<bool> CatalogEditorBase::finishSave(QPointer<CatalogEditorBase> self, QPointer<AppContainer> container,
+                                               QPointer<MenuAdminViewModel> menu, bool isProduct, QString savedId,
+                                               QString shownCategoryId, QString message, bool photoStep,
+                                               std::optional<PickedPhoto> photo, QString storedImageUrl)
+{
+    // From here on the sheet may be gone: the saved record's photo still follows.
+    container->catalogServices()->refreshCatalog();
+    if (menu)
+        menu->revealCategory(shownCategoryId);
+    bool isError = false;
+    if (photoStep) {
+        auto step = savePhoto(self, container, isProduct, savedId, std::move(photo), storedImageUrl);
+        std::tie(message, isError) = co_await std::move(step);
+        if (!container)
+            co_return false;
+    }
+    if (self)
+        emit self->finished(message, isError);
+    else if (menu)
+        menu->showToast(message, isError);
+    co_return !isError;
+}
+
+QCoro::Task<bool> CatalogEditorBase::removeNow(bool isProduct)
+{
+    if (!m_container || busy() || isNew())
+        co_return false;
+    QPointer<CatalogEditorBase> self(this);
+    QPointer<AppContainer> container = m_container;
+    QPointer<MenuAdminViewModel> menu = m_menu;
+    QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
+    const QString id = m_id;
+    auto write = isProduct ? repository->deleteProduct(id) : repository->deleteCategory(id);
+    auto settle = [repository, isProduct, id]() -> QCoro::Task<Settled> {
+        auto check = settleRemoved(repository, isProduct, id);
+        co_return co_await std::move(check);
+    };
+    auto submitted = submit(std::move(write), u"menu.deleted"_s, std::move(settle));
+    const auto result = co_await std::move(submitted);
+    if (!self || !container || !result.done())
+        co_return false;
+    container->catalogServices()->refreshCatalog();
+    if (!isProduct && menu && menu->selectedCategoryId() == id)
+        menu->setSelectedCategoryId(QString());
+    emit finished(result.message, false);
+    co_return true;
+}
+
 bool CatalogEditorBase::photoStepNeeded() const
 {
     return m_picked.has_value() || (m_photoRemoved && !isNew() && !m_storedImageUrl.isEmpty());
@@ -471,24 +519,9 @@ QCoro::Task<bool> ProductEditorForm::saveNow()
     if (!saved.done())
         co_return false;
     const QString savedId = saved.value ? saved.value->id() : *found;
-    // From here on the sheet may be gone: the saved record's photo still follows.
-    container->catalogServices()->refreshCatalog();
-    if (menu)
-        menu->revealCategory(categoryId);
-    QString message = saved.message;
-    bool isError = false;
-    if (photoStep) {
-        auto step = savePhoto(QPointer<CatalogEditorBase>(self.data()), container, true, savedId, photo, storedImageUrl);
-        std::tie(message, isError) = co_await std::move(step);
-        if (!container)
-            co_return false;
-    }
-    if (self) {
-        emit finished(message, isError);
-    } else if (menu) {
-        menu->showToast(message, isError);
-    }
-    co_return !isError;
+    auto finish = finishSave(QPointer<CatalogEditorBase>(self.data()), container, menu, true, savedId, categoryId,
+                             saved.message, photoStep, photo, storedImageUrl);
+    co_return co_await std::move(finish);
 }
 
 void ProductEditorForm::deleteProduct()
@@ -498,24 +531,7 @@ void ProductEditorForm::deleteProduct()
 
 QCoro::Task<bool> ProductEditorForm::deleteNow()
 {
-    if (!m_container || busy() || isNew())
-        co_return false;
-    QPointer<ProductEditorForm> self(this);
-    QPointer<AppContainer> container = m_container;
-    QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
-    const QString id = m_id;
-    auto write = repository->deleteProduct(id);
-    auto settle = [repository, id]() -> QCoro::Task<Settled> {
-        auto check = settleRemoved(repository, true, id);
-        co_return co_await std::move(check);
-    };
-    auto submitted = submit(std::move(write), u"menu.deleted"_s, std::move(settle));
-    const Result<void> result = co_await std::move(submitted);
-    if (!self || !container || !result.done())
-        co_return false;
-    container->catalogServices()->refreshCatalog();
-    emit finished(result.message, false);
-    co_return true;
+    return removeNow(true);
 }
 
 // ---- CategoryEditorForm ----
@@ -641,24 +657,9 @@ QCoro::Task<bool> CategoryEditorForm::saveNow()
     if (!container || !saved.done())
         co_return false;
     const QString savedId = saved.value ? saved.value->id() : *found;
-    // From here on the sheet may be gone: the saved record's photo still follows.
-    container->catalogServices()->refreshCatalog();
-    if (menu)
-        menu->revealCategory(savedId);
-    QString message = saved.message;
-    bool isError = false;
-    if (photoStep) {
-        auto step = savePhoto(QPointer<CatalogEditorBase>(self.data()), container, false, savedId, photo, storedImageUrl);
-        std::tie(message, isError) = co_await std::move(step);
-        if (!container)
-            co_return false;
-    }
-    if (self) {
-        emit finished(message, isError);
-    } else if (menu) {
-        menu->showToast(message, isError);
-    }
-    co_return !isError;
+    auto finish = finishSave(QPointer<CatalogEditorBase>(self.data()), container, menu, false, savedId, savedId,
+                             saved.message, photoStep, photo, storedImageUrl);
+    co_return co_await std::move(finish);
 }
 
 void CategoryEditorForm::deleteCategory()
@@ -668,27 +669,7 @@ void CategoryEditorForm::deleteCategory()
 
 QCoro::Task<bool> CategoryEditorForm::deleteNow()
 {
-    if (!m_container || busy() || isNew())
-        co_return false;
-    QPointer<CategoryEditorForm> self(this);
-    QPointer<AppContainer> container = m_container;
-    QPointer<MenuAdminViewModel> menu = m_menu;
-    QPointer<MenuRepository> repository = container->catalogServices()->menuRepository();
-    const QString id = m_id;
-    auto write = repository->deleteCategory(id);
-    auto settle = [repository, id]() -> QCoro::Task<Settled> {
-        auto check = settleRemoved(repository, false, id);
-        co_return co_await std::move(check);
-    };
-    auto submitted = submit(std::move(write), u"menu.deleted"_s, std::move(settle));
-    const Result<void> result = co_await std::move(submitted);
-    if (!self || !container || !result.done())
-        co_return false;
-    container->catalogServices()->refreshCatalog();
-    if (menu && menu->selectedCategoryId() == id)
-        menu->setSelectedCategoryId(QString());
-    emit finished(result.message, false);
-    co_return true;
+    return removeNow(false);
 }
 
 // ---- BranchPriceForm ----

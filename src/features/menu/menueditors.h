@@ -81,6 +81,14 @@ protected:
     static QCoro::Task<std::pair<QString, bool>> savePhoto(QPointer<CatalogEditorBase> self, QPointer<AppContainer> container,
                                                            bool isProduct, QString id, std::optional<PickedPhoto> photo,
                                                            QString storedImageUrl);
+    // After a save that is done: the catalogue and the page follow, then the photo; the sheet closes
+    // with the outcome, or the page tells it when the sheet is gone.
+    static QCoro::Task<bool> finishSave(QPointer<CatalogEditorBase> self, QPointer<AppContainer> container,
+                                        QPointer<MenuAdminViewModel> menu, bool isProduct, QString savedId,
+                                        QString shownCategoryId, QString message, bool photoStep,
+                                        std::optional<PickedPhoto> photo, QString storedImageUrl);
+    // Removes the record, settling a lost reply by the catalogue read again.
+    QCoro::Task<bool> removeNow(bool isProduct);
 
     QPointer<MenuAdminViewModel> m_menu;
     QString m_id;
