@@ -261,6 +261,18 @@ SelectedBranchHolder *AppContainer::selectedBranch()
     return m_selectedBranch;
 }
 
+std::optional<QString> AppContainer::selectedBranchId()
+{
+    const QString id = selectedBranch()->branchIdText();
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+
+std::optional<QString> AppContainer::currentUserId() const
+{
+    const std::optional<AppUser> user = currentUser();
+    return user ? std::optional<QString>(user->id()) : std::nullopt;
+}
+
 KeyedFamily<BranchHolder> *AppContainer::branchHolders()
 {
     if (!m_branchHolders)

@@ -107,6 +107,8 @@ public:
     // The signed-in user, or none; the session controller is its source.
     std::optional<AppUser> currentUser() const { return m_currentUser ? m_currentUser() : std::nullopt; }
     void setCurrentUserSource(std::function<std::optional<AppUser>()> source) { m_currentUser = std::move(source); }
+    // The signed-in user's id, or none.
+    std::optional<QString> currentUserId() const;
     // The source calls this whenever the signed-in user may have changed.
     void notifyCurrentUserChanged() { emit currentUserChanged(); }
     // A holder's access rule (StateHolder::setAccessRule): the signed-in user holds one of these.
@@ -142,6 +144,8 @@ public:
     // session controller calls branchList()->onUserChanged() when the user changes.
     BranchListHolder *branchList();
     SelectedBranchHolder *selectedBranch();
+    // The selected branch's id, or none while no branch is chosen.
+    std::optional<QString> selectedBranchId();
     // One branch of the list per id, shared by its users and gone when the last leaves.
     KeyedFamily<BranchHolder> *branchHolders();
     HolderFamily *branchHolderFamily();

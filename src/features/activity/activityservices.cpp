@@ -14,25 +14,17 @@
 
 namespace pelvo {
 
-namespace {
-std::optional<QString> userIdOf(AppContainer *container)
-{
-    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
-    return user ? std::optional<QString>(user->id()) : std::nullopt;
-}
-} // namespace
-
 ActivityServices::ActivityServices(AppContainer *container)
     : QObject(container)
     , m_container(container)
     , m_actorFilter(new ActivityActorFilter(this))
     , m_repository(new ActivityRepository(container->apiClient(), this))
-    , m_userId(userIdOf(container))
+    , m_userId(container->currentUserId())
 {
     connect(container, &AppContainer::currentUserChanged, this, [this] {
         // Another person (or nobody) signed in: neither the list nor the filter of the one
         // before stays. The log starts once, without the filter, before the filter says so.
-        const std::optional<QString> userId = userIdOf(m_container);
+        const std::optional<QString> userId = m_container->currentUserId();
         if (userId == m_userId)
             return;
         m_userId = userId;
@@ -66,7 +58,7 @@ ActivityLogHolder *ActivityServices::activityLog()
         auto task = repository->requestAuditLogs(std::move(actorId), std::move(before), limit);
         co_return co_await std::move(task);
     };
-    m_log = new ActivityLogHolder(std::move(fetch), m_actorFilter->actorId(), userIdOf(m_container), this);
+    m_log = new ActivityLogHolder(std::move(fetch), m_actorFilter->actorId(), m_container->currentUserId(), this);
     if (m_container) {
         m_log->setTranslator(m_container->translator());
         m_log->setAccessRule(m_container->accessRule({Permission::audit}));

@@ -14,26 +14,18 @@
 
 namespace pelvo {
 
-namespace {
-std::optional<QString> userIdOf(const AppContainer *container)
-{
-    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
-    return user ? std::optional<QString>(user->id()) : std::nullopt;
-}
-} // namespace
-
 HistoryServices::HistoryServices(AppContainer *container)
     : QObject(container)
     , m_filter(new HistoryFilterHolder(this))
     , m_clock(new ClockHolder(this))
     , m_repository(new HistoryRepository(container->apiClient(), this))
     , m_container(container)
-    , m_userId(userIdOf(container))
+    , m_userId(container->currentUserId())
 {
     connect(container, &AppContainer::currentUserChanged, this, [this] {
         // Another person (or nobody) signed in: neither the list, the names nor the period of
         // the one before stays.
-        const std::optional<QString> userId = userIdOf(m_container);
+        const std::optional<QString> userId = m_container->currentUserId();
         if (userId == m_userId)
             return;
         m_userId = userId;

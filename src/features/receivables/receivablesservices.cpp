@@ -11,21 +11,6 @@
 
 namespace pelvo {
 
-namespace {
-std::optional<QString> userIdOf(AppContainer *container)
-{
-    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
-    return user ? std::optional<QString>(user->id()) : std::nullopt;
-}
-std::optional<QString> branchIdOf(AppContainer *container)
-{
-    if (!container)
-        return std::nullopt;
-    const QString id = container->selectedBranch()->branchIdText();
-    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-}
-} // namespace
-
 ReceivablesServices::ReceivablesServices(AppContainer *container)
     : QObject(container)
     , m_container(container)
@@ -70,14 +55,14 @@ ReceivablesHolder *ReceivablesServices::acquireReceivables()
         co_return co_await std::move(task);
     };
     RealtimeFeed *feed = m_container ? m_container->realtimeService() : nullptr;
-    m_receivables = new ReceivablesHolder(std::move(fetch), feed, branchIdOf(m_container), userIdOf(m_container), this);
+    m_receivables = new ReceivablesHolder(std::move(fetch), feed, m_container->selectedBranchId(), m_container->currentUserId(), this);
     if (m_container) {
         m_receivables->setTranslator(m_container->translator());
         m_receivables->setAccessRule(m_container->accessRule({Permission::billsClose, Permission::history, Permission::reports}));
         connect(m_container, &AppContainer::currentUserChanged, m_receivables,
-                [this] { m_receivables->setUserId(userIdOf(m_container)); });
+                [this] { m_receivables->setUserId(m_container->currentUserId()); });
         connect(m_container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, m_receivables,
-                [this] { m_receivables->setBranchId(branchIdOf(m_container)); });
+                [this] { m_receivables->setBranchId(m_container->selectedBranchId()); });
     }
     return m_receivables;
 }

@@ -12,21 +12,6 @@
 
 namespace pelvo {
 
-namespace {
-std::optional<QString> userIdOf(AppContainer *container)
-{
-    const std::optional<AppUser> user = container ? container->currentUser() : std::nullopt;
-    return user ? std::optional<QString>(user->id()) : std::nullopt;
-}
-std::optional<QString> branchIdOf(AppContainer *container)
-{
-    if (!container)
-        return std::nullopt;
-    const QString id = container->selectedBranch()->branchIdText();
-    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-}
-} // namespace
-
 ReviewsServices::ReviewsServices(AppContainer *container)
     : QObject(container)
     , m_container(container)
@@ -75,15 +60,15 @@ ReviewsHolder *ReviewsServices::reviews()
         co_return co_await std::move(task);
     };
     RealtimeFeed *feed = m_container ? m_container->realtimeService() : nullptr;
-    m_reviews = new ReviewsHolder(std::move(calls), feed, branchIdOf(m_container), m_filter->filter(),
-                                      userIdOf(m_container), this);
+    m_reviews = new ReviewsHolder(std::move(calls), feed, m_container->selectedBranchId(), m_filter->filter(),
+                                      m_container->currentUserId(), this);
     if (m_container) {
         m_reviews->setTranslator(m_container->translator());
         m_reviews->setAccessRule(m_container->accessRule({Permission::reviews}));
         connect(m_container, &AppContainer::currentUserChanged, m_reviews,
-                [this] { m_reviews->setUserId(userIdOf(m_container)); });
+                [this] { m_reviews->setUserId(m_container->currentUserId()); });
         connect(m_container->selectedBranch(), &SelectedBranchHolder::branchIdChanged, m_reviews,
-                [this] { m_reviews->setBranchId(branchIdOf(m_container)); });
+                [this] { m_reviews->setBranchId(m_container->selectedBranchId()); });
     }
     connect(m_filter, &ReviewFilterHolder::filterChanged, m_reviews, [this] { m_reviews->setFilter(m_filter->filter()); });
     return m_reviews;
