@@ -140,6 +140,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_" + itemId), 3000);
         QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
         QTRY_COMPARE(chimes.size(), 1);
+        // The chime is a sound, made when the first one is due.
+        QObject *chime = KitchenServices::of(app->container())->findChild<QObject *>(QStringLiteral("kitchenChime"));
+        QVERIFY(chime);
+        QCOMPARE(chime->property("source").toUrl(), QUrl(QStringLiteral("qrc:/assets/sounds/kitchen_chime.wav")));
         QCOMPARE(board->ticketCount(), 2);
         shots(*app, QStringLiteral("kitchen-board"));
 

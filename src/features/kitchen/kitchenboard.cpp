@@ -119,6 +119,8 @@ void KitchenBoard::setContainer(AppContainer *container)
 void KitchenBoard::attached(AppContainer *container)
 {
     m_services = KitchenServices::of(container);
+    if (QQmlEngine *engine = qmlEngine(this))
+        m_services->setChimeEngine(engine);
     connect(m_services->station(), &KitchenStationHolder::stationChanged, this, [this] {
         emit stationChanged();
         rebuild();

@@ -9,8 +9,8 @@
 #include "repositories/kitchen/kitchenrepository.h"
 
 #include <QJSEngine>
+#include <QQmlComponent>
 #include <QQmlEngine>
-#include <QSoundEffect>
 
 namespace pelvo {
 
@@ -66,18 +66,30 @@ KitchenServices *KitchenServices::create(QQmlEngine *engine, QJSEngine *)
 {
     auto *services = of(AppContainer::of(engine));
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
+    services->setChimeEngine(engine);
     return services;
+}
+
+void KitchenServices::setChimeEngine(QQmlEngine *engine)
+{
+    m_engine = engine;
 }
 
 void KitchenServices::playKitchenChime()
 {
-    if (!m_player) {
-        m_player = new QSoundEffect(this);
-        m_player->setSource(QUrl(QStringLiteral("qrc:/assets/sounds/kitchen_chime.wav")));
+    if (!m_player && m_engine) {
+        QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/Kitchen/qml/KitchenChime.qml")));
+        m_player = component.create();
+        if (m_player)
+            m_player->setParent(this);
+        else
+            qWarning("kitchen chime: %s", qPrintable(component.errorString()));
     }
     // A chime still sounding starts again from the beginning.
-    m_player->stop();
-    m_player->play();
+    if (m_player) {
+        QMetaObject::invokeMethod(m_player, "stop");
+        QMetaObject::invokeMethod(m_player, "play");
+    }
     emit chimed();
 }
 

@@ -6,7 +6,7 @@
 
 class QQmlEngine;
 class QJSEngine;
-class QSoundEffect;
+class QQmlEngine;
 
 namespace pelvo {
 
@@ -48,6 +48,8 @@ public:
 
     // The new-order chime; without an audio device, or without the sound, it stays silent.
     void playKitchenChime();
+    // The engine the chime is made in when it first sounds; the board showing the tickets hands over its own.
+    void setChimeEngine(QQmlEngine *engine);
 
 signals:
     // Each new-order chime asked for, sounded or not.
@@ -58,7 +60,9 @@ private:
     MuteFlagHolder *m_mute;
     KitchenRepository *m_repository;
     KeyedFamily<KitchenTicketsHolder> *m_tickets;
-    QSoundEffect *m_player = nullptr;
+    // Made from QML on the first chime, so the sound module is not loaded with the program.
+    QPointer<QQmlEngine> m_engine;
+    QObject *m_player = nullptr;
 };
 
 } // namespace pelvo
