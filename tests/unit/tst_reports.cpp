@@ -1,7 +1,7 @@
 #include "fakeloader.h"
 
 #include "container/appcontainer.h"
-#include "format/daterangemodel.h"
+#include "format/daterangeviewmodel.h"
 #include "format/datetext.h"
 #include "format/money.h"
 #include "providers/branchlistholder.h"
@@ -277,7 +277,7 @@ private slots:
 
     void rangePickerPicksInEitherOrder()
     {
-        DateRangeModel m;
+        DateRangeViewModel m;
         m.setup(QDate(2024, 3, 1), QDate(2021, 3, 1), QDate(2024, 3, 1), QDate(2024, 2, 20), QDate(2024, 2, 26));
         QVERIFY(m.complete());
         QVERIFY(m.pick(QDate(2024, 2, 10)));
@@ -308,7 +308,7 @@ private slots:
     {
         QFETCH(QString, locale);
         QFETCH(bool, narrow);
-        const QStringList names = DateRangeModel::weekdayNamesFor(locale);
+        const QStringList names = DateRangeViewModel::weekdayNamesFor(locale);
         QCOMPARE(names.size(), 7);
         QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 7);
         QCOMPARE(names.first(), formatDateSkeleton(QDate(2024, 1, 1), narrow ? QStringLiteral("EEEEE") : QStringLiteral("EEEEEE"), locale));

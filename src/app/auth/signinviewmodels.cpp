@@ -11,12 +11,12 @@ namespace pelvo {
 
 // ---- shared ----
 
-SignInFormModel::SignInFormModel(QObject *parent)
+SignInViewModelBase::SignInViewModelBase(QObject *parent)
     : ViewModelBase(parent)
 {
 }
 
-void SignInFormModel::attached(AppContainer *container)
+void SignInViewModelBase::attached(AppContainer *container)
 {
     if (!m_controller)
         m_controller = container->authController();
@@ -24,23 +24,23 @@ void SignInFormModel::attached(AppContainer *container)
         setTranslator(container->translator());
 }
 
-void SignInFormModel::setTranslator(Translator *translator)
+void SignInViewModelBase::setTranslator(Translator *translator)
 {
     disconnect(m_translatorConnection);
     m_translator = translator;
     if (translator)
-        m_translatorConnection = connect(translator, &Translator::revisionChanged, this, &SignInFormModel::changed);
+        m_translatorConnection = connect(translator, &Translator::revisionChanged, this, &SignInViewModelBase::changed);
     emit changed();
 }
 
-QString SignInFormModel::text(const QString &key) const
+QString SignInViewModelBase::text(const QString &key) const
 {
     if (key.isEmpty())
         return {};
     return m_translator ? m_translator->t(key) : key;
 }
 
-QString SignInFormModel::errorText() const
+QString SignInViewModelBase::errorText() const
 {
     if (!m_errorKey.isEmpty())
         return text(m_errorKey);
@@ -49,19 +49,19 @@ QString SignInFormModel::errorText() const
     return m_translator ? errorMessage(*m_error, *m_translator) : m_error->code();
 }
 
-void SignInFormModel::showErrorKey(const QString &key)
+void SignInViewModelBase::showErrorKey(const QString &key)
 {
     m_error.reset();
     m_errorKey = key;
 }
 
-void SignInFormModel::setController(AuthController *controller)
+void SignInViewModelBase::setController(AuthController *controller)
 {
     m_controller = controller;
     emit changed();
 }
 
-void SignInFormModel::beginStep()
+void SignInViewModelBase::beginStep()
 {
     m_busy = true;
     m_error.reset();
@@ -69,7 +69,7 @@ void SignInFormModel::beginStep()
     emit changed();
 }
 
-void SignInFormModel::endStep(const std::optional<ApiError> &error)
+void SignInViewModelBase::endStep(const std::optional<ApiError> &error)
 {
     m_busy = false;
     if (error) {
@@ -80,7 +80,7 @@ void SignInFormModel::endStep(const std::optional<ApiError> &error)
     emit changed();
 }
 
-void SignInFormModel::backToLogin()
+void SignInViewModelBase::backToLogin()
 {
     if (m_controller && !m_busy)
         m_controller->backToLogin();
@@ -89,7 +89,7 @@ void SignInFormModel::backToLogin()
 // ---- sign-in ----
 
 LoginViewModel::LoginViewModel(QObject *parent)
-    : SignInFormModel(parent)
+    : SignInViewModelBase(parent)
 {
 }
 
@@ -159,7 +159,7 @@ QCoro::Task<> LoginViewModel::submitTask()
 // ---- one-time code ----
 
 TotpViewModel::TotpViewModel(QObject *parent)
-    : SignInFormModel(parent)
+    : SignInViewModelBase(parent)
 {
 }
 
@@ -213,7 +213,7 @@ QCoro::Task<> TotpViewModel::submitTask()
 // ---- password change ----
 
 ChangePasswordViewModel::ChangePasswordViewModel(QObject *parent)
-    : SignInFormModel(parent)
+    : SignInViewModelBase(parent)
 {
 }
 

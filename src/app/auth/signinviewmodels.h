@@ -19,7 +19,7 @@ class Translator;
 // What the three sign-in forms share: the session controller they drive, the translator of their
 // error texts, the busy flag while a step runs and the error of the last step. The error is kept
 // as the failure or a key, and its text made when read, so a language switch re-translates it.
-class SignInFormModel : public pelvo::ViewModelBase
+class SignInViewModelBase : public pelvo::ViewModelBase
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -34,7 +34,7 @@ public:
     QString errorText() const;
 
 protected:
-    explicit SignInFormModel(QObject *parent);
+    explicit SignInViewModelBase(QObject *parent);
     void attached(AppContainer *container) override;
     // Busy, and no error shown, while a step runs.
     void beginStep();
@@ -57,7 +57,7 @@ protected:
 
 // The state and rules of the sign-in form. The next page follows from the session state; the
 // form only collects input, calls the session controller and shows its error.
-class LoginViewModel : public pelvo::SignInFormModel
+class LoginViewModel : public pelvo::SignInViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -97,7 +97,7 @@ private:
 };
 
 // The one-time code form: digits only, at most six, submitted by itself on the sixth.
-class TotpViewModel : public pelvo::SignInFormModel
+class TotpViewModel : public pelvo::SignInViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT
@@ -123,7 +123,7 @@ private:
 };
 
 // The new-password form with its live rule rows.
-class ChangePasswordViewModel : public pelvo::SignInFormModel
+class ChangePasswordViewModel : public pelvo::SignInViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT

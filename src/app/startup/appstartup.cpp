@@ -129,6 +129,11 @@ bool AppStartup::start()
         qCWarning(lcStartup) << "the root view's modules could not be imported:" << imports.errorString();
     m_rootComponent = new QQmlComponent(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/AppRoot.qml")),
                                         QQmlComponent::Asynchronous, m_engine.get());
+    // The first pages' files compile on the loader thread while the window comes up, so the
+    // splash is skipped and the page opens at once.
+    for (const char *page : {"auth/LoginScreen.qml", "shell/HomeShellPage.qml"})
+        new QQmlComponent(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/") + QLatin1String(page)),
+                          QQmlComponent::Asynchronous, m_engine.get());
 
     // The window, hidden until it is set up.
     m_windowObject.reset(qobject_cast<QQuickWindow *>(windowComponent.create()));

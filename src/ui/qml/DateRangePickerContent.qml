@@ -23,7 +23,7 @@ FocusScope {
 
     // The sheet sets the properties after the picker is made: the model takes them again on
     // every change, so it opens on the caller's range and bounds.
-    DateRangeModel { id: range }
+    DateRangeViewModel { id: range }
     function takeSetup() { range.setup(picker.current, picker.minimumDate, picker.maximumDate, picker.first, picker.last) }
     onCurrentChanged: takeSetup()
     onMinimumDateChanged: takeSetup()

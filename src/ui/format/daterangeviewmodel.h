@@ -10,7 +10,7 @@ namespace pelvo {
 // The state of the calendar range picker: the month shown, the bounds, and the first and last
 // day picked. The first pick starts a range, the second closes it (in either order); a third
 // starts again. Days outside the bounds cannot be picked.
-class DateRangeModel : public QObject
+class DateRangeViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +26,7 @@ class DateRangeModel : public QObject
     Q_PROPERTY(QVariantList cells READ cells NOTIFY changed)
 
 public:
-    explicit DateRangeModel(QObject *parent = nullptr);
+    explicit DateRangeViewModel(QObject *parent = nullptr);
 
     QDate minimumDate() const { return m_min; }
     void setMinimumDate(QDate d);

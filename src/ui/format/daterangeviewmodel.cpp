@@ -1,4 +1,4 @@
-#include "format/daterangemodel.h"
+#include "format/daterangeviewmodel.h"
 
 #include "format/datetext.h"
 
@@ -10,7 +10,7 @@ namespace pelvo {
 
 using namespace Qt::StringLiterals;
 
-DateRangeModel::DateRangeModel(QObject *parent)
+DateRangeViewModel::DateRangeViewModel(QObject *parent)
     : QObject(parent)
     , m_today(QDate::currentDate())
     , m_focus(m_today)
@@ -18,7 +18,7 @@ DateRangeModel::DateRangeModel(QObject *parent)
     showMonthOf(m_today);
 }
 
-void DateRangeModel::setMinimumDate(QDate d)
+void DateRangeViewModel::setMinimumDate(QDate d)
 {
     if (m_min == d)
         return;
@@ -26,7 +26,7 @@ void DateRangeModel::setMinimumDate(QDate d)
     emit changed();
 }
 
-void DateRangeModel::setMaximumDate(QDate d)
+void DateRangeViewModel::setMaximumDate(QDate d)
 {
     if (m_max == d)
         return;
@@ -34,7 +34,7 @@ void DateRangeModel::setMaximumDate(QDate d)
     emit changed();
 }
 
-void DateRangeModel::setToday(QDate d)
+void DateRangeViewModel::setToday(QDate d)
 {
     if (m_today == d)
         return;
@@ -42,12 +42,12 @@ void DateRangeModel::setToday(QDate d)
     emit changed();
 }
 
-bool DateRangeModel::allowed(QDate d) const
+bool DateRangeViewModel::allowed(QDate d) const
 {
     return d.isValid() && (!m_min.isValid() || d >= m_min) && (!m_max.isValid() || d <= m_max);
 }
 
-void DateRangeModel::showMonthOf(QDate d)
+void DateRangeViewModel::showMonthOf(QDate d)
 {
     if (!d.isValid())
         return;
@@ -55,7 +55,7 @@ void DateRangeModel::showMonthOf(QDate d)
     m_month = d.month();
 }
 
-void DateRangeModel::setRange(QDate first, QDate last)
+void DateRangeViewModel::setRange(QDate first, QDate last)
 {
     m_first = first;
     m_last = last;
@@ -64,7 +64,7 @@ void DateRangeModel::setRange(QDate first, QDate last)
     emit changed();
 }
 
-void DateRangeModel::setup(QDate today, QDate minimum, QDate maximum, QDate first, QDate last)
+void DateRangeViewModel::setup(QDate today, QDate minimum, QDate maximum, QDate first, QDate last)
 {
     m_today = today;
     m_min = minimum;
@@ -72,14 +72,14 @@ void DateRangeModel::setup(QDate today, QDate minimum, QDate maximum, QDate firs
     setRange(first, last);
 }
 
-QVariant DateRangeModel::chosen() const
+QVariant DateRangeViewModel::chosen() const
 {
     if (!complete())
         return {};
     return QVariantMap{{u"first"_s, m_first}, {u"last"_s, m_last}};
 }
 
-bool DateRangeModel::pick(QDate day)
+bool DateRangeViewModel::pick(QDate day)
 {
     if (!allowed(day))
         return false;
@@ -97,7 +97,7 @@ bool DateRangeModel::pick(QDate day)
     return true;
 }
 
-bool DateRangeModel::pickCell(int index)
+bool DateRangeViewModel::pickCell(int index)
 {
     if (index < 0 || index >= 42)
         return false;
@@ -105,12 +105,12 @@ bool DateRangeModel::pickCell(int index)
     return pick(firstOfMonth.addDays(1 - firstOfMonth.dayOfWeek() + index));
 }
 
-QString DateRangeModel::monthTitle() const
+QString DateRangeViewModel::monthTitle() const
 {
     return formatDateSkeleton(QDate(m_year, m_month, 1), u"yMMMM"_s);
 }
 
-QString DateRangeModel::rangeText() const
+QString DateRangeViewModel::rangeText() const
 {
     if (!m_first.isValid())
         return {};
@@ -120,17 +120,17 @@ QString DateRangeModel::rangeText() const
     return a + u" \u2013 "_s + formatDateSkeleton(m_last, u"yMMMd"_s);
 }
 
-bool DateRangeModel::canPrevious() const
+bool DateRangeViewModel::canPrevious() const
 {
     return !m_min.isValid() || QDate(m_year, m_month, 1) > QDate(m_min.year(), m_min.month(), 1);
 }
 
-bool DateRangeModel::canNext() const
+bool DateRangeViewModel::canNext() const
 {
     return !m_max.isValid() || QDate(m_year, m_month, 1) < QDate(m_max.year(), m_max.month(), 1);
 }
 
-void DateRangeModel::previousMonth()
+void DateRangeViewModel::previousMonth()
 {
     if (!canPrevious())
         return;
@@ -138,7 +138,7 @@ void DateRangeModel::previousMonth()
     emit changed();
 }
 
-void DateRangeModel::nextMonth()
+void DateRangeViewModel::nextMonth()
 {
     if (!canNext())
         return;
@@ -146,7 +146,7 @@ void DateRangeModel::nextMonth()
     emit changed();
 }
 
-void DateRangeModel::moveFocus(int days)
+void DateRangeViewModel::moveFocus(int days)
 {
     QDate next = m_focus.addDays(days);
     if (m_min.isValid())
@@ -160,12 +160,12 @@ void DateRangeModel::moveFocus(int days)
     emit changed();
 }
 
-QStringList DateRangeModel::weekdayNames() const
+QStringList DateRangeViewModel::weekdayNames() const
 {
     return weekdayNamesFor(QString());
 }
 
-QStringList DateRangeModel::weekdayNamesFor(const QString &localeName)
+QStringList DateRangeViewModel::weekdayNamesFor(const QString &localeName)
 {
     auto names = [&localeName](const QString &skeleton) {
         QStringList out;
@@ -180,7 +180,7 @@ QStringList DateRangeModel::weekdayNamesFor(const QString &localeName)
     return names(u"EEEEEE"_s);
 }
 
-QVariantList DateRangeModel::cells() const
+QVariantList DateRangeViewModel::cells() const
 {
     QVariantList out;
     const QDate firstOfMonth(m_year, m_month, 1);
