@@ -4,3 +4,4 @@ pelvo_add_test(tst_ui_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_layout.cpp
 pelvo_add_test(tst_money SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_money.cpp LIBS pelvo_ui)
 pelvo_add_test(tst_file_saver SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_file_saver.cpp LIBS pelvo_ui)
 pelvo_add_test(tst_toast_placement SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_toast_placement.cpp LIBS pelvo_ui)
+pelvo_add_test(tst_kit_accessibility SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_kit_accessibility.cpp LIBS pelvo_ui Qt6::Quick Qt6::Qml GUI)

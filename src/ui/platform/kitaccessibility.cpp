@@ -3,6 +3,7 @@
 #include "controls/pressableitem.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQuickItem>
 
 namespace pelvo {
@@ -22,19 +23,25 @@ bool isPasswordInput(const QObject *object)
 }
 
 // Qt's interface for the item, with the state and the name the kit's properties say. Every call
-// goes to Qt's interface, which stays registered so that it can be released with this one.
+// goes to Qt's interface, which stays registered so that it can be released with this one. When
+// the accessibility cache is torn down at exit it may release Qt's interface first and then ask
+// this one for its object, so the object and validity never go through it.
 class KitAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
     explicit KitAccessible(QAccessibleInterface *inner)
         : m_inner(inner)
         , m_innerId(QAccessible::uniqueId(inner))
+        , m_object(inner->object())
     {
     }
     ~KitAccessible() override { QAccessible::deleteAccessibleInterface(m_innerId); }
 
-    bool isValid() const override { return m_inner->isValid(); }
-    QObject *object() const override { return m_inner->object(); }
+    bool isValid() const override
+    {
+        return m_object && QAccessible::accessibleInterface(m_innerId) == m_inner && m_inner->isValid();
+    }
+    QObject *object() const override { return m_object; }
     QWindow *window() const override { return m_inner->window(); }
     QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
@@ -102,6 +109,7 @@ public:
 private:
     QAccessibleInterface *m_inner;
     QAccessible::Id m_innerId;
+    QPointer<QObject> m_object;
 };
 
 QAccessibleInterface *kitFactory(const QString &key, QObject *object)
