@@ -15,6 +15,14 @@ Item {
         backdrop: ambient
     }
 
+    RoundedGradient {
+        id: tile
+        x: 260; y: 40; width: 120; height: 80
+        radius: 18
+        startColor: "#ff0000"
+        endColor: "#0000ff"
+    }
+
     TestCase {
         name: "KitGlass"
         when: windowShown
@@ -44,6 +52,23 @@ Item {
             verify(!glow.item)
             panel.visible = true
             compare(blur.status, Loader.Ready)
+        }
+
+        // The placeholder tile of a product: the diagonal runs from the start colour at the
+        // top-left to the end colour at the bottom-right, and the rounded corners stay empty.
+        function test_rounded_gradient_runs_corner_to_corner() {
+            const image = grabImage(tile)
+            const near = image.pixel(12, 12)
+            const far = image.pixel(tile.width - 12, tile.height - 12)
+            const middle = image.pixel(tile.width / 2, tile.height / 2)
+            verify(near.r > 0.75 && near.b < 0.25, "top-left " + near)
+            verify(far.b > 0.75 && far.r < 0.25, "bottom-right " + far)
+            verify(Math.abs(middle.r - middle.b) < 0.15, "middle " + middle)
+            // Outside the corner's arc the backdrop shows, not the tile.
+            const corner = image.pixel(1, 1)
+            const backdrop = grabImage(root).pixel(tile.x - 2, tile.y - 2)
+            verify(Math.abs(corner.r - backdrop.r) < 0.1 && Math.abs(corner.b - backdrop.b) < 0.1,
+                   "corner " + corner + " against " + backdrop)
         }
     }
 }

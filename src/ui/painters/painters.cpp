@@ -93,6 +93,61 @@ QList<QList<QPointF>> roundedContours(QSizeF size, qreal tl, qreal tr, qreal br,
     return out;
 }
 
+namespace {
+
+// A geometry node of coloured triangles, reused when it exists.
+QSGGeometryNode *colouredNode(QSGNode *oldNode, int vertices, int indices)
+{
+    auto *node = static_cast<QSGGeometryNode *>(oldNode);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), vertices, indices,
+                                         QSGGeometry::UnsignedShortType);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    QSGGeometry *geometry = node->geometry();
+    if (geometry->vertexCount() != vertices || geometry->indexCount() != indices)
+        geometry->allocate(vertices, indices);
+    return node;
+}
+
+// The colour between `from` and `to` at `t`, its alpha scaled by `fade`; the material takes
+// premultiplied colours.
+void setVertex(QSGGeometry::ColoredPoint2D *v, QPointF p, const QColor &from, const QColor &to, qreal t, float fade)
+{
+    const float a = float(from.alphaF() + (to.alphaF() - from.alphaF()) * t) * fade;
+    const float r = float(from.redF() + (to.redF() - from.redF()) * t);
+    const float g = float(from.greenF() + (to.greenF() - from.greenF()) * t);
+    const float b = float(from.blueF() + (to.blueF() - from.blueF()) * t);
+    v->set(float(p.x()), float(p.y()), uchar(r * a * 255 + 0.5f), uchar(g * a * 255 + 0.5f), uchar(b * a * 255 + 0.5f),
+           uchar(a * 255 + 0.5f));
+}
+
+// Two triangles per point joining each ring to the next; every ring holds `perRing` points.
+quint16 *stitchRings(quint16 *index, int rings, int perRing)
+{
+    for (int k = 0; k + 1 < rings; ++k) {
+        const int outer = k * perRing;
+        const int inner = (k + 1) * perRing;
+        for (int i = 0; i < perRing; ++i) {
+            const int j = (i + 1) % perRing;
+            *index++ = quint16(outer + i);
+            *index++ = quint16(inner + i);
+            *index++ = quint16(outer + j);
+            *index++ = quint16(inner + i);
+            *index++ = quint16(inner + j);
+            *index++ = quint16(outer + j);
+        }
+    }
+    return index;
+}
+
+} // namespace
+
 GlassBorderItem::GlassBorderItem(QQuickItem *parent)
     : QQuickItem(parent)
 {
@@ -122,48 +177,62 @@ QSGNode *GlassBorderItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
     const int vertices = perRing * int(rings.size());
     const int indices = perRing * 6 * (int(rings.size()) - 1);
 
-    auto *node = static_cast<QSGGeometryNode *>(oldNode);
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), vertices, indices,
-                                         QSGGeometry::UnsignedShortType);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
+    QSGGeometryNode *node = colouredNode(oldNode, vertices, indices);
     QSGGeometry *geometry = node->geometry();
-    if (geometry->vertexCount() != vertices || geometry->indexCount() != indices)
-        geometry->allocate(vertices, indices);
-
     QSGGeometry::ColoredPoint2D *v = geometry->vertexDataAsColoredPoint2D();
-    for (int k = 0; k < rings.size(); ++k) {
-        for (const QPointF &p : rings.at(k)) {
-            const qreal t = std::clamp(p.y() / h, 0.0, 1.0);
-            const float a = float(m_top.alphaF() + (m_bottom.alphaF() - m_top.alphaF()) * t) * alphaAt[k];
-            const float r = float(m_top.redF() + (m_bottom.redF() - m_top.redF()) * t);
-            const float g = float(m_top.greenF() + (m_bottom.greenF() - m_top.greenF()) * t);
-            const float b = float(m_top.blueF() + (m_bottom.blueF() - m_top.blueF()) * t);
-            // The material takes premultiplied colours.
-            v->set(float(p.x()), float(p.y()), uchar(r * a * 255 + 0.5f), uchar(g * a * 255 + 0.5f),
-                   uchar(b * a * 255 + 0.5f), uchar(a * 255 + 0.5f));
-            ++v;
-        }
+    for (int k = 0; k < rings.size(); ++k)
+        for (const QPointF &p : rings.at(k))
+            setVertex(v++, p, m_top, m_bottom, std::clamp(p.y() / h, 0.0, 1.0), alphaAt[k]);
+    stitchRings(geometry->indexDataAsUShort(), int(rings.size()), perRing);
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+RoundedGradientItem::RoundedGradientItem(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void RoundedGradientItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *RoundedGradientItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    const qreal w = width();
+    const qreal h = height();
+    if (w < 2 || h < 2) {
+        delete oldNode;
+        return nullptr;
     }
-    quint16 *index = geometry->indexDataAsUShort();
-    for (int k = 0; k + 1 < rings.size(); ++k) {
-        const int outer = k * perRing;
-        const int inner = (k + 1) * perRing;
-        for (int i = 0; i < perRing; ++i) {
-            const int j = (i + 1) % perRing;
-            *index++ = quint16(outer + i);
-            *index++ = quint16(inner + i);
-            *index++ = quint16(outer + j);
-            *index++ = quint16(inner + i);
-            *index++ = quint16(inner + j);
-            *index++ = quint16(outer + j);
-        }
+    // A one-pixel fade at the edge, then a fan over the inside from the centre. The colour is a
+    // linear function of the position, so the triangles give the gradient exactly.
+    static const QList<qreal> insets = {0.0, 1.0};
+    static constexpr float alphaAt[] = {0.0f, 1.0f};
+    const QList<QList<QPointF>> rings = roundedContours(QSizeF(w, h), m_radius, m_radius, m_radius, m_radius, insets);
+    const int perRing = int(rings.constFirst().size());
+    const int centre = perRing * int(rings.size());
+    QSGGeometryNode *node = colouredNode(oldNode, centre + 1, perRing * 6 * (int(rings.size()) - 1) + perRing * 3);
+    QSGGeometry *geometry = node->geometry();
+
+    const qreal span = w * w + h * h;
+    auto along = [w, h, span](QPointF p) { return std::clamp((p.x() * w + p.y() * h) / span, 0.0, 1.0); };
+    QSGGeometry::ColoredPoint2D *v = geometry->vertexDataAsColoredPoint2D();
+    for (int k = 0; k < rings.size(); ++k)
+        for (const QPointF &p : rings.at(k))
+            setVertex(v++, p, m_start, m_end, along(p), alphaAt[k]);
+    setVertex(v, QPointF(w / 2, h / 2), m_start, m_end, 0.5, 1.0f);
+
+    quint16 *index = stitchRings(geometry->indexDataAsUShort(), int(rings.size()), perRing);
+    const int inner = centre - perRing;
+    for (int i = 0; i < perRing; ++i) {
+        *index++ = quint16(centre);
+        *index++ = quint16(inner + i);
+        *index++ = quint16(inner + (i + 1) % perRing);
     }
     node->markDirty(QSGNode::DirtyGeometry);
     return node;

@@ -62,6 +62,31 @@ private:
     QColor m_top, m_bottom;
 };
 
+// A rounded rectangle filled with a gradient from its top-left to its bottom-right corner, drawn
+// as geometry with a soft edge: no offscreen copy and no effect pass per item, which a grid of
+// cards scrolling under a software rasteriser feels.
+class RoundedGradientItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(RoundedGradient)
+    Q_PROPERTY(qreal radius MEMBER m_radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(QColor startColor MEMBER m_start WRITE setStart NOTIFY changed)
+    Q_PROPERTY(QColor endColor MEMBER m_end WRITE setEnd NOTIFY changed)
+public:
+    explicit RoundedGradientItem(QQuickItem *parent = nullptr);
+    void setRadius(qreal r) { m_radius = r; emit changed(); update(); }
+    void setStart(const QColor &c) { m_start = c; emit changed(); update(); }
+    void setEnd(const QColor &c) { m_end = c; emit changed(); update(); }
+signals:
+    void changed();
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+private:
+    qreal m_radius = 0;
+    QColor m_start, m_end;
+};
+
 // The brand mark: the app's glyph on its rounded gradient tile.
 class BrandMarkItem : public QQuickPaintedItem
 {

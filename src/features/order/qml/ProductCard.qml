@@ -58,28 +58,15 @@ Item {
             width: parent.width - 20
             height: card.pictureHeight
             clip: true
-            Rectangle {
-                id: placeholderShape
-                anchors.fill: parent
-                radius: 18
-                visible: false
-            }
             // A diagonal gradient, top-left to bottom-right, in the shape of the rounded picture.
-            LinearGradient {
+            RoundedGradient {
                 objectName: "productPlaceholder"
                 anchors.fill: parent
+                radius: 18
                 visible: card.product.imageUrl === "" || photo.status === Image.Error
-                source: placeholderShape
-                start: Qt.point(0, 0)
-                end: Qt.point(width, height)
-                gradient: Gradient {
-                    GradientStop {
-                        position: 0
-                        color: card.soldOut ? card.grey(Qt.tint(card.base, Theme.alpha(Theme.palette.accent, 0.25)))
-                                            : Qt.tint(card.base, Theme.alpha(Theme.palette.accent, 0.25))
-                    }
-                    GradientStop { position: 1; color: card.soldOut ? card.grey(card.base) : card.base }
-                }
+                startColor: card.soldOut ? card.grey(Qt.tint(card.base, Theme.alpha(Theme.palette.accent, 0.25)))
+                                         : Qt.tint(card.base, Theme.alpha(Theme.palette.accent, 0.25))
+                endColor: card.soldOut ? card.grey(card.base) : card.base
             }
             KitText {
                 objectName: "productLetter"
