@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -156,8 +157,15 @@ int main(int argc, char **argv)
     QTest::qWaitFor([&] { return settled(0); }, 20000);
     QTest::qWait(500);
     const double drained = rssMb();
-    std::printf("kitchen board, 40 tickets held: %.1f -> %.1f MB (+%.2f MB a ticket); all served: %.1f MB (%+.1f MB left)\n",
-                start, holding, (holding - start) / 40, drained, drained - start);
+    // What the script engine's next collection gives back of what the served cards left.
+    if (QQmlEngine *engine = watched ? qmlEngine(watched.data()) : nullptr)
+        engine->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(200);
+    const double collected = rssMb();
+    std::printf("kitchen board, 40 tickets held: %.1f -> %.1f MB (+%.2f MB a ticket); all served: %.1f MB (%+.1f MB left; "
+                "%+.1f MB after the script engine's collection)\n",
+                start, holding, (holding - start) / 40, drained, drained - start, collected - start);
 
     // 2. A day of service, ten tickets on the board at any time.
     const double dayStart = rssMb();
