@@ -148,13 +148,13 @@ quint16 *stitchRings(quint16 *index, int rings, int perRing)
 
 } // namespace
 
-GlassBorderItem::GlassBorderItem(QQuickItem *parent)
+GeometryShapeItem::GeometryShapeItem(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
 }
 
-void GlassBorderItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void GeometryShapeItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
@@ -186,19 +186,6 @@ QSGNode *GlassBorderItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData 
     stitchRings(geometry->indexDataAsUShort(), int(rings.size()), perRing);
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
-}
-
-RoundedGradientItem::RoundedGradientItem(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
-
-void RoundedGradientItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
 }
 
 QSGNode *RoundedGradientItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

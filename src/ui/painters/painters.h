@@ -30,8 +30,29 @@ struct BarGeometry
 [[nodiscard]] QList<QList<QPointF>> roundedContours(QSizeF size, qreal tl, qreal tr, qreal br, qreal bl,
                                                     const QList<qreal> &insets);
 
+// What the items drawn as coloured geometry share: one change signal for their properties, and a
+// new drawing when a property or the size changes.
+class GeometryShapeItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    explicit GeometryShapeItem(QQuickItem *parent = nullptr);
+signals:
+    void changed();
+protected:
+    template <typename T>
+    void assign(T &member, const T &value)
+    {
+        member = value;
+        emit changed();
+        update();
+    }
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+};
+
 // The gradient hairline border of a glass panel, drawn as geometry with soft edges (no image).
-class GlassBorderItem : public QQuickItem
+class GlassBorderItem : public pelvo::GeometryShapeItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(GlassBorder)
@@ -43,20 +64,21 @@ class GlassBorderItem : public QQuickItem
     Q_PROPERTY(QColor topColor MEMBER m_top WRITE setTop NOTIFY changed)
     Q_PROPERTY(QColor bottomColor MEMBER m_bottom WRITE setBottom NOTIFY changed)
 public:
-    explicit GlassBorderItem(QQuickItem *parent = nullptr);
+    using GeometryShapeItem::GeometryShapeItem;
     qreal radius() const { return m_tl; }
-    void setRadius(qreal r) { m_tl = m_tr = m_br = m_bl = r; emit changed(); update(); }
-    void setTl(qreal v) { m_tl = v; emit changed(); update(); }
-    void setTr(qreal v) { m_tr = v; emit changed(); update(); }
-    void setBr(qreal v) { m_br = v; emit changed(); update(); }
-    void setBl(qreal v) { m_bl = v; emit changed(); update(); }
-    void setTop(const QColor &c) { m_top = c; emit changed(); update(); }
-    void setBottom(const QColor &c) { m_bottom = c; emit changed(); update(); }
-signals:
-    void changed();
+    void setRadius(qreal r)
+    {
+        m_tl = m_tr = m_br = r;
+        assign(m_bl, r);
+    }
+    void setTl(qreal v) { assign(m_tl, v); }
+    void setTr(qreal v) { assign(m_tr, v); }
+    void setBr(qreal v) { assign(m_br, v); }
+    void setBl(qreal v) { assign(m_bl, v); }
+    void setTop(const QColor &c) { assign(m_top, c); }
+    void setBottom(const QColor &c) { assign(m_bottom, c); }
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 private:
     qreal m_tl = 0, m_tr = 0, m_br = 0, m_bl = 0;
     QColor m_top, m_bottom;
@@ -65,7 +87,7 @@ private:
 // A rounded rectangle filled with a gradient from its top-left to its bottom-right corner, drawn
 // as geometry with a soft edge: no offscreen copy and no effect pass per item, which a grid of
 // cards scrolling under a software rasteriser feels.
-class RoundedGradientItem : public QQuickItem
+class RoundedGradientItem : public pelvo::GeometryShapeItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(RoundedGradient)
@@ -73,15 +95,12 @@ class RoundedGradientItem : public QQuickItem
     Q_PROPERTY(QColor startColor MEMBER m_start WRITE setStart NOTIFY changed)
     Q_PROPERTY(QColor endColor MEMBER m_end WRITE setEnd NOTIFY changed)
 public:
-    explicit RoundedGradientItem(QQuickItem *parent = nullptr);
-    void setRadius(qreal r) { m_radius = r; emit changed(); update(); }
-    void setStart(const QColor &c) { m_start = c; emit changed(); update(); }
-    void setEnd(const QColor &c) { m_end = c; emit changed(); update(); }
-signals:
-    void changed();
+    using GeometryShapeItem::GeometryShapeItem;
+    void setRadius(qreal r) { assign(m_radius, r); }
+    void setStart(const QColor &c) { assign(m_start, c); }
+    void setEnd(const QColor &c) { assign(m_end, c); }
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 private:
     qreal m_radius = 0;
     QColor m_start, m_end;
