@@ -2,7 +2,8 @@
 // the same orders while the program shows the floor (the baseline, in the same run). Three phases
 // with the board open: 40 tickets held on the board, the same 40 served (memory given back), then
 // a day of service (TICKETS, 300 by default) where each ticket is served a few tickets later.
-// Memory is read after malloc_trim, so what is printed is what the program still holds.
+// Memory is read after malloc_trim, so what is printed is what the program still holds; the held
+// and served figures are given again after the script engine's collection, measured from a collected start.
 // Run under a display: xvfb-run -a build/bench/kitchen/bench_kitchen
 #include "e2ehost.h"
 #include "kitchenboard.h"
@@ -145,27 +146,34 @@ int main(int argc, char **argv)
     day(service, token, 20, 5, serial, settled, quiet); // warm-up: fonts, icons, first cards
 
     // 1. Forty tickets held on the board, then all served.
+    // The script engine's collection: what is left is what the cards themselves keep.
+    auto collect = [&] {
+        if (QQmlEngine *engine = watched ? qmlEngine(watched.data()) : nullptr)
+            engine->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(200);
+        return rssMb();
+    };
     const double start = rssMb();
+    const double startCollected = collect();
     QList<QStringList> held;
     for (int i = 0; i < 40; ++i)
         held << service.order(serial++);
     QTest::qWaitFor([&] { return settled(40); }, 20000);
     QTest::qWait(500);
     const double holding = rssMb();
+    const double holdingCollected = collect();
     for (const QStringList &ids : std::as_const(held))
         service.serve(token, ids);
     QTest::qWaitFor([&] { return settled(0); }, 20000);
     QTest::qWait(500);
     const double drained = rssMb();
     // What the script engine's next collection gives back of what the served cards left.
-    if (QQmlEngine *engine = watched ? qmlEngine(watched.data()) : nullptr)
-        engine->collectGarbage();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(200);
-    const double collected = rssMb();
-    std::printf("kitchen board, 40 tickets held: %.1f -> %.1f MB (+%.2f MB a ticket); all served: %.1f MB (%+.1f MB left; "
-                "%+.1f MB after the script engine's collection)\n",
-                start, holding, (holding - start) / 40, drained, drained - start, collected - start);
+    const double collected = collect();
+    std::printf("kitchen board, 40 tickets held: %.1f -> %.1f MB (+%.2f MB a ticket; %+.1f MB, +%.2f MB a ticket after the "
+                "script engine's collection); all served: %.1f MB (%+.1f MB left; %+.1f MB after the collection)\n",
+                start, holding, (holding - start) / 40, holdingCollected - startCollected, (holdingCollected - startCollected) / 40, drained,
+                drained - start, collected - startCollected);
 
     // 2. A day of service, ten tickets on the board at any time.
     const double dayStart = rssMb();

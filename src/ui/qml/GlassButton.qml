@@ -52,13 +52,20 @@ PressableSurface {
         radius: height / 2
         color: Theme.glassTint
     }
-    GlassPanel {
+    // The panel and the spinner are made only where they show: every other button would carry
+    // them too, and a board or a floor holds many buttons.
+    Loader {
         anchors.fill: parent
-        visible: button.variant === GlassButton.Glass && !button.onGlass
-        radius: 999
-        blurRadius: 12
-        raised: true
+        active: button.variant === GlassButton.Glass && !button.onGlass
+        sourceComponent: GlassPanel {
+            radius: 999
+            blurRadius: 12
+            raised: true
+        }
     }
+    // Once made, the spinner stays (hidden) for the next step.
+    property bool spun: false
+    onBusyChanged: if (busy) spun = true
 
     Row {
         id: row
@@ -71,16 +78,19 @@ PressableSurface {
             color: button.contentColor
             anchors.verticalCenter: parent.verticalCenter
         }
-        BusyIndicator {
-            objectName: button.objectName !== "" ? button.objectName + "Spinner" : "glassButtonSpinner"
+        Loader {
+            active: button.busy || button.spun
             visible: button.busy
-            running: button.busy
-            width: 20
-            height: 20
-            padding: 0
-            palette.dark: button.contentColor
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.name: button.text
+            sourceComponent: BusyIndicator {
+                objectName: button.objectName !== "" ? button.objectName + "Spinner" : "glassButtonSpinner"
+                running: button.busy
+                width: 20
+                height: 20
+                padding: 0
+                palette.dark: button.contentColor
+                Accessible.name: button.text
+            }
         }
         KitText {
             id: labelText

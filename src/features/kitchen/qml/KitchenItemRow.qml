@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Pelvo.Core
@@ -63,21 +62,25 @@ PressableSurface {
                 font.strikeout: row.item.cancelled
                 color: row.item.cancelled ? Theme.palette.textSecondary : Theme.palette.text
             }
-            Rectangle {
-                objectName: "itemBarTag"
-                visible: row.item.barTag
-                width: barRow.implicitWidth + 14
-                height: 22
-                radius: 11
-                color: Theme.alpha("#3E7BFA", 0.16)
-                Accessible.role: Accessible.StaticText
-                Accessible.name: Tr.t("kitchen.station_bar")
-                Row {
-                    id: barRow
-                    anchors.centerIn: parent
-                    spacing: 3
-                    Icon { name: "local_bar"; size: 14; color: row.barTone; anchors.verticalCenter: parent.verticalCenter }
-                    KitText { step: 13; text: Tr.t("kitchen.station_bar"); color: row.barTone; wrapMode: Text.NoWrap }
+            // Made only for a bar item.
+            Loader {
+                active: row.item.barTag
+                visible: active
+                sourceComponent: Rectangle {
+                    objectName: "itemBarTag"
+                    width: barRow.implicitWidth + 14
+                    height: 22
+                    radius: 11
+                    color: Theme.alpha("#3E7BFA", 0.16)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: Tr.t("kitchen.station_bar")
+                    Row {
+                        id: barRow
+                        anchors.centerIn: parent
+                        spacing: 3
+                        Icon { name: "local_bar"; size: 14; color: row.barTone; anchors.verticalCenter: parent.verticalCenter }
+                        KitText { step: 13; text: Tr.t("kitchen.station_bar"); color: row.barTone; wrapMode: Text.NoWrap }
+                    }
                 }
             }
             KitText {
@@ -99,9 +102,10 @@ PressableSurface {
             }
         }
         // The undo and dismiss buttons are made only for the items that offer them.
-        Repeater {
-            model: row.item.canUndo ? 1 : 0
-            IconSquareButton {
+        Loader {
+            active: row.item.canUndo
+            visible: active
+            sourceComponent: IconSquareButton {
                 objectName: "itemUndo"
                 size: 36
                 icon: "undo"
@@ -111,9 +115,10 @@ PressableSurface {
                 action: () => row.board.undo(row.item.id)
             }
         }
-        Repeater {
-            model: row.item.cancelled ? 1 : 0
-            GlassButton {
+        Loader {
+            active: row.item.cancelled
+            visible: active
+            sourceComponent: GlassButton {
                 objectName: "itemDismiss"
                 variant: GlassButton.Ghost
                 text: Tr.t("kitchen.dismiss")

@@ -115,6 +115,7 @@ Item {
                 objectName: "kitchenGrid"
                 visible: !board.failed && !board.loading && !board.empty
                 board: board
+                flickable: scaffold.flickable
                 x: scaffold.pad.left
                 y: 12
                 width: parent.width - scaffold.pad.left - scaffold.pad.right

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Pelvo.Core
@@ -98,23 +97,27 @@ GlassPanel {
             }
         }
 
-        Rectangle {
-            objectName: "ticketNote"
-            visible: card.note !== ""
+        // Made only for a ticket with a note.
+        Loader {
             Layout.fillWidth: true
-            implicitHeight: noteRow.implicitHeight + 16
-            radius: 12
-            color: Theme.alpha("#F2A93B", 0.14)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: card.note
-            RowLayout {
-                id: noteRow
-                anchors.fill: parent
-                anchors.margins: 8
-                spacing: 6
-                readonly property color tone: { Theme.palette; return Theme.onSurfaces("#F2A93B") }
-                Icon { name: "sticky_note_2"; size: 18; color: noteRow.tone }
-                KitText { Layout.fillWidth: true; text: card.note; color: noteRow.tone }
+            active: card.note !== ""
+            visible: active
+            sourceComponent: Rectangle {
+                objectName: "ticketNote"
+                implicitHeight: noteRow.implicitHeight + 16
+                radius: 12
+                color: Theme.alpha("#F2A93B", 0.14)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: card.note
+                RowLayout {
+                    id: noteRow
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 6
+                    readonly property color tone: { Theme.palette; return Theme.onSurfaces("#F2A93B") }
+                    Icon { name: "sticky_note_2"; size: 18; color: noteRow.tone }
+                    KitText { Layout.fillWidth: true; text: card.note; color: noteRow.tone }
+                }
             }
         }
 
@@ -137,54 +140,47 @@ GlassPanel {
             // The primary action at the trailing end.
             layoutDirection: Qt.RightToLeft
 
-            // Only the actions the ticket offers are made: a board holds many cards.
-            Repeater {
-                model: card.allReady ? 1 : 0
-                GlassButton {
-                    objectName: "ticketServed"
-                    variant: GlassButton.Primary
-                    icon: "room_service"
-                    text: Tr.t("kitchen.served")
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    action: () => card.board.serveTicket(card.orderId)
-                }
+            // Only the actions the ticket offers are made: a board holds many cards. The primary
+            // one serves a ready ticket, or marks every item ready.
+            GlassButton {
+                objectName: card.allReady ? "ticketServed" : "ticketAllReady"
+                variant: GlassButton.Primary
+                icon: card.allReady ? "room_service" : "check"
+                text: Tr.t(card.allReady ? "kitchen.served" : "kitchen.all_ready")
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                action: card.allReady ? () => card.board.serveTicket(card.orderId)
+                        : card.canFinish ? () => card.board.finishTicket(card.orderId) : null
             }
-            Repeater {
-                model: !card.allReady ? 1 : 0
-                GlassButton {
-                    objectName: "ticketAllReady"
-                    variant: GlassButton.Primary
-                    icon: "check"
-                    text: Tr.t("kitchen.all_ready")
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    action: card.canFinish ? () => card.board.finishTicket(card.orderId) : null
-                }
+            Loader {
+                active: !card.allReady && card.canStart
+                visible: active
+                sourceComponent: card.width >= 380 ? startButton : startIcon
             }
-            Repeater {
-                model: !card.allReady && card.canStart && card.width >= 380 ? 1 : 0
-                GlassButton {
-                    objectName: "ticketStart"
-                    variant: GlassButton.Glass
-                    icon: "local_fire_department"
-                    text: Tr.t("kitchen.start")
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    action: () => card.board.startTicket(card.orderId)
-                }
-            }
-            Repeater {
-                model: !card.allReady && card.canStart && card.width < 380 ? 1 : 0
-                IconSquareButton {
-                    objectName: "ticketStartIcon"
-                    icon: "local_fire_department"
-                    tooltip: Tr.t("kitchen.start")
-                    Accessible.role: Accessible.Button
-                    Accessible.name: tooltip
-                    action: () => card.board.startTicket(card.orderId)
-                }
-            }
+        }
+    }
+
+    Component {
+        id: startButton
+        GlassButton {
+            objectName: "ticketStart"
+            variant: GlassButton.Glass
+            icon: "local_fire_department"
+            text: Tr.t("kitchen.start")
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            action: () => card.board.startTicket(card.orderId)
+        }
+    }
+    Component {
+        id: startIcon
+        IconSquareButton {
+            objectName: "ticketStartIcon"
+            icon: "local_fire_department"
+            tooltip: Tr.t("kitchen.start")
+            Accessible.role: Accessible.Button
+            Accessible.name: tooltip
+            action: () => card.board.startTicket(card.orderId)
         }
     }
 }

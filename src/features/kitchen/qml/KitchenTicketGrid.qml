@@ -9,6 +9,18 @@ import Pelvo.Kitchen
 Item {
     id: grid
     required property KitchenBoard board
+    // The scrolling view the grid lies in: cards out of its sight are not drawn.
+    property Flickable flickable: null
+    // The part of the grid in view, with a card's margin above and below, in the grid's own
+    // coordinates; without a view every card counts as in view.
+    readonly property real originY: {
+        if (!flickable)
+            return 0
+        flickable.contentHeight; grid.y
+        return grid.mapToItem(flickable.contentItem, 0, 0).y
+    }
+    readonly property real viewTop: flickable ? flickable.contentY - originY - flickable.height / 4 : -Infinity
+    readonly property real viewBottom: flickable ? viewTop + 1.5 * flickable.height : Infinity
     readonly property int columns: board.columnsFor(width)
     readonly property real columnWidth: (width - 12 * (columns - 1)) / columns
     property real stackHeight: 0
@@ -50,6 +62,9 @@ Item {
             required property int index
             width: grid.columnWidth
             board: grid.board
+            // Out of sight a card stays an item (Tab and assistive tools still reach it; focus
+            // scrolls it into view) but costs the renderer nothing.
+            opacity: y + height >= grid.viewTop && y <= grid.viewBottom ? 1 : 0
             onHeightChanged: placer.restart()
             onIndexChanged: placer.restart()
         }
