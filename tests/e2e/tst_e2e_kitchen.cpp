@@ -11,6 +11,7 @@
 #include "theme/theme.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QQuickItem>
@@ -215,6 +216,53 @@ private slots:
         QTRY_VERIFY(!find(*app, "kitchenTicket_" + orderId));
         // The service saw the steps in order.
         QTRY_COMPARE(prepSteps(), (QStringList{"served", "ready", "served"}));
+    }
+
+    // A long board draws only the cards near the view; a card far below comes back when scrolled to.
+    void cardsOutOfSightAreNotDrawn()
+    {
+        auto app = launchAs(demo::kitchen().email);
+        QVERIFY(app);
+        app->window()->resize(1280, 820);
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_it_72"), 10000);
+        KitchenBoard *board = boardOf(*app);
+        const int seeded = board->ticketCount();
+        for (int i = 0; i < 48; ++i) {
+            const HttpAnswer opened = m_host.http().sendJson("POST", "/_sandbox/bills",
+                {{"table_id", QStringLiteral("tb_%1").arg(1 + i % 6)}, {"waiter_id", "us_3"},
+                 {"items", QJsonArray{QJsonObject{{"product_id", "pr_5"}, {"quantity", 1}}, QJsonObject{{"product_id", "pr_1"}, {"quantity", 1}}}}});
+            QCOMPARE(opened.status / 100, 2); // a table's later orders join its open bill
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(board->ticketCount(), seeded + 48, 10000);
+        QQuickItem *screen = find(*app, "kitchenScreen");
+        QQuickItem *flick = e2e::shown(screen, "pageFlickable");
+        QVERIFY(flick);
+        QList<QQuickItem *> cards;
+        for (QQuickItem *item : find(*app, "kitchenGrid")->childItems())
+            if (item->objectName().startsWith(QLatin1String("kitchenTicket_")))
+                cards << item;
+        QCOMPARE(cards.size(), seeded + 48);
+        // The grid's top in the view's content, to tell which cards lie in sight.
+        const qreal origin = find(*app, "kitchenGrid")->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        auto inSight = [&](QQuickItem *card) {
+            const qreal top = flick->property("contentY").toReal() - origin, bottom = top + flick->height();
+            return card->y() + card->height() > top && card->y() < bottom;
+        };
+        // The lowest card, well below the view.
+        QQuickItem *far = nullptr;
+        QTRY_VERIFY([&] {
+            far = *std::max_element(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+            return far->y() > 1.6 * flick->height();
+        }());
+        QTRY_VERIFY(std::all_of(cards.begin(), cards.end(), [&](QQuickItem *card) { return !inSight(card) || card->opacity() == 1.0; }));
+        QCOMPARE(far->opacity(), 0.0);
+        QVERIFY(far->isVisible()); // still an item that focus can reach
+        // Scrolled to the end, the far card is drawn; the first ones are not.
+        flick->setProperty("contentY", std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height()));
+        QVERIFY(inSight(far));
+        QTRY_COMPARE(far->opacity(), 1.0);
+        QTRY_VERIFY(std::all_of(cards.begin(), cards.end(), [&](QQuickItem *card) { return !inSight(card) || card->opacity() == 1.0; }));
+        QTRY_VERIFY(std::any_of(cards.begin(), cards.end(), [](QQuickItem *card) { return card->opacity() == 0.0; }));
     }
 
     void aFailedBoardOffersRetry()

@@ -196,8 +196,11 @@ Item {
                         scaffold.flickable.contentHeight
                         return grid.mapToItem(scaffold.flickable.contentItem, 0, 0).y
                     }
-                    readonly property real viewTop: scaffold.flickable.contentY - originY - floor.tileHeight
-                    readonly property real viewBottom: scaffold.flickable.contentY + scaffold.flickable.height - originY + floor.tileHeight
+                    // In steps of a tile's height, widened outwards: the tiles' bindings then run
+                    // when a row comes or goes, not on every frame of a scroll.
+                    readonly property real step: Math.max(1, floor.tileHeight)
+                    readonly property real viewTop: (Math.floor((scaffold.flickable.contentY - originY) / step) - 1) * step
+                    readonly property real viewBottom: (Math.ceil((scaffold.flickable.contentY + scaffold.flickable.height - originY) / step) + 1) * step
 
                     Repeater {
                         id: headings

@@ -11,16 +11,19 @@ Item {
     required property KitchenBoard board
     // The scrolling view the grid lies in: cards out of its sight are not drawn.
     property Flickable flickable: null
-    // The part of the grid in view, with a card's margin above and below, in the grid's own
-    // coordinates; without a view every card counts as in view.
+    // The part of the grid in view, with a margin above and below, in the grid's own coordinates;
+    // without a view every card counts as in view.
     readonly property real originY: {
         if (!flickable)
             return 0
         flickable.contentHeight; grid.y
         return grid.mapToItem(flickable.contentItem, 0, 0).y
     }
-    readonly property real viewTop: flickable ? flickable.contentY - originY - flickable.height / 4 : -Infinity
-    readonly property real viewBottom: flickable ? viewTop + 1.5 * flickable.height : Infinity
+    // In steps of a quarter of the view, so the cards' bindings run now and then during a scroll,
+    // not on every frame.
+    readonly property real step: flickable ? Math.max(1, flickable.height / 4) : 1
+    readonly property real viewTop: flickable ? (Math.floor((flickable.contentY - originY) / step) - 1) * step : -Infinity
+    readonly property real viewBottom: flickable ? viewTop + 7 * step : Infinity
     readonly property int columns: board.columnsFor(width)
     readonly property real columnWidth: (width - 12 * (columns - 1)) / columns
     property real stackHeight: 0
@@ -62,8 +65,7 @@ Item {
             required property int index
             width: grid.columnWidth
             board: grid.board
-            // Out of sight a card stays an item (Tab and assistive tools still reach it; focus
-            // scrolls it into view) but costs the renderer nothing.
+            // Out of sight a card stays an item that Tab still reaches, but the renderer skips it.
             opacity: y + height >= grid.viewTop && y <= grid.viewBottom ? 1 : 0
             onHeightChanged: placer.restart()
             onIndexChanged: placer.restart()
