@@ -81,6 +81,22 @@ private slots:
         QVERIFY(settle(done(store.remove(token))));
     }
 
+    // An early read that is done answers at once, without waiting for a turn of the event loop
+    // (which at start-up comes only after the first frame and the root view).
+    void finishedEarlyReadAnswersAtOnce()
+    {
+        KeychainSecureStore store(QStringLiteral("pelvo-test"));
+        const QString slug = QString::fromLatin1(SecureStore::kTenantSlug);
+        QVERIFY(settle(done(store.write(slug, QStringLiteral("demo")))));
+        KeychainSecureStore::prefetch(QStringLiteral("pelvo-test"), {slug});
+        // A read of another key after it runs on the same thread, so the early one is done then.
+        (void)settle(store.read(QString::fromLatin1(SecureStore::kDeviceId)));
+        auto early = store.read(slug);
+        QVERIFY(early.isReady());
+        QCOMPARE(settle(std::move(early)), std::optional<QString>(QStringLiteral("demo")));
+        QVERIFY(settle(done(store.remove(slug))));
+    }
+
     // Jobs asked in a row run in that order, whatever the thread they run on.
     void jobsKeepTheirOrder()
     {

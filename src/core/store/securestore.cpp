@@ -129,10 +129,9 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(const QString &key
 {
     const QString early = prefetchKey(m_service, key);
     QFuture<Outcome> future = prefetched().contains(early) ? prefetched().take(early) : startRead(m_service, key);
-    // An early read may be done already; the answer still comes after a turn of the event loop, as
-    // every other does.
-    if (future.isFinished())
-        co_await yieldOnce();
+    // An early read that is done answers at once: a turn of the event loop here waits behind the
+    // window's first frame and the root view, and the stored session's restore needs two reads in
+    // a row before its first request can go out.
     const Outcome o = co_await future;
     if (o.error == QKeychain::EntryNotFound)
         co_return std::nullopt;

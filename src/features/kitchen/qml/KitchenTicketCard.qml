@@ -1,3 +1,4 @@
+// Without "pragma ComponentBehavior: Bound": a loader cannot make a bound inline component in Qt 6.4.
 import QtQuick
 import QtQuick.Layouts
 import Pelvo.Core
