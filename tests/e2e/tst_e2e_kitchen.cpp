@@ -274,6 +274,7 @@ private slots:
         QVERIFY(app);
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenError"), 10000);
         QCOMPARE(boardOf(*app)->errorMessage(), app->container()->translator()->t(QStringLiteral("errors.internal_error")));
+        shots(*app, QStringLiteral("kitchen-error"));
         QCOMPARE(m_host.http().send("DELETE", "/_sandbox/faults").status / 100, 2);
         QVERIFY(e2e::click(e2e::shown(find(*app, "kitchenError"), "stateAction")));
         QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_it_72"), 5000);

@@ -23,7 +23,8 @@ Item {
         id: content
         anchors.centerIn: parent
         active: stateMessage.visible || stateMessage.made
-        width: Math.min(implicitWidth, stateMessage.width - 64)
+        // Texts wrap at a reading width, not at the width of the button under them.
+        width: Math.max(0, Math.min(360, stateMessage.width - 64))
         sourceComponent: Column {
             spacing: 0
             Icon { anchors.horizontalCenter: parent.horizontalCenter; name: stateMessage.icon; size: 44; color: Theme.palette.textSecondary }
