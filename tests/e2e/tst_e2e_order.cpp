@@ -13,6 +13,7 @@
 #include <QTest>
 
 using namespace pelvo;
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString kDevice = QStringLiteral("e2e-order-device");
@@ -206,6 +207,56 @@ private slots:
         const QJsonArray items = tableSession("tb_1").value("items").toArray();
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.at(0).toObject().value("quantity").toInt(), 1);
+    }
+
+    // Rows are reused as the menu scrolls, headings and short rows for full ones and back: every row
+    // in view shows its own products, once each, and no card a row keeps hidden shows.
+    void scrolledRowsShowTheirOwnProducts()
+    {
+        auto app = launchAs(demo::waiter());
+        QVERIFY(app);
+        app->window()->resize(420, 560);
+        QVERIFY(openOrder(*app, "tb_1", "Masa 1"));
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY((menu = shown(*app, "orderMenu")));
+        QTRY_VERIFY(menu->property("contentHeight").toReal() > 2 * menu->height());
+        auto check = [&]() -> QString {
+            QStringList seen;
+            auto *content = menu->property("contentItem").value<QQuickItem *>();
+            for (QQuickItem *row : content->childItems()) {
+                if (!row->isVisible() || row->property("kind").isNull())
+                    continue;
+                QStringList want;
+                if (row->property("kind").toString() == u"cards")
+                    for (const QVariant &cell : row->property("cells").toList())
+                        want << cell.toMap().value("id").toString();
+                QStringList got;
+                for (QQuickItem *card : e2e::allNamed(row, QStringLiteral("productCard-")))
+                    if (card->isVisible())
+                        got << card->objectName().mid(int(qstrlen("productCard-")));
+                if (got != want)
+                    return u"row shows %1, holds %2"_s.arg(got.join(u','), want.join(u','));
+                seen << got;
+            }
+            if (QSet<QString>(seen.begin(), seen.end()).size() != seen.size())
+                return u"a product shows twice: "_s + seen.join(u',');
+            return {};
+        };
+        const qreal end = menu->property("contentHeight").toReal() - menu->height();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (qreal y = 0; y <= end + 90; y += 90) {
+                menu->setProperty("contentY", std::min(y, end));
+                QTest::qWait(20);
+                const QString fault = check();
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+            for (qreal y = end; y >= -90; y -= 90) {
+                menu->setProperty("contentY", std::max<qreal>(y, 0));
+                QTest::qWait(20);
+                const QString fault = check();
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+        }
     }
 
     // A long press opens the line sheet of that product, adding one first.

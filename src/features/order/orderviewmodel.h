@@ -73,6 +73,8 @@ class OrderViewModel : public pelvo::ViewModelBase
     // 0 in the compact class; 320 or 380 in the wider ones.
     Q_PROPERTY(qreal orderColumnWidth READ orderColumnWidth NOTIFY windowClassChanged)
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
+    // What a card a row keeps hidden shows: a row of the list keeps the cards it once made.
+    Q_PROPERTY(QVariantMap blankCell READ blankCell CONSTANT)
     Q_PROPERTY(qreal tileWidth READ tileWidth NOTIFY layoutChanged)
     Q_PROPERTY(qreal tileHeight READ tileHeight NOTIFY layoutChanged)
     Q_PROPERTY(int nameLines READ nameLines NOTIFY layoutChanged)
@@ -128,6 +130,7 @@ public:
     bool compact() const;
     qreal orderColumnWidth() const;
     int columns() const { return m_columns; }
+    QVariantMap blankCell() const { return cell(Product()); }
     qreal tileWidth() const { return m_tileWidth; }
     qreal tileHeight() const { return m_tileHeight; }
     int nameLines() const { return ordergrid::nameLines(m_tileWidth); }

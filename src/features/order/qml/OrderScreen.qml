@@ -267,6 +267,17 @@ FocusScope {
                     // A row waiting in the reuse pool is hidden, so nothing finds or draws it there.
                     ListView.onPooled: row.visible = false
                     ListView.onReused: row.visible = true
+                    // The cards a row has made, kept (hidden) while it shows fewer or a heading: a
+                    // pooled heading or short row reused for a full row then makes them once, not
+                    // on every pass of a scroll.
+                    property int made: 0
+                    function grow() {
+                        if (kind === "cards" && cells.length > made)
+                            made = cells.length
+                    }
+                    onKindChanged: grow()
+                    onCellsChanged: grow()
+                    Component.onCompleted: grow()
                     KitText {
                         objectName: "orderSectionHeader"
                         visible: row.kind === "header"
@@ -288,10 +299,12 @@ FocusScope {
                         spacing: 12
                         Repeater {
                             // By count, so a change of one card (its quantity) keeps every card in place.
-                            model: row.kind === "cards" ? row.cells.length : 0
+                            model: row.made
                             ProductCard {
                                 required property int index
-                                product: row.cells[index]
+                                readonly property bool used: row.kind === "cards" && index < row.cells.length
+                                visible: used
+                                product: used ? row.cells[index] : order.blankCell
                                 viewModel: order
                                 width: order.tileWidth
                                 height: order.tileHeight
