@@ -7,6 +7,11 @@
 #include "session/authcontroller.h"
 #include "session/authnavigation.h"
 
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
 namespace pelvo {
 
 void AppStartup::connectSession()
@@ -26,15 +31,26 @@ void AppStartup::connectSession()
             container->remoteConfig()->refresh();
     };
     AuthController *auth = m_container->authController();
+    // Set once the session's state changes after this point: a page opened for the state found
+    // here would then be out of date.
+    auto moved = std::make_shared<bool>(false);
     connect(auth, &AuthController::stateChanged, router,
-            [nav](const AuthState &previous, const AuthState &next) { navigateOnAuthState(previous, next, nav); });
+            [nav, moved](const AuthState &previous, const AuthState &next) {
+                *moved = true;
+                navigateOnAuthState(previous, next, nav);
+            });
     connect(auth, &AuthController::sessionNotRemembered, router,
             [translator = QPointer<Translator>(m_translator.get())] {
                 if (translator)
                     ToastController::instance()->show(translator->t(QStringLiteral("auth.notice.not_remembered")));
             });
+    // A state known already (no stored session, or one restored while the window came up) opens
+    // its page a turn later, so the root view's first frame is drawn while the page is made.
     if (auth->state().kind() != AuthState::Kind::restoring)
-        navigateOnAuthState(std::nullopt, auth->state(), nav);
+        QTimer::singleShot(0, router, [auth = QPointer<AuthController>(auth), nav, moved] {
+            if (auth && !*moved)
+                navigateOnAuthState(std::nullopt, auth->state(), nav);
+        });
 }
 
 } // namespace pelvo
