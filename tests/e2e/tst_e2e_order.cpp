@@ -243,19 +243,19 @@ private slots:
             return {};
         };
         const qreal end = menu->property("contentHeight").toReal() - menu->height();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (qreal y = 0; y <= end + 90; y += 90) {
-                menu->setProperty("contentY", std::min(y, end));
-                QTest::qWait(20);
-                const QString fault = check();
-                QVERIFY2(fault.isEmpty(), qPrintable(fault));
-            }
-            for (qreal y = end; y >= -90; y -= 90) {
-                menu->setProperty("contentY", std::max<qreal>(y, 0));
-                QTest::qWait(20);
-                const QString fault = check();
-                QVERIFY2(fault.isEmpty(), qPrintable(fault));
-            }
+        // Down to the end and back to the top, twice, 90 px at a time.
+        QList<qreal> stops;
+        for (qreal y = 0; y < end; y += 90)
+            stops << y;
+        stops << end;
+        for (qsizetype i = stops.size() - 1; i >= 0; --i)
+            stops << stops.at(i);
+        stops += QList<qreal>(stops);
+        for (const qreal y : std::as_const(stops)) {
+            menu->setProperty("contentY", y);
+            QTest::qWait(20);
+            const QString fault = check();
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 
