@@ -15,6 +15,15 @@ Item {
         backdrop: ambient
     }
 
+    // Off the pixel grid, as tiles of a grid in thirds are.
+    GlassPanel {
+        id: flat
+        x: 60.5; y: 180.25; width: 150; height: 96
+        radius: 24
+        backdrop: ambient
+        liesOnBackdrop: true
+    }
+
     RoundedGradient {
         id: tile
         x: 260; y: 40; width: 120; height: 80
@@ -52,6 +61,51 @@ Item {
             verify(!glow.item)
             panel.visible = true
             compare(blur.status, Loader.Ready)
+        }
+
+        // A panel lying on its backdrop draws fill, sheen, smooth edge and border in one piece: it
+        // must look as the fill rectangle and border ring it stands for do, edges included.
+        function test_piece_looks_as_fill_and_border_data() {
+            return [
+                { tag: "light, plain", mode: 1, tint: "transparent", scale: 1 },
+                { tag: "light, tinted", mode: 1, tint: "#2FB67C", scale: 1 },
+                { tag: "dark, tinted", mode: 2, tint: "#F2A93B", scale: 1 },
+                { tag: "dark, hovered", mode: 2, tint: "transparent", scale: 1.015 },
+            ]
+        }
+        function test_piece_looks_as_fill_and_border(data) {
+            if (GraphicsInfo.api === GraphicsInfo.Software)
+                skip("the piece needs a GPU scene graph")
+            const mode = Theme.mode
+            Theme.mode = data.mode
+            tryVerify(() => Theme.dark === (data.mode === 2))
+            wait(Theme.motionDuration + 100) // the palette's fade
+            flat.tint = data.tint
+            flat.scale = data.scale
+            flat.liesOnBackdrop = true
+            verify(flat.pieceDrawsPanel)
+            tryVerify(() => findChild(flat, "glassPanelBlur").item && findChild(flat, "glassPanelBlur").item.drawsPanel)
+            waitForRendering(root)
+            const piece = grabImage(root)
+            flat.liesOnBackdrop = false
+            waitForRendering(root)
+            const drawn = grabImage(root)
+            Theme.mode = mode
+            flat.scale = 1
+
+            let worst = 0, sum = 0, count = 0
+            for (let y = Math.floor(flat.y) - 4; y < flat.y + flat.height + 4; ++y) {
+                for (let x = Math.floor(flat.x) - 4; x < flat.x + flat.width + 4; ++x) {
+                    const a = piece.pixel(x, y), b = drawn.pixel(x, y)
+                    const d = 255 * Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b))
+                    worst = Math.max(worst, d)
+                    sum += d
+                    ++count
+                }
+            }
+            // Rounding inside; the corners' arcs are drawn with other segments than the rectangle's.
+            verify(sum / count < 1.0, "mean difference " + sum / count)
+            verify(worst <= 8, "largest difference " + worst)
         }
 
         // The placeholder tile of a product: the diagonal runs from the start colour at the

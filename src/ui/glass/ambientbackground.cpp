@@ -30,7 +30,9 @@ qreal ambientBase(QSize imageSize)
 
 QImage renderAmbientImage(const AmbientKey &key)
 {
-    QImage image(key.size, QImage::Format_ARGB32_Premultiplied);
+    // An opaque background makes an image without alpha: its texture is then drawn in the
+    // renderer's opaque pass, and the backgrounds behind it are not blended at all.
+    QImage image(key.size, qAlpha(key.background) == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor::fromRgba(key.background));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

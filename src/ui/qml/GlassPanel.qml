@@ -13,14 +13,22 @@ Item {
     property real tintOpacity: 0.14
     property bool raised: false
     property Item backdrop: Backdrops.ambient
+    // The backdrop is an AmbientBackground straight under the panel, with nothing between, and
+    // nothing inside the panel reaches its border line: an unblurred panel then draws its fill and
+    // border with its piece of that background in one opaque pass (the look is the same).
+    property bool liesOnBackdrop: false
     readonly property int quality: Glass.panelQuality
     readonly property bool blurring: blur && quality !== Glass.Solid && backdrop !== null
                                      && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
+    readonly property bool pieceDrawsPanel: liesOnBackdrop && !blur && quality !== Glass.Solid && backdrop !== null
+                                            && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
     readonly property real appliedBlur: quality === Glass.Reduced ? blurRadius / 2 : blurRadius
     readonly property color baseFill: quality === Glass.Solid ? Theme.palette.surface
                                       : (quality === Glass.Reduced || strong) ? Theme.palette.glassStrong
                                       : Theme.palette.glassFill
     readonly property color fill: tint.a > 0 ? Theme.over(Theme.alpha(tint, tintOpacity), baseFill) : baseFill
+    readonly property color sheenTop: Theme.over(Theme.alpha(Theme.palette.glassBorder, Theme.dark ? 0.05 : 0.22), fill)
+    readonly property real sheenEnd: 0.55
     default property alias content: inner.data
 
     implicitWidth: (inner.children.length > 0 ? inner.children[0].implicitWidth : 0) + 2 * padding
@@ -46,11 +54,12 @@ Item {
     Loader {
         objectName: "glassPanelBlur"
         anchors.fill: parent
-        // A hidden panel (the toast between messages) holds no effects.
-        active: panel.blurring && panel.visible
+        // A hidden panel (the toast between messages) holds no effects. A piece that draws the
+        // panel is kept while hidden: tiles of a long floor hide and show as it scrolls.
+        active: panel.pieceDrawsPanel || (panel.blurring && panel.visible)
         // Over the still ambient background a piece of its one blurred copy does; over moving
         // content (sheets, toasts, bars) the backdrop is captured and blurred live.
-        readonly property bool overAmbient: panel.backdrop === Backdrops.ambient
+        readonly property bool overAmbient: panel.pieceDrawsPanel || panel.backdrop === Backdrops.ambient
         function pick() {
             setSource(Qt.resolvedUrl(overAmbient ? "GlassPanelAmbient.qml" : "GlassPanelBlur.qml"), { panel: panel })
         }
@@ -59,6 +68,7 @@ Item {
     }
 
     Rectangle {
+        visible: !panel.pieceDrawsPanel
         anchors.fill: parent
         radius: Math.min(panel.radius, height / 2)
         antialiasing: true
@@ -66,11 +76,8 @@ Item {
         gradient: panel.quality === Glass.Solid ? null : sheen
         Gradient {
             id: sheen
-            GradientStop {
-                position: 0
-                color: Theme.over(Theme.alpha(Theme.palette.glassBorder, Theme.dark ? 0.05 : 0.22), panel.fill)
-            }
-            GradientStop { position: 0.55; color: panel.fill }
+            GradientStop { position: 0; color: panel.sheenTop }
+            GradientStop { position: panel.sheenEnd; color: panel.fill }
         }
     }
 
@@ -81,6 +88,7 @@ Item {
     }
 
     GlassBorder {
+        visible: !panel.pieceDrawsPanel
         anchors.fill: parent
         radius: Math.min(panel.radius, height / 2)
         topColor: Theme.palette.glassBorder

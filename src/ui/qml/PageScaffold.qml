@@ -21,6 +21,8 @@ Item {
     property bool constrained: false
     property bool refreshing: false
     property bool withBackdrop: true
+    // The page's own background, for glass lying straight on it.
+    readonly property Item backdrop: withBackdrop ? pageBackdrop : null
 
     readonly property var pad: WindowClass.pagePadding(Window.width)
     readonly property real limit: constrained ? pad.left + 960 + pad.right : width
@@ -46,7 +48,7 @@ Item {
         if (body) body.parent = bodyHolder
     }
 
-    AmbientBackground { anchors.fill: parent; visible: page.withBackdrop }
+    AmbientBackground { id: pageBackdrop; anchors.fill: parent; visible: page.withBackdrop }
 
     Flickable {
         id: flick

@@ -240,6 +240,7 @@ Item {
                             itemCount: model.itemCount
                             minutes: model.minutes
                             capacity: model.capacity
+                            backdrop: scaffold.backdrop
                             x: grid.mirrored ? grid.width - model.tileX - width : model.tileX
                             y: model.tileY
                             visible: model.tileY + floor.tileHeight >= grid.viewTop && model.tileY <= grid.viewBottom

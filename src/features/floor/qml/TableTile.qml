@@ -15,6 +15,8 @@ PressableSurface {
     property int itemCount: 0
     property int minutes: -1
     property int capacity: -1
+    // The page background the tile lies on, if any.
+    property Item backdrop: null
 
     readonly property color freeColor: "#2FB67C"
     readonly property color attentionColor: "#F2A93B"
@@ -34,6 +36,8 @@ PressableSurface {
         radius: 24
         tint: tile.status === 0 ? "transparent" : tile.statusColor
         tintOpacity: Theme.dark ? 0.16 : 0.10
+        backdrop: tile.backdrop !== null ? tile.backdrop : Backdrops.ambient
+        liesOnBackdrop: tile.backdrop !== null
     }
 
     Item {
