@@ -218,8 +218,9 @@ private slots:
         QTRY_COMPARE(prepSteps(), (QStringList{"served", "ready", "served"}));
     }
 
-    // A long board draws only the cards near the view; a card far below comes back when scrolled to.
-    void cardsOutOfSightAreNotDrawn()
+    // A long board makes and draws only the cards near the view; a card far below is made and drawn
+    // when scrolled to, or when Tab reaches its ticket.
+    void cardsOutOfSightAreNotMade()
     {
         auto app = launchAs(demo::kitchen().email);
         QVERIFY(app);
@@ -237,32 +238,60 @@ private slots:
         QQuickItem *screen = find(*app, "kitchenScreen");
         QQuickItem *flick = e2e::shown(screen, "pageFlickable");
         QVERIFY(flick);
-        QList<QQuickItem *> cards;
+        QList<QQuickItem *> ticketSlots;
         for (QQuickItem *item : find(*app, "kitchenGrid")->childItems())
-            if (item->objectName().startsWith(QLatin1String("kitchenTicket_")))
-                cards << item;
-        QCOMPARE(cards.size(), seeded + 48);
-        // The grid's top in the view's content, to tell which cards lie in sight.
-        const qreal origin = find(*app, "kitchenGrid")->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
-        auto inSight = [&](QQuickItem *card) {
-            const qreal top = flick->property("contentY").toReal() - origin, bottom = top + flick->height();
-            return card->y() + card->height() > top && card->y() < bottom;
+            if (item->objectName().startsWith(QLatin1String("kitchenSlot_")))
+                ticketSlots << item;
+        QCOMPARE(ticketSlots.size(), seeded + 48);
+        auto cardOf = [](QQuickItem *slot) {
+            const QList<QQuickItem *> cards = e2e::allNamed(slot, "kitchenTicket_");
+            return cards.isEmpty() ? nullptr : cards.first();
         };
-        // The lowest card, well below the view.
+        // The grid's top in the view's content, to tell which ticketSlots lie in sight.
+        const qreal origin = find(*app, "kitchenGrid")->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        auto inSight = [&](QQuickItem *slot) {
+            const qreal top = flick->property("contentY").toReal() - origin, bottom = top + flick->height();
+            return slot->y() + slot->height() > top && slot->y() < bottom;
+        };
+        auto inSightAreDrawn = [&] {
+            return std::all_of(ticketSlots.begin(), ticketSlots.end(),
+                               [&](QQuickItem *slot) { return !inSight(slot) || (cardOf(slot) && slot->opacity() == 1.0); });
+        };
+        // The lowest slot, well below the view.
         QQuickItem *far = nullptr;
         QTRY_VERIFY([&] {
-            far = *std::max_element(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+            far = *std::max_element(ticketSlots.begin(), ticketSlots.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
             return far->y() > 1.6 * flick->height();
         }());
-        QTRY_VERIFY(std::all_of(cards.begin(), cards.end(), [&](QQuickItem *card) { return !inSight(card) || card->opacity() == 1.0; }));
+        QTRY_VERIFY(inSightAreDrawn());
+        QVERIFY(!cardOf(far));
         QCOMPARE(far->opacity(), 0.0);
-        QVERIFY(far->isVisible()); // still an item that focus can reach
-        // Scrolled to the end, the far card is drawn; the first ones are not.
+        const qsizetype madeAtTop = std::count_if(ticketSlots.begin(), ticketSlots.end(), [&](QQuickItem *slot) { return cardOf(slot); });
+        QVERIFY2(madeAtTop <= ticketSlots.size() / 2, qPrintable(QString::number(madeAtTop)));
+
+        // Scrolled to the end, the far card is made and drawn; the first ones keep their cards but
+        // are not drawn.
         flick->setProperty("contentY", std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height()));
         QVERIFY(inSight(far));
-        QTRY_COMPARE(far->opacity(), 1.0);
-        QTRY_VERIFY(std::all_of(cards.begin(), cards.end(), [&](QQuickItem *card) { return !inSight(card) || card->opacity() == 1.0; }));
-        QTRY_VERIFY(std::any_of(cards.begin(), cards.end(), [](QQuickItem *card) { return card->opacity() == 0.0; }));
+        QTRY_VERIFY(cardOf(far) && far->opacity() == 1.0);
+        QTRY_VERIFY(inSightAreDrawn());
+        QCOMPARE(ticketSlots.first()->opacity(), 0.0);
+        QVERIFY(cardOf(ticketSlots.first()));
+
+        // A ticket the view jumped over has no card yet; Tab onto it makes the card and goes on into it.
+        const auto skipped = std::find_if(ticketSlots.begin(), ticketSlots.end(), [&](QQuickItem *slot) { return !cardOf(slot); });
+        QVERIFY(skipped != ticketSlots.end());
+        QQuickItem *before = (*skipped)->nextItemInFocusChain(false);
+        QVERIFY(before);
+        before->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(app->window(), Qt::Key_Tab);
+        QTRY_VERIFY(cardOf(*skipped));
+        QQuickItem *focused = app->window()->activeFocusItem();
+        QVERIFY2(focused && cardOf(*skipped)->isAncestorOf(focused), focused ? qPrintable(focused->objectName()) : "none");
+        // Scrolled to the middle, between cards made and slots still waiting for theirs.
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() / 2);
+        QTRY_VERIFY(inSightAreDrawn());
+        shots(*app, QStringLiteral("kitchen-long-board"));
     }
 
     void aFailedBoardOffersRetry()

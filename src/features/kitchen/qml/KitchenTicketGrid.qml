@@ -1,11 +1,12 @@
-pragma ComponentBehavior: Bound
+// Without "pragma ComponentBehavior: Bound": a loader cannot make a bound inline component in Qt 6.4.
 import QtQuick
 import Pelvo.Core
 import Pelvo.Kitchen
 
 // The tickets in columns: ticket i goes to column i modulo the count, each column a stack. Each
-// ticket's card is made once and placed in its column (a card per column and ticket, hidden in
-// all but one, cost the board several cards for every ticket).
+// ticket has one slot placed in its column (a card per column and ticket, hidden in all but one,
+// cost the board several cards for every ticket); its card is made once the slot first comes near
+// the view and is kept from then on, so a long board holds cards only for what has been seen.
 Item {
     id: grid
     required property KitchenBoard board
@@ -27,24 +28,55 @@ Item {
     readonly property int columns: board.columnsFor(width)
     readonly property real columnWidth: (width - 12 * (columns - 1)) / columns
     property real stackHeight: 0
+    // The height a slot without its card stands in with: the mean of the cards made.
+    property real typicalHeight: 240
+    property var pending: []
+    function makeLater(slot) {
+        pending.push(slot)
+        Qt.callLater(grid.makePending)
+    }
+    function makePending() {
+        const slots = pending
+        pending = []
+        for (const slot of slots)
+            if (slot) // gone meanwhile when its ticket left
+                slot.made = true
+    }
     implicitHeight: stackHeight
     Accessible.role: Accessible.List
     Accessible.name: Tr.t("kitchen.title")
 
     function place() {
-        const tops = []
-        for (let c = 0; c < grid.columns; ++c)
-            tops.push(0)
-        for (let i = 0; i < cards.count; ++i) {
-            const card = cards.itemAt(i)
-            if (!card)
-                continue
-            const c = i % grid.columns
-            card.x = c * (grid.columnWidth + 12)
-            card.y = tops[c]
-            tops[c] += card.height + 12
+        // Slots that land near the view get their cards at once, and the columns are stacked
+        // again with the cards' own heights, so a new board shows in one go.
+        for (let pass = 0; pass < 2; ++pass) {
+            const tops = []
+            for (let c = 0; c < grid.columns; ++c)
+                tops.push(0)
+            let madeHeights = 0, made = 0, making = false
+            for (let i = 0; i < cards.count; ++i) {
+                const card = cards.itemAt(i)
+                if (!card)
+                    continue
+                const c = i % grid.columns
+                card.x = c * (grid.columnWidth + 12)
+                card.y = tops[c]
+                tops[c] += card.height + 12
+                card.placed = true
+                if (card.made) {
+                    madeHeights += card.height
+                    ++made
+                } else if (card.y + card.height >= grid.viewTop && card.y <= grid.viewBottom) {
+                    card.made = true
+                    making = true
+                }
+            }
+            grid.stackHeight = Math.max(0, Math.max(...tops) - 12)
+            if (made > 0)
+                grid.typicalHeight = madeHeights / made
+            if (!making)
+                break
         }
-        grid.stackHeight = Math.max(0, Math.max(...tops) - 12)
     }
     onColumnsChanged: placer.restart()
     onColumnWidthChanged: placer.restart()
@@ -60,15 +92,72 @@ Item {
         model: grid.board.tickets
         onItemAdded: placer.restart()
         onItemRemoved: placer.restart()
-        delegate: KitchenTicketCard {
-            id: ticketCard
+        delegate: Item {
+            id: slot
             required property int index
+            required property string orderId
+            required property string tableName
+            required property string waiterName
+            required property string openedAt
+            required property string note
+            required property int minutes
+            required property string urgency
+            required property string outline
+            required property bool allReady
+            required property bool canStart
+            required property bool canFinish
+            required property var items
+            // A new slot sits at the top until the grid places it.
+            property bool placed: false
+            readonly property bool near: placed && y + height >= grid.viewTop && y <= grid.viewBottom
+            property bool made: false
+            // Made a turn later: a card made while this binding runs would change the height it reads.
+            onNearChanged: if (near && !made) grid.makeLater(slot)
+            objectName: "kitchenSlot_" + orderId
             width: grid.columnWidth
-            board: grid.board
+            height: ticket.item ? (ticket.item as Item).height : grid.typicalHeight
             // Out of sight a card stays an item that Tab still reaches, but the renderer skips it.
-            opacity: y + height >= grid.viewTop && y <= grid.viewBottom ? 1 : 0
+            opacity: near ? 1 : 0
+            // Without its card the slot takes the keyboard's focus, and the card is made.
+            activeFocusOnTab: !ticket.item
+            Accessible.role: Accessible.Grouping
+            Accessible.name: Tr.t("kitchen.ticket_label", {table: tableName, min: minutes})
+            Accessible.ignored: ticket.item !== null
+            onActiveFocusChanged: if (activeFocus) made = true
+            function focusCard() {
+                if (!slot.activeFocus)
+                    return
+                const first = slot.nextItemInFocusChain(true)
+                for (let p = first; p; p = p.parent)
+                    if (p === ticket.item)
+                        return first.forceActiveFocus(Qt.TabFocusReason)
+            }
             onHeightChanged: placer.restart()
             onIndexChanged: placer.restart()
+            Loader {
+                id: ticket
+                active: slot.made
+                width: parent.width
+                // The keyboard's focus goes on into the card it was waiting for, once the focus
+                // change that made the card is over.
+                onLoaded: if (slot.activeFocus) Qt.callLater(slot.focusCard)
+                sourceComponent: KitchenTicketCard {
+                    width: slot.width
+                    board: grid.board
+                    orderId: slot.orderId
+                    tableName: slot.tableName
+                    waiterName: slot.waiterName
+                    openedAt: slot.openedAt
+                    note: slot.note
+                    minutes: slot.minutes
+                    urgency: slot.urgency
+                    outline: slot.outline
+                    allReady: slot.allReady
+                    canStart: slot.canStart
+                    canFinish: slot.canFinish
+                    items: slot.items
+                }
+            }
         }
     }
 }
