@@ -211,6 +211,47 @@ private slots:
         QVERIFY2(top.y() >= 0 && top.y() < page->height(), qPrintable(QString::number(top.y())));
     }
 
+    // The area bar highlights the area being read as the page scrolls, also once a filter has
+    // rebuilt the areas' headings.
+    void areaBarFollowsTheScroll()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        // Short enough that every area's heading can reach the top.
+        app->window()->resize(1280, 560);
+        QQuickItem *page = shown(*app, QStringLiteral("pageFlickable"));
+        QVERIFY(page);
+        QQuickItem *content = page->property("contentItem").value<QQuickItem *>();
+        QQuickItem *bar = shown(*app, QStringLiteral("floor-area-bar"));
+        QVERIFY(bar);
+        auto chipSelected = [&](int i) {
+            QQuickItem *chip = e2e::shown(bar, QStringLiteral("jumpChip_%1").arg(i));
+            return chip && chip->property("selected").toBool();
+        };
+        // Scrolls so the n-th heading sits just under the bar.
+        auto scrollToHeading = [&](int n) {
+            QList<QQuickItem *> headings = e2e::allNamed(shown(*app, QStringLiteral("floorGrid")), QStringLiteral("areaHeading"));
+            std::sort(headings.begin(), headings.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+            if (headings.size() <= n)
+                return false;
+            const qreal y = headings.at(n)->mapToItem(content, QPointF(0, 0)).y() - bar->height();
+            page->setProperty("contentY", std::max<qreal>(0, y));
+            return true;
+        };
+        QTRY_VERIFY(chipSelected(0));
+        QVERIFY(e2e::waitSettled(tile(*app, QStringLiteral("tb_1"))));
+        QVERIFY(scrollToHeading(1));
+        QTRY_VERIFY2(chipSelected(1), qPrintable(QStringLiteral("y %1 of %2").arg(page->property("contentY").toReal()).arg(page->property("contentHeight").toReal() - page->height())));
+        page->setProperty("contentY", 0);
+        QTRY_VERIFY(chipSelected(0));
+
+        // Free tables only: the headings are laid out again, higher up.
+        QVERIFY(e2e::click(e2e::shown(shown(*app, QStringLiteral("floorFilter")), QStringLiteral("segment_2"))));
+        QTRY_VERIFY(scrollToHeading(1) && chipSelected(1) && !chipSelected(0));
+        page->setProperty("contentY", 0);
+        QTRY_VERIFY(chipSelected(0));
+    }
+
     // A free table opens its order page, a busy one its bill.
     void tappingATileOpensItsPage()
     {

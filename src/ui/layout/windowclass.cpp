@@ -72,6 +72,13 @@ QQuickItem *WindowClass::contentItemOf(const QQuickItem *item)
     return item && item->window() ? item->window()->contentItem() : nullptr;
 }
 
+qreal WindowClass::topIn(const QQuickItem *item, const QQuickItem *target)
+{
+    if (!item || !target)
+        return qQNaN();
+    return item->mapToItem(target, QPointF(0, 0)).y();
+}
+
 bool WindowClass::isOnGlass(const QQuickItem *item)
 {
     return pelvo::isOnGlass(item);

@@ -64,6 +64,9 @@ public:
     // The window's content item: where popups of the kit are parented.
     Q_INVOKABLE static QQuickItem *contentItemOf(const QQuickItem *item);
     Q_INVOKABLE static bool isOnGlass(const QQuickItem *item);
+    // Where the item's top lies in `target`'s coordinates, or NaN without both. A number, not a
+    // point: code that runs on every scroll step then makes nothing for the script engine to collect.
+    Q_INVOKABLE static qreal topIn(const QQuickItem *item, const QQuickItem *target);
     Q_INVOKABLE static qreal bottomBarHeightOf(const QQuickItem *item);
     // Adaptive sheets are dialogs from the medium width on.
     Q_INVOKABLE static bool sheetIsDialog(qreal windowWidth) { return windowWidth >= 600; }

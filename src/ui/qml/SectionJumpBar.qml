@@ -24,13 +24,31 @@ Item {
     implicitHeight: chips.implicitHeight + 16
     height: implicitHeight
 
-    function anchorOffset(value) {
-        if (!flickable || typeof anchorFor !== "function")
-            return undefined
-        const anchor = anchorFor(value)
+    // The sections' anchors by index, looked up once and again only when one is gone: following
+    // the scroll then reads numbers on every step instead of searching and making objects, whose
+    // collection stalled a frame now and then on a large page.
+    property var anchorItems: []
+    onItemsChanged: anchorItems = []
+    onAnchorForChanged: anchorItems = []
+    function anchorAt(index) {
+        let anchor = anchorItems[index]
+        if (!anchor && typeof anchorFor === "function") {
+            anchor = anchorFor(items[index].value)
+            anchorItems[index] = anchor
+        }
+        return anchor || null
+    }
+    function offsetAt(index) {
+        const anchor = flickable ? anchorAt(index) : null
         if (!anchor || !anchor.visible)
             return undefined
-        return anchor.mapToItem(flickable.contentItem, 0, 0).y - bar.height
+        return WindowClass.topIn(anchor, flickable.contentItem) - bar.height
+    }
+    function anchorOffset(value) {
+        for (let i = 0; i < items.length; ++i)
+            if (items[i].value === value)
+                return offsetAt(i)
+        return undefined
     }
     function highlight(value) {
         if (value === highlighted)
@@ -63,14 +81,14 @@ Item {
             highlight(items[items.length - 1].value)
             return
         }
-        let chosen = items[0].value
-        for (const item of items) {
-            const o = anchorOffset(item.value)
+        let chosen = 0
+        for (let i = 0; i < items.length; ++i) {
+            const o = offsetAt(i)
             if (o === undefined || o > y + 24)
                 break
-            chosen = item.value
+            chosen = i
         }
-        highlight(chosen)
+        highlight(items[chosen].value)
     }
     Connections { target: bar.flickable; function onContentYChanged() { bar.follow() } }
 
