@@ -18,10 +18,12 @@ Item {
     // border with its piece of that background in one opaque pass (the look is the same).
     property bool liesOnBackdrop: false
     readonly property int quality: Glass.panelQuality
-    readonly property bool blurring: blur && quality !== Glass.Solid && backdrop !== null
-                                     && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
-    readonly property bool pieceDrawsPanel: liesOnBackdrop && !blur && quality !== Glass.Solid && backdrop !== null
-                                            && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
+    // Whether this panel can show its backdrop at all: glass on, something to show, a renderer
+    // with shaders and a size.
+    readonly property bool backdropUsable: quality !== Glass.Solid && backdrop !== null
+                                           && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
+    readonly property bool blurring: blur && backdropUsable
+    readonly property bool pieceDrawsPanel: liesOnBackdrop && !blur && backdropUsable
     readonly property real appliedBlur: quality === Glass.Reduced ? blurRadius / 2 : blurRadius
     readonly property color baseFill: quality === Glass.Solid ? Theme.palette.surface
                                       : (quality === Glass.Reduced || strong) ? Theme.palette.glassStrong

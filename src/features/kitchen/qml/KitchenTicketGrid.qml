@@ -25,6 +25,9 @@ Item {
     readonly property real step: flickable ? Math.max(1, flickable.height / 4) : 1
     readonly property real viewTop: flickable ? (Math.floor((flickable.contentY - originY) / step) - 1) * step : -Infinity
     readonly property real viewBottom: flickable ? viewTop + 7 * step : Infinity
+    function nearView(top, height) {
+        return top + height >= viewTop && top <= viewBottom
+    }
     readonly property int columns: board.columnsFor(width)
     readonly property real columnWidth: (width - 12 * (columns - 1)) / columns
     property real stackHeight: 0
@@ -66,7 +69,7 @@ Item {
                 if (card.made) {
                     madeHeights += card.height
                     ++made
-                } else if (card.y + card.height >= grid.viewTop && card.y <= grid.viewBottom) {
+                } else if (grid.nearView(card.y, card.height)) {
                     card.made = true
                     making = true
                 }
@@ -109,7 +112,7 @@ Item {
             required property var items
             // A new slot sits at the top until the grid places it.
             property bool placed: false
-            readonly property bool near: placed && y + height >= grid.viewTop && y <= grid.viewBottom
+            readonly property bool near: placed && grid.nearView(y, height)
             property bool made: false
             // Made a turn later: a card made while this binding runs would change the height it reads.
             onNearChanged: if (near && !made) grid.makeLater(slot)
