@@ -50,8 +50,8 @@ Item {
     Component.onCompleted: Backdrops.ambient = ambient
     Column {
         x: 24; y: 24; width: parent.width - 48; spacing: 12
-        RevenueChart { width: parent.width; vm: root.vm }
-        HourHeatMap { objectName: "heat"; width: parent.width; vm: root.vm }
+        RevenueChart { width: parent.width; chartModel: root.vm.chart }
+        HourHeatMap { objectName: "heat"; width: parent.width; grid: root.vm.heat; hint: root.vm.hours.hint || "" }
     }
 }
 )";
@@ -269,8 +269,10 @@ int main(int argc, char **argv)
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(view.engine());
     component.setData(kPage, QUrl(QStringLiteral("qrc:/bench/ReportPage.qml")));
-    auto *root = qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{u"vm"_s, QVariant::fromValue(static_cast<QObject *>(&vm))}}));
+    // Qt 6.4 crashes making a component that did not load, so its errors are told first.
+    auto *root = component.isReady() ? qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                                           {{u"vm"_s, QVariant::fromValue(static_cast<QObject *>(&vm))}}))
+                                     : nullptr;
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
