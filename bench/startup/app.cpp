@@ -39,8 +39,17 @@ QCoro::Task<int> storeSession(QStringList values)
 //   --store-session <refresh token> <device id> <tenant>, --clear-session: set up the keyring.
 int main(int argc, char *argv[])
 {
+    const double entered = msSinceProcessStart();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    // TIMELINE=1 also prints when each step was reached and every frame until the page settled.
+    static const bool timeline = qEnvironmentVariableIsSet("TIMELINE");
+    auto mark = [](const char *what, double ms = msSinceProcessStart()) {
+        if (timeline)
+            QTextStream(stderr) << "at " << QString::number(ms, 'f', 1) << " ms: " << what << Qt::endl;
+    };
+    mark("main", entered);
+    mark("application made");
     if (args.contains(QStringLiteral("--store-session")) || args.contains(QStringLiteral("--clear-session"))) {
         const qsizetype at = args.indexOf(QStringLiteral("--store-session"));
         const QStringList values = at >= 0 ? args.mid(at + 1, 3) : QStringList();
@@ -60,16 +69,25 @@ int main(int argc, char *argv[])
     pelvo::AppStartup startup(pelvo::AppStartup::defaultOptions());
     if (!startup.start())
         return 1;
+    mark("start-up done");
     QQuickWindow *window = startup.window();
+    // What the frame shows, noted while the GUI thread waits for the scene's synchronization.
+    static QByteArray shown;
     static std::atomic_bool settled = false;
     static std::atomic_bool reported = false;
-    QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [window, target] {
+    QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [window, target, mark] {
         auto *stack = window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         auto *page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
         if (page && page->objectName() == target && !stack->property("busy").toBool())
             settled = true;
+        if (timeline) {
+            mark("scene synchronizing");
+            shown = "frame swapped, page " + (page ? page->objectName().toUtf8() : QByteArray("none"))
+                    + (stack && stack->property("busy").toBool() ? " (in transition)" : "");
+        }
     }, Qt::DirectConnection);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [mark] {
+        mark(shown.constData());
         if (!settled || reported.exchange(true))
             return;
         const double ms = msSinceProcessStart();
