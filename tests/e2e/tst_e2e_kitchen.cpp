@@ -271,8 +271,13 @@ private slots:
 
         // Scrolled to the end, the far card is made and drawn; the first ones keep their cards but
         // are not drawn.
-        flick->setProperty("contentY", std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height()));
-        QVERIFY(inSight(far));
+        // The page takes the grid's new height at its next layout pass, so the end is sought
+        // until the far slot lies in it.
+        auto scrollToEnd = [&] {
+            flick->setProperty("contentY", std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height()));
+            return inSight(far);
+        };
+        QTRY_VERIFY(scrollToEnd());
         QTRY_VERIFY(cardOf(far) && far->opacity() == 1.0);
         QTRY_VERIFY(inSightAreDrawn());
         QCOMPARE(ticketSlots.first()->opacity(), 0.0);
