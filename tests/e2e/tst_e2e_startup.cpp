@@ -1,4 +1,5 @@
 #include "e2ehost.h"
+#include "feedback/toastcontroller.h"
 #include "pelvo/buildconfig.h"
 #include "router/approuter.h"
 
@@ -69,6 +70,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router->currentRoute(), QStringLiteral("LoginRoute"), 5000);
         QTRY_COMPARE(stack->property("currentItem").value<QQuickItem *>()->objectName(), QStringLiteral("loginScreen"));
         saveShot(window, QStringLiteral("startup-login"));
+    }
+
+    // The toast controller is the application's, not the window's: a start after another in the
+    // same process (the tests make many) shows nothing of the last window's toast.
+    void aLaterStartShowsNoToastOfTheLast()
+    {
+        {
+            const auto first = m_host.launch();
+            QVERIFY(first);
+            ToastController::instance()->show(QStringLiteral("from the first window"), true);
+            QVERIFY(ToastController::instance()->shown());
+        }
+        QVERIFY(!ToastController::instance()->shown());
+        const auto second = m_host.launch();
+        QVERIFY(second);
+        QVERIFY(!ToastController::instance()->shown());
     }
 };
 

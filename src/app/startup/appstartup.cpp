@@ -6,6 +6,7 @@
 #include "config/notices.h"
 #include "config/remoteconfigholder.h"
 
+#include "feedback/toastcontroller.h"
 #include "glass/glassquality.h"
 #include "i18n/translator.h"
 #include "keepawake/keepawakeservice.h"
@@ -52,6 +53,10 @@ AppStartup::~AppStartup()
 {
     for (const auto &thread : m_warmUps)
         thread->wait();
+    // The toast controller is the application's and outlives this window: a later start in the
+    // same process (the tests make many) begins without the last window's toast.
+    if (ToastController *toasts = ToastController::existing())
+        toasts->dismiss();
 }
 
 void AppStartup::warmUp(std::function<void()> work)
