@@ -293,6 +293,17 @@ private slots:
         QTRY_VERIFY(cardOf(*skipped));
         QQuickItem *focused = app->window()->activeFocusItem();
         QVERIFY2(focused && cardOf(*skipped)->isAncestorOf(focused), focused ? qPrintable(focused->objectName()) : "none");
+        // Shift+Tab onto one from the control after it goes on into its card's last control.
+        const auto skippedBack = std::find_if(ticketSlots.begin(), ticketSlots.end(), [&](QQuickItem *slot) { return !cardOf(slot); });
+        QVERIFY(skippedBack != ticketSlots.end());
+        QQuickItem *after = (*skippedBack)->nextItemInFocusChain(true);
+        QVERIFY(after);
+        after->forceActiveFocus(Qt::BacktabFocusReason);
+        QTest::qWait(0); // a slot taking the focus hands it on to its card a turn later
+        QTest::keyClick(app->window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(cardOf(*skippedBack));
+        QTRY_VERIFY((focused = app->window()->activeFocusItem()) && cardOf(*skippedBack)->isAncestorOf(focused));
+        QVERIFY2(!cardOf(*skippedBack)->isAncestorOf(focused->nextItemInFocusChain(true)), qPrintable(focused->objectName()));
         // Scrolled to the middle, between cards made and slots still waiting for theirs.
         flick->setProperty("contentY", flick->property("contentHeight").toReal() / 2);
         QTRY_VERIFY(inSightAreDrawn());

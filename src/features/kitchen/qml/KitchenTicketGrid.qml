@@ -46,6 +46,17 @@ Item {
                 slot.made = true
     }
     implicitHeight: stackHeight
+    // Where the keyboard's focus was before it came to the current item: told when the window's
+    // focus moves, before the items hear of it.
+    property Item focusBefore: null
+    property Item focusNow: null
+    Connections {
+        target: grid.Window.window
+        function onActiveFocusItemChanged() {
+            grid.focusBefore = grid.focusNow
+            grid.focusNow = grid.Window.activeFocusItem
+        }
+    }
     Accessible.role: Accessible.List
     Accessible.name: Tr.t("kitchen.title")
 
@@ -121,19 +132,40 @@ Item {
             height: ticket.item ? (ticket.item as Item).height : grid.typicalHeight
             // Out of sight a card stays an item that Tab still reaches, but the renderer skips it.
             opacity: near ? 1 : 0
-            // Without its card the slot takes the keyboard's focus, and the card is made.
-            activeFocusOnTab: !ticket.item
+            // Without its card the slot takes the keyboard's focus, and the card is made. It stops
+            // being a Tab stop once its card is there and the focus has gone on (an item that holds
+            // the focus cannot stop being one: a binding would leave it a trap in the Tab order).
+            activeFocusOnTab: true
             Accessible.role: Accessible.Grouping
             Accessible.name: Tr.t("kitchen.ticket_label", {table: tableName, min: minutes})
             Accessible.ignored: ticket.item !== null
-            onActiveFocusChanged: if (activeFocus) made = true
-            function focusCard() {
-                if (!slot.activeFocus)
+            // Reached with Shift+Tab, the focus goes on to the card's last control, not its first.
+            property bool enteredBackwards: false
+            onActiveFocusChanged: {
+                if (!activeFocus)
                     return
-                const first = slot.nextItemInFocusChain(true)
-                for (let p = first; p; p = p.parent)
+                const from = grid.focusBefore
+                enteredBackwards = from !== null && from === slot.nextItemInFocusChain(true)
+                made = true
+            }
+            function inCard(item) {
+                for (let p = item; p; p = p.parent)
                     if (p === ticket.item)
-                        return first.forceActiveFocus(Qt.TabFocusReason)
+                        return true
+                return false
+            }
+            function focusCard() {
+                if (slot.activeFocus) {
+                    let target = slot.nextItemInFocusChain(true)
+                    if (!inCard(target))
+                        return // nothing in the card takes the focus: the slot stays the stop
+                    if (enteredBackwards)
+                        for (let next = target.nextItemInFocusChain(true); inCard(next) && next !== target;
+                             next = next.nextItemInFocusChain(true))
+                            target = next
+                    target.forceActiveFocus(enteredBackwards ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+                }
+                slot.activeFocusOnTab = false
             }
             onHeightChanged: placer.restart()
             onIndexChanged: placer.restart()
@@ -143,7 +175,12 @@ Item {
                 width: parent.width
                 // The keyboard's focus goes on into the card it was waiting for, once the focus
                 // change that made the card is over.
-                onLoaded: if (slot.activeFocus) Qt.callLater(slot.focusCard)
+                onLoaded: {
+                    if (slot.activeFocus)
+                        Qt.callLater(slot.focusCard)
+                    else
+                        slot.activeFocusOnTab = false
+                }
                 sourceComponent: KitchenTicketCard {
                     width: slot.width
                     board: grid.board
