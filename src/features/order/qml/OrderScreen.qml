@@ -272,7 +272,8 @@ FocusScope {
                     // on every pass of a scroll.
                     property int made: 0
                     function grow() {
-                        if (kind === "cards" && cells.length > made)
+                        // A reused row hears of its new kind before its new cells have come.
+                        if (kind === "cards" && cells && cells.length > made)
                             made = cells.length
                     }
                     onKindChanged: grow()
