@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace pelvo;
@@ -101,9 +100,6 @@ class TestE2EOrder : public QObject
 private slots:
     void init()
     {
-        // A script error on the page fails the test: rows are reused in every order, and a binding
-        // that meets a half-set row only says so in the log.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("(TypeError|ReferenceError)")));
         QVERIFY(m_host.startSandbox());
         m_host.freshSettings();
     }

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace pelvo;
@@ -43,6 +44,9 @@ void E2EHost::freshSettings()
 
 std::unique_ptr<AppStartup> E2EHost::startApp(const Launch &launch)
 {
+    // A script error on a screen fails the test that launched it: QML only logs it, and a
+    // handler that throws half-way leaves its work undone without a visible sign.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("(TypeError|ReferenceError): ")));
     // Settled states only: no transition or growing panel is caught half-way.
     DesktopSettings::instance()->setAnimationsEnabled(launch.animations);
 

@@ -24,8 +24,9 @@ Item {
             Kit.showToast(page, text, false)
             if (!chime)
                 return
-            if (chimeSound.item) {
-                (chimeSound.item as ShellChime).play()
+            const sound = chimeSound.item as ShellChime
+            if (sound) {
+                sound.play()
             } else {
                 page.chimePending = true
                 chimeSound.active = true
@@ -49,10 +50,11 @@ Item {
         asynchronous: true
         source: "ShellChime.qml"
         onLoaded: {
-            if (page.chimePending) {
-                page.chimePending = false
-                (item as ShellChime).play()
-            }
+            if (!page.chimePending)
+                return
+            page.chimePending = false
+            const chime = item as ShellChime
+            chime.play()
         }
     }
     Timer {
