@@ -349,6 +349,26 @@ private slots:
         QCOMPARE(tiles(*app).size(), 27);
     }
 
+    // An area's heading starts where the page reads from, whatever letters its name is in.
+    void areaHeadingsStartWhereThePageReads_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("tr") << "tr_TR.UTF-8" << int(Qt::AlignLeft);
+        QTest::newRow("ar") << "ar_SA.UTF-8" << int(Qt::AlignRight);
+    }
+    void areaHeadingsStartWhereThePageReads()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, alignment);
+        auto app = launchAs(demo::owner(), locale);
+        QVERIFY(app);
+        QQuickItem *heading = nullptr;
+        QTRY_VERIFY((heading = shown(*app, QStringLiteral("areaHeading"))));
+        QCOMPARE(heading->property("text").toString(), QStringLiteral("Salon"));
+        QCOMPARE(heading->property("effectiveHorizontalAlignment").toInt(), alignment);
+    }
+
     // Pictures for a look by eye (PELVO_SCREENSHOT_DIR): three widths, both themes, two languages.
     void shots_data()
     {

@@ -213,6 +213,9 @@ Item {
                             width: grid.width
                             height: floor.headingHeight
                             verticalAlignment: Text.AlignVCenter
+                            // Set, so that it mirrors: a name in Latin letters would keep to the
+                            // left of a right-to-left page.
+                            horizontalAlignment: Text.AlignLeft
                             text: name
                             step: 7
                             font.weight: Font.DemiBold
