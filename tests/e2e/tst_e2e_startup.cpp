@@ -1,3 +1,5 @@
+#include "config/remoteconfigholder.h"
+#include "container/appcontainer.h"
 #include "e2ehost.h"
 #include "feedback/toastcontroller.h"
 #include "pelvo/buildconfig.h"
@@ -76,9 +78,17 @@ private slots:
     // same process (the tests make many) shows nothing of the last window's toast.
     void aLaterStartShowsNoToastOfTheLast()
     {
+        // Each start settled before it goes: the sign-in page up and the configuration, which is
+        // never cached, answered (it brings the announcements).
+        auto settled = [](AppStartup &app) {
+            auto *router = app.window()->findChild<AppRouter *>(QStringLiteral("appRouter"));
+            return router && router->currentRoute() == QLatin1String("LoginRoute")
+                   && !app.container()->remoteConfig()->config().announcements.isEmpty();
+        };
         {
             const auto first = m_host.launch();
             QVERIFY(first);
+            QTRY_VERIFY(settled(*first));
             ToastController::instance()->show(QStringLiteral("from the first window"), true);
             QVERIFY(ToastController::instance()->shown());
         }
@@ -86,6 +96,7 @@ private slots:
         const auto second = m_host.launch();
         QVERIFY(second);
         QVERIFY(!ToastController::instance()->shown());
+        QTRY_VERIFY(settled(*second));
     }
 };
 

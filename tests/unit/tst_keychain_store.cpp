@@ -81,6 +81,20 @@ private slots:
         QVERIFY(settle(done(store.remove(token))));
     }
 
+    // The tests' memory store can go while a call waits its turn (a program closed right after it
+    // started): the call fails as a closed keyring would, instead of reading the store it lost.
+    void memoryStoreClosedDuringACallFailsIt()
+    {
+        const QString key = QString::fromLatin1(SecureStore::kRefreshToken);
+        auto *store = new MemorySecureStore;
+        store->put(key, QStringLiteral("r1-secret"));
+        auto read = store->read(key);
+        auto write = store->write(key, QStringLiteral("r2-secret"));
+        delete store;
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, settle(std::move(read)));
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, settle(done(std::move(write))));
+    }
+
     // An early read that is done answers at once, without waiting for a turn of the event loop
     // (which at start-up comes only after the first frame and the root view).
     void finishedEarlyReadAnswersAtOnce()

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QThread>
+#include <QPointer>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -175,10 +176,15 @@ QCoro::Task<void> KeychainSecureStore::remove(const QString &key)
     }
 }
 
+// The store can go while a call waits its turn (a program closed right after it started): the
+// call then fails as a closed keyring would, instead of reading the store it no longer has.
 QCoro::Task<std::optional<QString>> MemorySecureStore::read(const QString &key)
 {
     ++m_reads[key];
+    QPointer<MemorySecureStore> self(this);
     co_await yieldOnce();
+    if (!self)
+        throw SecureStoreError("store closed");
     if (m_failReads)
         throw SecureStoreError("store locked");
     co_return peek(key);
@@ -187,7 +193,10 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(const QString &key)
 QCoro::Task<void> MemorySecureStore::write(const QString &key, const QString &value)
 {
     ++m_writes[key];
+    QPointer<MemorySecureStore> self(this);
     co_await yieldOnce();
+    if (!self)
+        throw SecureStoreError("store closed");
     if (m_failWrites || m_failWritesOf.contains(key))
         throw SecureStoreError("store locked");
     m_values.insert(key, value);
@@ -195,7 +204,10 @@ QCoro::Task<void> MemorySecureStore::write(const QString &key, const QString &va
 
 QCoro::Task<void> MemorySecureStore::remove(const QString &key)
 {
+    QPointer<MemorySecureStore> self(this);
     co_await yieldOnce();
+    if (!self)
+        throw SecureStoreError("store closed");
     if (m_failRemoves)
         throw SecureStoreError("store locked");
     m_values.remove(key);
