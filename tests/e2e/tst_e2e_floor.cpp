@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -279,6 +280,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tableRequests(), 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(e2e::networkIdle(*app), 10000); // no second reload on its way or due
         QCOMPARE(tableRequests(), 1);
+    }
+
+    // Tab walks every table, tiles out of view included, and the page keeps the focused one in sight.
+    void tabWalksEveryTableInSight()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        QQuickItem *flick = e2e::shown(shown(*app, QStringLiteral("floorScreen")), QStringLiteral("pageFlickable"));
+        QVERIFY(flick);
+        auto focusedTile = [&]() -> QQuickItem * {
+            QQuickItem *f = app->window()->activeFocusItem();
+            return f && f->objectName().startsWith(QLatin1String("tableTile_")) ? f : nullptr;
+        };
+        QTRY_VERIFY(focusedTile());
+        QSet<QString> reached;
+        for (int i = 0; i < 80 && reached.size() < 27; ++i) {
+            if (QQuickItem *tile = focusedTile()) {
+                reached.insert(tile->objectName());
+                const QRectF r = tile->mapRectToItem(flick, QRectF(0, 0, tile->width(), tile->height()));
+                QVERIFY2(r.top() >= 0 && r.bottom() <= flick->height(), qPrintable(tile->objectName()));
+            }
+            QTest::keyClick(app->window(), Qt::Key_Tab);
+        }
+        QCOMPARE(reached.size(), 27);
     }
 
     // F5 refreshes quietly: one request, the tiles stay.

@@ -293,6 +293,8 @@ private slots:
         QTRY_VERIFY(cardOf(*skipped));
         QQuickItem *focused = app->window()->activeFocusItem();
         QVERIFY2(focused && cardOf(*skipped)->isAncestorOf(focused), focused ? qPrintable(focused->objectName()) : "none");
+        // The page follows the focus: the card is in sight, and drawn.
+        QTRY_VERIFY(inSight(*skipped) && (*skipped)->opacity() == 1.0);
         // Shift+Tab onto one from the control after it goes on into its card's last control.
         const auto skippedBack = std::find_if(ticketSlots.begin(), ticketSlots.end(), [&](QQuickItem *slot) { return !cardOf(slot); });
         QVERIFY(skippedBack != ticketSlots.end());

@@ -50,6 +50,34 @@ Item {
 
     AmbientBackground { id: pageBackdrop; anchors.fill: parent; visible: page.withBackdrop }
 
+    // The keyboard's focus stays in sight: a control focused inside the scrolling content (by Tab,
+    // a shortcut or a page) is scrolled to. Rows made or drawn only near
+    // the view come into it that way, so Tab reaches every one of them.
+    Connections {
+        target: page.Window.window
+        enabled: page.body === null && page.visible
+        function onActiveFocusItemChanged() { page.keepFocusInView() }
+    }
+    function keepFocusInView() {
+        const item = page.Window.activeFocusItem
+        if (!item || item.height > flick.height / 2)
+            return // a whole list or pane holding the focus is not a place to scroll to
+        let inside = item.parent
+        while (inside && inside !== flick.contentItem)
+            inside = inside.parent
+        if (!inside)
+            return
+        const top = WindowClass.topIn(item, flick.contentItem)
+        const bottom = top + item.height
+        // Clear of the pinned bar above and of a floating bottom bar below.
+        const above = page.headerHeight + 12, below = 12 + WindowClass.bottomBarHeightOf(page)
+        const end = Math.max(0, flick.contentHeight - flick.height)
+        if (top < flick.contentY + above)
+            flick.contentY = Math.max(0, Math.min(end, top - above))
+        else if (bottom > flick.contentY + flick.height - below)
+            flick.contentY = Math.max(0, Math.min(end, bottom - flick.height + below))
+    }
+
     Flickable {
         id: flick
         objectName: "pageFlickable"
