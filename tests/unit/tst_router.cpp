@@ -1,11 +1,16 @@
+#include "container/appcontainer.h"
 #include "records/session.h"
 #include "router/approuter.h"
 #include "router/routeargs.h"
 #include "session/access.h"
+#include "session/authcontroller.h"
+#include "store/securestore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelvo;
@@ -29,6 +34,38 @@ class TestRouter : public QObject
     Q_OBJECT
 
 private slots:
+    // The first page is the splash while the session is unknown, and the state's own page when it
+    // is known as the router is made: a splash then would only be replaced a frame later.
+    void firstPageFollowsAKnownSessionState_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("no session controller yet") << "none" << "SplashRoute";
+        QTest::newRow("restoring") << "restoring" << "SplashRoute";
+        QTest::newRow("nothing stored: signed out") << "signedOut" << "LoginRoute";
+    }
+    void firstPageFollowsAKnownSessionState()
+    {
+        QFETCH(QString, session);
+        QFETCH(QString, first);
+        QTemporaryDir dir;
+        AppContainer container({QUrl(QStringLiteral("http://127.0.0.1:1/v1")), {}},
+                               std::make_unique<QSettings>(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat), nullptr);
+        container.setSecureStore(new MemorySecureStore);
+        if (session != QLatin1String("none")) {
+            AuthController *auth = container.authController();
+            QCOMPARE(auth->state().kind(), AuthState::Kind::restoring);
+            if (session == QLatin1String("signedOut"))
+                QTRY_COMPARE(auth->state().kind(), AuthState::Kind::signedOut);
+        }
+        AppRouter router;
+        QSignalSpy replaced(&router, &AppRouter::replaced);
+        router.classBegin();
+        router.componentComplete();
+        QCOMPARE(router.stackNames(), QStringList{first});
+        // Nothing shows a stack yet, so no replace is announced: the view takes the first stack.
+        QCOMPARE(replaced.count(), 0);
+    }
     void hasPermissionRules_data()
     {
         QTest::addColumn<QString>("role");

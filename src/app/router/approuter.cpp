@@ -2,8 +2,11 @@
 
 #include "container/appcontainer.h"
 #include "navigation/navigator.h"
+#include "config/remoteconfigholder.h"
 #include "router/routeargs.h"
 #include "session/access.h"
+#include "session/authcontroller.h"
+#include "session/authnavigation.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -54,6 +57,20 @@ void AppRouter::classBegin()
                                  return m_stack.size() < 2 ? QString()
                                                            : m_stack.at(m_stack.size() - 2).toMap().value(QStringLiteral("name")).toString();
                              }});
+    // A session state known when the root view is made (no stored session) gives the first page at
+    // once: the splash would be made and drawn only to be replaced a frame later. Nothing shows the
+    // stack yet, so it is set without announcing a replace.
+    const AuthController *auth = m_container->authControllerIfMade();
+    if (!auth || auth->state().kind() == AuthState::Kind::restoring)
+        return;
+    AuthNavigation nav;
+    nav.currentRoute = [this] { return currentRoute(); };
+    nav.replaceStack = [this](const QStringList &names) { setStack(names, false); };
+    nav.refreshRemoteConfig = [container = m_container] {
+        if (container)
+            container->remoteConfig()->refresh();
+    };
+    navigateOnAuthState(std::nullopt, auth->state(), nav);
 }
 
 AppRouter::~AppRouter()
@@ -271,6 +288,11 @@ void AppRouter::popToFirst()
 
 bool AppRouter::replaceStack(const QStringList &names)
 {
+    return setStack(names, true);
+}
+
+bool AppRouter::setStack(const QStringList &names, bool announce)
+{
     QVariantList entries;
     for (const auto &name : names) {
         if (!canOpen(name))
@@ -280,7 +302,8 @@ bool AppRouter::replaceStack(const QStringList &names)
     if (entries.isEmpty())
         return false;
     m_stack = entries;
-    emit replaced(m_stack);
+    if (announce)
+        emit replaced(m_stack);
     emit stackChanged();
     return true;
 }

@@ -110,6 +110,8 @@ signals:
 
 private:
     QVariantMap entryFor(const RouteDefinition &route, const QVariantMap &args) const;
+    // `announce` tells the view to show the new stack; before it has taken one there is none to tell.
+    bool setStack(const QStringList &names, bool announce);
     void registerRouteTable();
     std::optional<AppUser> user() const;
 

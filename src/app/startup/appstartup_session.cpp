@@ -44,9 +44,9 @@ void AppStartup::connectSession()
                 if (translator)
                     ToastController::instance()->show(translator->t(QStringLiteral("auth.notice.not_remembered")));
             });
-    // A state known already (no stored session, or one restored while the window came up) opens
-    // its page a turn later, so the root view's first frame is drawn while the page is made.
-    if (auth->state().kind() != AuthState::Kind::restoring)
+    // A state known when the router was made opened its page as the first; one found since (a
+    // session restored while the root view was made) opens its page a turn later.
+    if (auth->state().kind() != AuthState::Kind::restoring && router->currentRoute() == QLatin1String("SplashRoute"))
         QTimer::singleShot(0, router, [auth = QPointer<AuthController>(auth), nav, moved] {
             if (auth && !*moved)
                 navigateOnAuthState(std::nullopt, auth->state(), nav);

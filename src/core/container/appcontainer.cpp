@@ -179,6 +179,11 @@ AuthController *AppContainer::authController()
     return m_auth;
 }
 
+AuthController *AppContainer::authControllerIfMade() const
+{
+    return m_auth;
+}
+
 AccountRepository *AppContainer::accountRepository()
 {
     if (!m_accountRepository)

@@ -124,6 +124,8 @@ public:
     RemoteConfigHolder *remoteConfig();
     // The session controller; made on first use, when it also becomes the source of currentUser().
     AuthController *authController();
+    // The same when it has been made, else null: looking does not start a session.
+    AuthController *authControllerIfMade() const;
     AccountRepository *accountRepository();
     CompanyDeletionController *companyDeletionController();
     // The banner above the signed-in content while the company's deletion is scheduled.
