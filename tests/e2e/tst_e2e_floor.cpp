@@ -1,6 +1,7 @@
 #include "api/apiclient.h"
 #include "container/holderfamily.h"
 #include "e2ehost.h"
+#include "glass/glassquality.h"
 #include "providers/selectedbranchholder.h"
 #include "providers/tablesholder.h"
 #include "providers/floorclock.h"
@@ -251,6 +252,36 @@ private slots:
         QTRY_VERIFY(scrollToHeading(1) && chipSelected(1) && !chipSelected(0));
         page->setProperty("contentY", 0);
         QTRY_VERIFY(chipSelected(0));
+    }
+
+    // The pinned bar makes its blur the first time it shows over the content and keeps it while it
+    // fades at the top: making it again at every scroll away from the top cost a frame each way.
+    void headerBlurIsMadeOnceAndKept()
+    {
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        // Held at full glass: the governor of a slow test machine could otherwise turn the blur off.
+        GlassQualityHolder::of(app->container())->setDisplaySection({{QStringLiteral("glass_quality"), QStringLiteral("full")}});
+        app->window()->resize(1280, 560);
+        QQuickItem *page = shown(*app, QStringLiteral("pageFlickable"));
+        QVERIFY(page);
+        QVERIFY(e2e::waitSettled(tile(*app, QStringLiteral("tb_1"))));
+        QQuickItem *background = floor(*app)->findChild<QQuickItem *>(QStringLiteral("headerBackground"));
+        QVERIFY(background);
+        auto blur = [&]() -> QQuickItem * {
+            auto *loader = background->findChild<QQuickItem *>(QStringLiteral("barBlur"));
+            return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+        };
+        QVERIFY2(!blur(), "a bar that never showed has no blur");
+        page->setProperty("contentY", 200);
+        QTRY_VERIFY(blur() && blur()->isVisible());
+        QQuickItem *const made = blur();
+        page->setProperty("contentY", 0);
+        QTRY_VERIFY(!background->isVisible());
+        QCOMPARE(blur(), made);
+        page->setProperty("contentY", 200);
+        QTRY_VERIFY(background->isVisible() && blur() && blur()->isVisible());
+        QCOMPARE(blur(), made);
     }
 
     // A free table opens its order page, a busy one its bill.

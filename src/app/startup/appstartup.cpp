@@ -12,6 +12,9 @@
 #include "keepawake/keepawakeservice.h"
 #include "platform/desktopsettings.h"
 #include "platform/kitaccessibility.h"
+#include "router/approuter.h"
+#include "session/authcontroller.h"
+#include "session/authnavigation.h"
 #include "store/securestore.h"
 #include "pelvo/buildconfig.h"
 
@@ -197,6 +200,17 @@ void AppStartup::buildRootView()
     if (!m_rootComponent->isReady())
         return;
     m_container->remoteConfig()->start();
+    // A session still being restored now is one found in the keyring, which the service mostly
+    // takes: the shell's first section then compiles on the loader thread while the refresh is
+    // under way, instead of on the GUI thread while the shell is made.
+    if (const AuthController *auth = m_container->authControllerIfMade();
+        auth && auth->state().kind() == AuthState::Kind::restoring) {
+        for (const RouteDefinition &route : appRouteTable())
+            if (route.parent == authroutes::home && route.initialChild) {
+                new QQmlComponent(m_engine.get(), route.page, QQmlComponent::Asynchronous, m_engine.get());
+                break;
+            }
+    }
     m_rootLoader->setProperty("sourceComponent", QVariant::fromValue(m_rootComponent.data()));
     m_rootLoader->setProperty("active", true);
 }

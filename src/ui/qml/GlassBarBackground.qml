@@ -11,15 +11,25 @@ Item {
                                      && GraphicsInfo.api !== GraphicsInfo.Software && width > 0 && height > 0
     clip: true
 
+    // Made the first time the bar blurs and kept, hidden, while it does not: a bar that fades out
+    // at the top of a page and in again at the first scroll would otherwise make and drop its
+    // whole blur each time, and each time drop a frame.
+    property bool blurMade: false
+    onBlurringChanged: if (blurring) blurMade = true
+    Component.onCompleted: if (blurring) blurMade = true
     Loader {
+        objectName: "barBlur"
         anchors.fill: parent
-        active: bar.blurring
+        active: bar.blurMade && bar.quality !== Glass.Solid && GraphicsInfo.api !== GraphicsInfo.Software
+        visible: bar.blurring
         sourceComponent: Item {
             BackdropTracker { id: tracker; target: bar; backdrop: bar.backdrop }
             ShaderEffectSource {
                 id: behind
                 anchors.fill: parent
-                sourceItem: bar.backdrop
+                // Held only while shown: a source keeps the backdrop's whole tree marked as
+                // drawn into a texture.
+                sourceItem: bar.blurring ? bar.backdrop : null
                 sourceRect: tracker.rect
                 visible: false
             }
