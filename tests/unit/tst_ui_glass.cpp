@@ -295,6 +295,22 @@ private slots:
         // The first blob is centred at (fx*W, fy*H).
         QCOMPARE(held.size(), keys[4].size);
     }
+
+    // A prepared image is painted once, on a worker; the lookup after it finds that image, waiting
+    // while the painting is under way, instead of painting it again.
+    void ambientCachePaintsAPreparedImageOnce()
+    {
+        BackgroundImageCache cache;
+        const AmbientKey key = ambientKeyFor(QSizeF(1280, 820), buildAppPalette(false));
+        cache.prepare(key);
+        cache.prepare(key); // under way
+        const QImage image = cache.lookup(key);
+        QCOMPARE(cache.renders(), 1);
+        QCOMPARE(image, renderAmbientImage(key));
+        cache.prepare(key); // cached
+        QCOMPARE(cache.renders(), 1);
+        QVERIFY(cache.contains(key));
+    }
 };
 
 QTEST_MAIN(TestGlass)

@@ -7,6 +7,7 @@
 #include <QSGImageNode>
 #include <QSGRectangleNode>
 #include <QRadialGradient>
+#include <QThreadPool>
 #include <cmath>
 
 namespace pelvo {
@@ -64,16 +65,58 @@ BackgroundImageCache &BackgroundImageCache::shared()
     return cache;
 }
 
+BackgroundImageCache::~BackgroundImageCache()
+{
+    // A painting still under way writes into this cache when it ends.
+    QMutexLocker lock(&m_mutex);
+    while (!m_painting.isEmpty())
+        m_painted.wait(&m_mutex);
+}
+
 bool BackgroundImageCache::contains(const AmbientKey &key) const
 {
+    QMutexLocker lock(&m_mutex);
     for (const auto &e : m_entries)
         if (e.first == key)
             return true;
     return false;
 }
 
+int BackgroundImageCache::size() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_entries.size());
+}
+
+int BackgroundImageCache::renders() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_renders;
+}
+
+void BackgroundImageCache::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+}
+
+void BackgroundImageCache::insert(const AmbientKey &key, const QImage &image)
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).first == key) {
+            m_entries.removeAt(i);
+            break;
+        }
+    m_entries.append({key, image});
+    while (m_entries.size() > kCapacity)
+        m_entries.removeFirst();
+}
+
 QImage BackgroundImageCache::lookup(const AmbientKey &key)
 {
+    QMutexLocker lock(&m_mutex);
+    while (m_painting.contains(key))
+        m_painted.wait(&m_mutex);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).first == key) {
             auto entry = m_entries.takeAt(i);
@@ -81,11 +124,37 @@ QImage BackgroundImageCache::lookup(const AmbientKey &key)
             return entry.second;
         }
     }
+    // Painted outside the lock, marked as under way, so that a prepare() meanwhile waits for it.
+    m_painting.append(key);
     ++m_renders;
-    m_entries.append({key, renderAmbientImage(key)});
-    while (m_entries.size() > kCapacity)
-        m_entries.removeFirst();
-    return m_entries.constLast().second;
+    lock.unlock();
+    const QImage image = renderAmbientImage(key);
+    lock.relock();
+    insert(key, image);
+    m_painting.removeOne(key);
+    m_painted.wakeAll();
+    return image;
+}
+
+void BackgroundImageCache::prepare(const AmbientKey &key)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_painting.contains(key))
+            return;
+        for (const auto &e : m_entries)
+            if (e.first == key)
+                return;
+        m_painting.append(key);
+        ++m_renders;
+    }
+    QThreadPool::globalInstance()->start([this, key] {
+        const QImage image = renderAmbientImage(key);
+        QMutexLocker lock(&m_mutex);
+        insert(key, image);
+        m_painting.removeOne(key);
+        m_painted.wakeAll();
+    });
 }
 
 AmbientBackground::AmbientBackground(QQuickItem *parent)
@@ -93,16 +162,29 @@ AmbientBackground::AmbientBackground(QQuickItem *parent)
 {
     setFlag(ItemHasContents);
     connect(Theme::instance(), &Theme::paletteChanged, this, [this] {
-        if (!(ambientKeyFor(size(), Theme::instance()->targetPalette()) == m_key))
+        if (!(ambientKeyFor(size(), Theme::instance()->targetPalette()) == m_key)) {
+            prepareImage();
             update();
+        }
     });
 }
 
 void AmbientBackground::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        prepareImage();
         update();
+    }
+}
+
+void AmbientBackground::prepareImage()
+{
+    // Painted meanwhile on a worker: the frame that draws it would otherwise paint it while the
+    // GUI thread waits for that frame's synchronization.
+    const QSizeF area = size();
+    if (std::isfinite(area.width()) && std::isfinite(area.height()) && area.width() > 0 && area.height() > 0)
+        BackgroundImageCache::shared().prepare(ambientKeyFor(area, Theme::instance()->targetPalette()));
 }
 
 QSGNode *AmbientBackground::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

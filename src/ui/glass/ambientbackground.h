@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QQuickItem>
+#include <QWaitCondition>
 #include <QSize>
 
 namespace pelvo {
@@ -25,21 +27,31 @@ struct AmbientKey
 [[nodiscard]] qreal ambientBase(QSize imageSize);
 
 // Least-recently-used images by key, at most four; the images are shared (implicitly), so a view
-// keeps its own handle after eviction.
+// keeps its own handle after eviction. Used from the GUI and the render thread.
 class BackgroundImageCache
 {
 public:
     static constexpr int kCapacity = 4;
     static BackgroundImageCache &shared();
+    ~BackgroundImageCache();
 
+    // The image for the key: cached, or waited for when prepare() is painting it, or painted now.
     [[nodiscard]] QImage lookup(const AmbientKey &key);
-    int size() const { return int(m_entries.size()); }
-    int renders() const { return m_renders; }
+    // Starts painting the image on a worker thread unless it is cached or under way, so that the
+    // lookup of the frame that draws it finds it ready.
+    void prepare(const AmbientKey &key);
+    int size() const;
+    int renders() const;
     bool contains(const AmbientKey &key) const;
-    void clear() { m_entries.clear(); }
+    void clear();
 
 private:
+    void insert(const AmbientKey &key, const QImage &image);
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_painted;
     QList<std::pair<AmbientKey, QImage>> m_entries; // most recent last
+    QList<AmbientKey> m_painting;
     int m_renders = 0;
 };
 
@@ -57,6 +69,8 @@ protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private:
+    void prepareImage();
+
     AmbientKey m_key;
     QImage m_image;
 };
