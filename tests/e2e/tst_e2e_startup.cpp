@@ -48,6 +48,11 @@ private slots:
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Fonts are all known before the window shows: a font added later makes the window lay out
+        // every text again, and load every font again on the render thread, at its next frame.
+        int fontsAdded = 0;
+        const auto counting = connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [&] { ++fontsAdded; },
+                                      Qt::DirectConnection);
 
         QCOMPARE(window->title(), QStringLiteral("Pelvo"));
         // The name of the installed desktop entry, so the desktop shows its icon for this window.
@@ -72,6 +77,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router->currentRoute(), QStringLiteral("LoginRoute"), 5000);
         QTRY_COMPARE(stack->property("currentItem").value<QQuickItem *>()->objectName(), QStringLiteral("loginScreen"));
         saveShot(window, QStringLiteral("startup-login"));
+        disconnect(counting);
+        QCOMPARE(fontsAdded, 0);
     }
 
     // The toast controller is the application's, not the window's: a start after another in the

@@ -15,6 +15,7 @@
 #include "router/approuter.h"
 #include "session/authcontroller.h"
 #include "session/authnavigation.h"
+#include "theme/theme.h"
 #include "store/securestore.h"
 #include "pelvo/buildconfig.h"
 
@@ -62,10 +63,11 @@ AppStartup::~AppStartup()
         toasts->dismiss();
 }
 
-void AppStartup::warmUp(std::function<void()> work)
+QThread *AppStartup::warmUp(std::function<void()> work)
 {
     auto &thread = m_warmUps.emplace_back(QThread::create(std::move(work)));
     thread->start();
+    return thread.get();
 }
 
 AppStartup::Options AppStartup::defaultOptions()
@@ -82,7 +84,13 @@ bool AppStartup::start()
 {
     // Reading the system's font list takes tens of milliseconds and would otherwise happen on the
     // GUI thread when the first text is laid out; the database is guarded for use from threads.
-    warmUp([] { (void)QFontDatabase::families(); });
+    // The icon font is added there too, and the window is shown only after: adding a font once a
+    // window has text makes it lay out all its text again at its next frame, on the render thread,
+    // which then loads every font it shows a second time.
+    m_fontWarmUp = warmUp([] {
+        (void)QFontDatabase::families();
+        Theme::registerIconFont();
+    });
     // Connecting to the session bus is a blocking round trip (or a bus launch); the desktop
     // settings and the keep-awake service then find it ready.
     warmUp([] { (void)QDBusConnection::sessionBus().isConnected(); });
@@ -269,6 +277,8 @@ void AppStartup::showAndFocusWindow()
 {
     if (!m_window)
         return;
+    if (m_fontWarmUp)
+        m_fontWarmUp->wait();
     if (m_window->windowStates() & Qt::WindowMinimized)
         m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
     m_window->show();

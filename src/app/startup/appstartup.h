@@ -68,7 +68,7 @@ private:
     void showAndFocusWindow();
     void followLanguage();
     void startRemoteConfig();
-    void warmUp(std::function<void()> work);
+    QThread *warmUp(std::function<void()> work);
 
     Options m_options;
     // Declared so that the engine goes first, then the container its bindings point at.
@@ -83,6 +83,7 @@ private:
     bool m_firstFrameTaken = false;
     // Slow platform look-ups run on their own threads during the start.
     std::vector<std::unique_ptr<QThread>> m_warmUps;
+    QThread *m_fontWarmUp = nullptr;
 };
 
 } // namespace pelvo

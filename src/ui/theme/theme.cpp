@@ -58,15 +58,20 @@ ThemeModeHolder *Theme::containerModeHolder(AppContainer *container)
     return holder;
 }
 
+void Theme::registerIconFont()
+{
+    // The icon font is installed as TrueType, WOFF and WOFF2 under one family, and the file
+    // registered last is the one used: registering the TrueType file keeps every font size from
+    // unpacking WOFF2 again.
+    static const bool added = QFontDatabase::addApplicationFont(kIconFont) >= 0;
+    Q_UNUSED(added);
+}
+
 Theme *Theme::instance()
 {
     if (s_theme)
         return s_theme;
-    // The icon font is installed as TrueType, WOFF and WOFF2 under one family, and the file
-    // registered last is the one used: registering the TrueType file here keeps every font
-    // size from unpacking WOFF2 again.
-    static const bool iconFontAdded = QFontDatabase::addApplicationFont(kIconFont) >= 0;
-    Q_UNUSED(iconFontAdded);
+    registerIconFont();
     s_theme = new Theme(containerModeHolder(nullptr), DesktopSettings::instance(), QCoreApplication::instance());
     QObject::connect(s_theme, &QObject::destroyed, [] { s_theme = nullptr; });
     return s_theme;

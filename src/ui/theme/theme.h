@@ -55,6 +55,9 @@ public:
     // The app's one theme; its mode holder lives in the container when there is one.
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
+    // Adds the icon font to the font database once; safe from any thread (a second caller waits
+    // for the first).
+    static void registerIconFont();
 
     ThemeModeHolder *modeHolder() const { return m_modeHolder; }
     ThemeModeHolder::Mode mode() const { return m_modeHolder ? m_modeHolder->mode() : ThemeModeHolder::System; }
