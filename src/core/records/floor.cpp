@@ -152,8 +152,9 @@ ReadResult<ClosedBillEntry> ClosedBillEntry::fromJson(const QJsonObject &json)
     r.setRecord(u"ClosedBillEntry");
     QString openedBy = r.textIfText("opened_by"_L1).value_or(QString());
     std::optional<QString> closedBy = r.optText("closed_by"_L1);
-    std::optional<QDateTime> closedAt = r.optDateTime("closed_at"_L1);
-    const int extraMicros = closedAt ? extraMicrosOf(json.value("closed_at"_L1).toString()) : 0;
+    QString closedAtText;
+    std::optional<QDateTime> closedAt = r.optDateTime("closed_at"_L1, &closedAtText);
+    const int extraMicros = closedAt ? extraMicrosOf(closedAtText) : 0;
     return r.finish(ClosedBillEntry(std::move(bill), std::move(openedBy), std::move(closedBy), std::move(closedAt), extraMicros));
 }
 

@@ -286,15 +286,22 @@ QString JsonReader::foundText() const
     return (*m_found).toString();
 }
 
-QDateTime JsonReader::foundDateTime() const
+QDateTime JsonReader::foundDateTime(QString *text) const
 {
     Remembered *r = remembered();
-    if (!r)
-        return parseIsoDateTime((*m_found).toString());
+    if (!r) {
+        QString found = (*m_found).toString();
+        QDateTime dt = parseIsoDateTime(found);
+        if (text)
+            *text = std::move(found);
+        return dt;
+    }
     if (!r->hasDateTime) {
         r->dateTime = parseIsoDateTime(r->text);
         r->hasDateTime = true;
     }
+    if (text)
+        *text = r->text;
     return r->dateTime;
 }
 
@@ -464,7 +471,7 @@ std::optional<bool> JsonReader::optBoolean(QLatin1StringView key)
     return std::nullopt;
 }
 
-std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key)
+std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key, QString *text)
 {
     const auto *m = find(key);
     if (!m || (**m).isNull())
@@ -474,7 +481,7 @@ std::optional<QDateTime> JsonReader::optDateTime(QLatin1StringView key)
         wrongType(key, u"a date-time text");
         return std::nullopt;
     }
-    QDateTime dt = foundDateTime();
+    QDateTime dt = foundDateTime(text);
     if (!dt.isValid()) {
         badDateTime(key);
         return std::nullopt;

@@ -99,7 +99,9 @@ public:
     std::optional<qint64> optInteger(QLatin1StringView key, Fraction fraction = Fraction::drop);
     bool boolean(QLatin1StringView key, bool fallback);
     std::optional<bool> optBoolean(QLatin1StringView key);
-    std::optional<QDateTime> optDateTime(QLatin1StringView key);
+    // `text`, when given, receives the text the date-time was read from (a caller that needs more than
+    // the millisecond).
+    std::optional<QDateTime> optDateTime(QLatin1StringView key, QString *text = nullptr);
     QStringList textList(QLatin1StringView key);
 
     // A list of objects, each read by `read`; absent or null gives an empty list.
@@ -204,7 +206,7 @@ private:
     static QString quoted(QLatin1StringView key);
     // The text, or the date-time it reads as, of the value the last find() gave.
     [[nodiscard]] QString foundText() const;
-    [[nodiscard]] QDateTime foundDateTime() const;
+    [[nodiscard]] QDateTime foundDateTime(QString *text = nullptr) const;
 
     const QJsonObject &m_obj;
     QStringView m_record;
