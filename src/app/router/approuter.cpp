@@ -40,7 +40,7 @@ AppRouter::AppRouter(QObject *parent)
     };
     registerRouteTable();
     // The stack starts on the splash page until the session state replaces it.
-    m_stack.append(entryFor(m_routes.value(QStringLiteral("SplashRoute")), {}));
+    m_stack.append(entryFor(m_routes.value(authroutes::splash), {}));
 }
 
 void AppRouter::classBegin()
@@ -63,14 +63,23 @@ void AppRouter::classBegin()
     const AuthController *auth = m_container->authControllerIfMade();
     if (!auth || auth->state().kind() == AuthState::Kind::restoring)
         return;
+    navigateOnAuthState(std::nullopt, auth->state(), authNavigation(false));
+}
+
+AuthNavigation AppRouter::authNavigation(bool announce)
+{
     AuthNavigation nav;
-    nav.currentRoute = [this] { return currentRoute(); };
-    nav.replaceStack = [this](const QStringList &names) { setStack(names, false); };
+    QPointer<AppRouter> guard(this);
+    nav.currentRoute = [guard] { return guard ? guard->currentRoute() : QString(); };
+    nav.replaceStack = [guard, announce](const QStringList &names) {
+        if (guard)
+            guard->setStack(names, announce);
+    };
     nav.refreshRemoteConfig = [container = m_container] {
         if (container)
             container->remoteConfig()->refresh();
     };
-    navigateOnAuthState(std::nullopt, auth->state(), nav);
+    return nav;
 }
 
 AppRouter::~AppRouter()
@@ -112,7 +121,7 @@ QList<RouteDefinition> buildRouteTable()
         return ShellEntry{order, QString::fromLatin1(icon), QString::fromLatin1(selectedIcon), flag, QString::fromLatin1(leadsWithout)};
     };
     return {
-        {.name = QStringLiteral("SplashRoute"), .page = appPage("pages/SplashPage.qml")},
+        {.name = authroutes::splash, .page = appPage("pages/SplashPage.qml")},
         {.name = QStringLiteral("LoginRoute"), .page = appPage("auth/LoginScreen.qml"), .titleKey = QStringLiteral("auth.login.title")},
         {.name = QStringLiteral("ChangePasswordRoute"), .page = appPage("auth/ChangePasswordScreen.qml"),
          .titleKey = QStringLiteral("auth.change.title")},

@@ -3,6 +3,7 @@
 #include "config/remoteconfig.h"
 #include "records/enums.h"
 #include "records/session.h"
+#include "session/authnavigation.h"
 
 #include <QHash>
 #include <QObject>
@@ -98,6 +99,9 @@ public:
     Q_INVOKABLE void popToFirst();
 
     static AppRouter *current();
+    // How a change of the session state moves this router's stack: with `announce` the view is told
+    // of each new stack; without, the stack is set before any view shows it.
+    AuthNavigation authNavigation(bool announce);
     // The page path with its parameters filled in, such as "/tables/tb_3/bill".
     static QString resolvedPath(const QString &pattern, const QVariantMap &args);
 

@@ -1,6 +1,5 @@
 #include "startup/appstartup.h"
 
-#include "config/remoteconfigholder.h"
 #include "feedback/toastcontroller.h"
 #include "i18n/translator.h"
 #include "router/approuter.h"
@@ -19,17 +18,7 @@ void AppStartup::connectSession()
     AppRouter *router = AppRouter::current();
     if (!router || !m_container)
         return;
-    AuthNavigation nav;
-    QPointer<AppRouter> guard(router);
-    nav.currentRoute = [guard] { return guard ? guard->currentRoute() : QString(); };
-    nav.replaceStack = [guard](const QStringList &names) {
-        if (guard)
-            guard->replaceStack(names);
-    };
-    nav.refreshRemoteConfig = [container = QPointer<AppContainer>(m_container.get())] {
-        if (container)
-            container->remoteConfig()->refresh();
-    };
+    const AuthNavigation nav = router->authNavigation(true);
     AuthController *auth = m_container->authController();
     // Set once the session's state changes after this point: a page opened for the state found
     // here would then be out of date.
@@ -46,7 +35,7 @@ void AppStartup::connectSession()
             });
     // A state known when the router was made opened its page as the first; one found since (a
     // session restored while the root view was made) opens its page a turn later.
-    if (auth->state().kind() != AuthState::Kind::restoring && router->currentRoute() == QLatin1String("SplashRoute"))
+    if (auth->state().kind() != AuthState::Kind::restoring && router->currentRoute() == authroutes::splash)
         QTimer::singleShot(0, router, [auth = QPointer<AuthController>(auth), nav, moved] {
             if (auth && !*moved)
                 navigateOnAuthState(std::nullopt, auth->state(), nav);

@@ -18,6 +18,7 @@ struct AuthNavigation {
 };
 
 namespace authroutes {
+inline const QString splash = QStringLiteral("SplashRoute");
 inline const QString home = QStringLiteral("HomeShellRoute");
 inline const QString totp = QStringLiteral("TotpRoute");
 inline const QString changePassword = QStringLiteral("ChangePasswordRoute");
