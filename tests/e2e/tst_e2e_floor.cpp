@@ -14,6 +14,9 @@
 #include "theme/theme.h"
 
 #include <QDir>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -252,6 +255,54 @@ private slots:
         QTRY_VERIFY(scrollToHeading(1) && chipSelected(1) && !chipSelected(0));
         page->setProperty("contentY", 0);
         QTRY_VERIFY(chipSelected(0));
+    }
+
+    // Following the scroll makes no script objects: on a large floor each collection of the script
+    // heap holds the GUI thread for 10 ms and more, which a scroll frame cannot spare.
+    void scrollingMakesNoScriptGarbage()
+    {
+        // The engine announces each collection on this category, when it is on as the engine is made.
+        static int collections = 0;
+        static QtMessageHandler previous = nullptr;
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.gc.allocatorStats.debug=true"));
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (qstrcmp(context.category, "qt.qml.gc.allocatorStats") != 0)
+                previous(type, context, message);
+            else if (message.contains(QLatin1String("== GC ==")))
+                ++collections;
+        });
+        auto restore = qScopeGuard([] {
+            qInstallMessageHandler(previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
+
+        auto app = launchAs(demo::owner());
+        QVERIFY(app);
+        app->window()->resize(1280, 560);
+        QQuickItem *page = shown(*app, QStringLiteral("pageFlickable"));
+        QVERIFY(page);
+        QVERIFY(shown(*app, QStringLiteral("floor-area-bar")));
+        QVERIFY(e2e::waitSettled(tile(*app, QStringLiteral("tb_1"))));
+        const qreal end = page->property("contentHeight").toReal() - page->height();
+        QVERIFY(end > 200);
+        QQmlEngine *engine = qmlEngine(page);
+        QVERIFY(engine);
+        collections = 0;
+        engine->collectGarbage();
+        QCOMPARE(collections, 1);  // the announcement is heard
+
+        // Down and up the page a few times, in the steps a wheel takes.
+        collections = 0;
+        qreal y = 0;
+        for (int step = 0, direction = 1; step < 3000; ++step) {
+            y += 40 * direction;
+            if (y >= end || y <= 0) {
+                y = std::clamp<qreal>(y, 0, end);
+                direction = -direction;
+            }
+            page->setProperty("contentY", y);
+        }
+        QCOMPARE(collections, 0);
     }
 
     // The pinned bar makes its blur the first time it shows over the content and keeps it while it

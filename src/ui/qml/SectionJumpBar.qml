@@ -15,12 +15,11 @@ Item {
     property bool jumping: false
     signal selected(var value)
     readonly property var pad: WindowClass.pagePadding(Window.width)
-    readonly property var shown: {
-        for (const item of items)
-            if (item.value === highlighted)
-                return highlighted
-        return items.length > 0 ? items[0].value : undefined
-    }
+    // The sections' values, taken once per list: a list from C++ makes a new script object of an
+    // entry each time one is read, and following the scroll reads them on every step.
+    property var values: []
+    readonly property var shown: values.indexOf(highlighted) >= 0 ? highlighted
+                                 : values.length > 0 ? values[0] : undefined
     implicitHeight: chips.implicitHeight + 16
     height: implicitHeight
 
@@ -28,12 +27,26 @@ Item {
     // the scroll then reads numbers on every step instead of searching and making objects, whose
     // collection stalled a frame now and then on a large page.
     property var anchorItems: []
-    onItemsChanged: anchorItems = []
-    onAnchorForChanged: anchorItems = []
+    function valuesOf(list) {
+        const out = []
+        for (let i = 0; i < list.length; ++i)
+            out.push(list[i].value)
+        return out
+    }
+    onItemsChanged: {
+        values = valuesOf(items)
+        anchorItems = []
+        offsets = []
+    }
+    Component.onCompleted: values = valuesOf(items)
+    onAnchorForChanged: {
+        anchorItems = []
+        offsets = []
+    }
     function anchorAt(index) {
         let anchor = anchorItems[index]
         if (!anchor && typeof anchorFor === "function") {
-            anchor = anchorFor(items[index].value)
+            anchor = anchorFor(values[index])
             anchorItems[index] = anchor
         }
         return anchor || null
@@ -44,11 +57,34 @@ Item {
             return undefined
         return WindowClass.topIn(anchor, flickable.contentItem) - bar.height
     }
+    // Where each section starts, measured once per layout: a call into C++ from script makes an
+    // object each time, and following the scroll would make one per section on every step.
+    property var offsets: []
+    onHeightChanged: offsets = []
+    Connections {
+        target: bar.flickable
+        function onContentHeightChanged() { bar.offsets = [] }
+        function onWidthChanged() { bar.offsets = [] }
+    }
+    // A section not laid out yet is measured again at the next step.
+    property bool offsetsComplete: false
+    function currentOffsets() {
+        if (offsets.length !== values.length || !offsetsComplete) {
+            const next = []
+            let complete = true
+            for (let i = 0; i < values.length; ++i) {
+                const o = offsetAt(i)
+                complete = complete && o !== undefined
+                next.push(o === undefined ? NaN : o)
+            }
+            offsets = next
+            offsetsComplete = complete
+        }
+        return offsets
+    }
     function anchorOffset(value) {
-        for (let i = 0; i < items.length; ++i)
-            if (items[i].value === value)
-                return offsetAt(i)
-        return undefined
+        const i = values.indexOf(value)
+        return i >= 0 ? offsetAt(i) : undefined
     }
     function highlight(value) {
         if (value === highlighted)
@@ -74,21 +110,21 @@ Item {
         pageScroll.restart()
     }
     function follow() {
-        if (jumping || items.length === 0 || !flickable)
+        if (jumping || values.length === 0 || !flickable)
             return
         const y = flickable.contentY
         if (y > 0 && flickable.contentHeight - flickable.height - y < 4) {
-            highlight(items[items.length - 1].value)
+            highlight(values[values.length - 1])
             return
         }
+        const starts = currentOffsets()
         let chosen = 0
-        for (let i = 0; i < items.length; ++i) {
-            const o = offsetAt(i)
-            if (o === undefined || o > y + 24)
+        for (let i = 0; i < starts.length; ++i) {
+            if (isNaN(starts[i]) || starts[i] > y + 24)
                 break
             chosen = i
         }
-        highlight(items[chosen].value)
+        highlight(values[chosen])
     }
     Connections { target: bar.flickable; function onContentYChanged() { bar.follow() } }
 
