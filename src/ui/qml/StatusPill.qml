@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelvo.Ui
 
 // A tinted pill with an icon or a glowing dot and a label readable on glass.
@@ -27,14 +26,28 @@ Rectangle {
             color: pill.tone
             anchors.verticalCenter: parent.verticalCenter
         }
-        Rectangle {
+        // The dot's glow as two soft rings: a blur layer per pill is a drawing pass of its own in
+        // every frame, and the first frame of a page with pills waited for its shaders.
+        Item {
             id: dot
             visible: pill.icon === ""
-            width: 7; height: 7; radius: 3.5
-            color: pill.tone
+            width: 7; height: 7
             anchors.verticalCenter: parent.verticalCenter
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: Glow { radius: 6; samples: 13; color: Theme.alpha(pill.tone, 0.6); spread: 0.2 }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 15; height: 15; radius: 7.5
+                color: Theme.alpha(pill.tone, 0.12)
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 11; height: 11; radius: 5.5
+                color: Theme.alpha(pill.tone, 0.22)
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 3.5
+                color: pill.tone
+            }
         }
         KitText {
             text: pill.text
