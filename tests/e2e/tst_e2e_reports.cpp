@@ -51,18 +51,7 @@ class TestE2EReports : public QObject
         for (QQuickItem *child : at->childItems())
             toTop(child);
     }
-    static void bringIntoView(QQuickItem *target)
-    {
-        for (QQuickItem *at = target->parentItem(); at; at = at->parentItem()) {
-            if (at->objectName() != QLatin1String("pageFlickable"))
-                continue;
-            const QRectF r = target->mapRectToItem(at->property("contentItem").value<QQuickItem *>(),
-                                                   QRectF(0, 0, target->width(), target->height()));
-            const qreal maxY = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
-            at->setProperty("contentY", std::clamp<qreal>(r.center().y() - at->height() / 2, 0, maxY));
-            return;
-        }
-    }
+    static void bringIntoView(QQuickItem *target) { QVERIFY(e2e::bringIntoView(target)); }
     static void press(AppStartup &app, const QString &name)
     {
         QQuickItem *target = nullptr;

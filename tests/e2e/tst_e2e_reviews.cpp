@@ -65,18 +65,7 @@ class TestE2EReviews : public QObject
     }
     QJsonObject stored(const QString &id) { return m_host.server().state().collection(QStringLiteral("reviews")).value(id); }
     // Scrolls the page so that `item` is in the window.
-    static void bringIntoView(QQuickItem *item)
-    {
-        for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
-            if (p->property("contentY").isValid() && p->property("flickableDirection").isValid()) {
-                const QPointF at = item->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
-                // Within the page's bounds, so it does not spring back under the click.
-                const qreal most = qMax(0.0, p->property("contentHeight").toReal() - p->height());
-                p->setProperty("contentY", qBound(0.0, at.y() - 120, most));
-                return;
-            }
-        }
-    }
+    static void bringIntoView(QQuickItem *item) { QVERIFY(e2e::bringIntoView(item)); }
     static bool typeText(AppStartup &app, const QString &text)
     {
         for (const QChar c : text)

@@ -6,6 +6,8 @@
 #include "router/approuter.h"
 
 #include <QJsonDocument>
+#include <algorithm>
+#include <cmath>
 #include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -199,6 +201,39 @@ bool click(QQuickItem *item, int timeoutMs)
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
     return true;
+}
+
+bool bringIntoView(QQuickItem *item, int timeoutMs)
+{
+    if (!item || !item->window())
+        return false;
+    // The page's own flickable, else the nearest one that scrolls vertically.
+    QQuickItem *page = nullptr;
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        if (at->objectName() == QLatin1String("pageFlickable")) {
+            page = at;
+            break;
+        }
+        if (!page && at->property("contentY").isValid() && at->property("flickableDirection").isValid()
+            && at->property("contentHeight").toReal() > at->height())
+            page = at;
+    }
+    const QRectF window(QPointF(0, 0), item->window()->size());
+    int inside = 0;
+    return QTest::qWaitFor([&] {
+        if (page) {
+            const QRectF r = item->mapRectToItem(page->property("contentItem").value<QQuickItem *>(),
+                                                 QRectF(0, 0, item->width(), item->height()));
+            // Within the page's bounds, so it does not spring back under a click.
+            const qreal most = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
+            const qreal y = std::clamp<qreal>(r.center().y() - page->height() / 2, 0, most);
+            if (std::abs(page->property("contentY").toReal() - y) > 0.5)
+                page->setProperty("contentY", y);
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        inside = window.contains(centre) ? inside + 1 : 0;
+        return inside >= 3;
+    }, timeoutMs);
 }
 
 } // namespace e2e

@@ -87,5 +87,9 @@ QQuickItem *currentPage(const pelvo::AppStartup &app);
 [[nodiscard]] bool networkIdle(pelvo::AppStartup &app);
 // Clicks the item's centre once it is settled; false when it never was.
 [[nodiscard]] bool click(QQuickItem *item, int timeoutMs = 5000);
+// Scrolls the page the item lies in until the item's centre stays inside the window; false when it
+// never did. The page can still move as it settles (a list laid out again, the focus kept in sight),
+// so one scroll is not enough.
+[[nodiscard]] bool bringIntoView(QQuickItem *item, int timeoutMs = 5000);
 
 } // namespace e2e
