@@ -73,13 +73,18 @@ BackgroundImageCache::~BackgroundImageCache()
         m_painted.wait(&m_mutex);
 }
 
+qsizetype BackgroundImageCache::indexOf(const AmbientKey &key) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).first == key)
+            return i;
+    return -1;
+}
+
 bool BackgroundImageCache::contains(const AmbientKey &key) const
 {
     QMutexLocker lock(&m_mutex);
-    for (const auto &e : m_entries)
-        if (e.first == key)
-            return true;
-    return false;
+    return indexOf(key) >= 0;
 }
 
 int BackgroundImageCache::size() const
@@ -100,16 +105,21 @@ void BackgroundImageCache::clear()
     m_entries.clear();
 }
 
-void BackgroundImageCache::insert(const AmbientKey &key, const QImage &image)
+void BackgroundImageCache::startPainting(const AmbientKey &key)
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (m_entries.at(i).first == key) {
-            m_entries.removeAt(i);
-            break;
-        }
+    m_painting.append(key);
+    ++m_renders;
+}
+
+void BackgroundImageCache::finishPainting(const AmbientKey &key, const QImage &image)
+{
+    if (const qsizetype i = indexOf(key); i >= 0)
+        m_entries.removeAt(i);
     m_entries.append({key, image});
     while (m_entries.size() > kCapacity)
         m_entries.removeFirst();
+    m_painting.removeOne(key);
+    m_painted.wakeAll();
 }
 
 QImage BackgroundImageCache::lookup(const AmbientKey &key)
@@ -117,22 +127,17 @@ QImage BackgroundImageCache::lookup(const AmbientKey &key)
     QMutexLocker lock(&m_mutex);
     while (m_painting.contains(key))
         m_painted.wait(&m_mutex);
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).first == key) {
-            auto entry = m_entries.takeAt(i);
-            m_entries.append(entry);
-            return entry.second;
-        }
+    if (const qsizetype i = indexOf(key); i >= 0) {
+        auto entry = m_entries.takeAt(i);
+        m_entries.append(entry);
+        return entry.second;
     }
     // Painted outside the lock, marked as under way, so that a prepare() meanwhile waits for it.
-    m_painting.append(key);
-    ++m_renders;
+    startPainting(key);
     lock.unlock();
     const QImage image = renderAmbientImage(key);
     lock.relock();
-    insert(key, image);
-    m_painting.removeOne(key);
-    m_painted.wakeAll();
+    finishPainting(key, image);
     return image;
 }
 
@@ -140,20 +145,14 @@ void BackgroundImageCache::prepare(const AmbientKey &key)
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (m_painting.contains(key))
+        if (m_painting.contains(key) || indexOf(key) >= 0)
             return;
-        for (const auto &e : m_entries)
-            if (e.first == key)
-                return;
-        m_painting.append(key);
-        ++m_renders;
+        startPainting(key);
     }
     QThreadPool::globalInstance()->start([this, key] {
         const QImage image = renderAmbientImage(key);
         QMutexLocker lock(&m_mutex);
-        insert(key, image);
-        m_painting.removeOne(key);
-        m_painted.wakeAll();
+        finishPainting(key, image);
     });
 }
 

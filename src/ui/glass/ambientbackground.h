@@ -46,7 +46,11 @@ public:
     void clear();
 
 private:
-    void insert(const AmbientKey &key, const QImage &image);
+    // These three run with the mutex held.
+    [[nodiscard]] qsizetype indexOf(const AmbientKey &key) const;
+    void startPainting(const AmbientKey &key);
+    // Keeps the painted image as the most recent and wakes whoever waits for it.
+    void finishPainting(const AmbientKey &key, const QImage &image);
 
     mutable QMutex m_mutex;
     QWaitCondition m_painted;

@@ -17,7 +17,7 @@ Item {
     readonly property var pad: WindowClass.pagePadding(Window.width)
     // The sections' values, taken once per list: a list from C++ makes a new script object of an
     // entry each time one is read, and following the scroll reads them on every step.
-    property var values: []
+    readonly property var values: valuesOf(items)
     readonly property var shown: values.indexOf(highlighted) >= 0 ? highlighted
                                  : values.length > 0 ? values[0] : undefined
     implicitHeight: chips.implicitHeight + 16
@@ -33,16 +33,13 @@ Item {
             out.push(list[i].value)
         return out
     }
-    onItemsChanged: {
-        values = valuesOf(items)
+    // What was looked up and measured for other sections or another layout.
+    function forget() {
         anchorItems = []
         offsets = []
     }
-    Component.onCompleted: values = valuesOf(items)
-    onAnchorForChanged: {
-        anchorItems = []
-        offsets = []
-    }
+    onItemsChanged: forget()
+    onAnchorForChanged: forget()
     function anchorAt(index) {
         let anchor = anchorItems[index]
         if (!anchor && typeof anchorFor === "function") {
@@ -61,26 +58,20 @@ Item {
     // object each time, and following the scroll would make one per section on every step.
     property var offsets: []
     onHeightChanged: offsets = []
-    Connections {
-        target: bar.flickable
-        function onContentHeightChanged() { bar.offsets = [] }
-        function onWidthChanged() { bar.offsets = [] }
-    }
-    // A section not laid out yet is measured again at the next step.
-    property bool offsetsComplete: false
     function currentOffsets() {
-        if (offsets.length !== values.length || !offsetsComplete) {
-            const next = []
-            let complete = true
-            for (let i = 0; i < values.length; ++i) {
-                const o = offsetAt(i)
-                complete = complete && o !== undefined
-                next.push(o === undefined ? NaN : o)
-            }
-            offsets = next
-            offsetsComplete = complete
+        if (offsets.length === values.length)
+            return offsets
+        const next = []
+        let complete = true
+        for (let i = 0; i < values.length; ++i) {
+            const o = offsetAt(i)
+            complete = complete && o !== undefined
+            next.push(o === undefined ? NaN : o)
         }
-        return offsets
+        // A section not laid out yet is measured again at the next step.
+        if (complete)
+            offsets = next
+        return next
     }
     function anchorOffset(value) {
         const i = values.indexOf(value)
@@ -126,7 +117,12 @@ Item {
         }
         highlight(values[chosen])
     }
-    Connections { target: bar.flickable; function onContentYChanged() { bar.follow() } }
+    Connections {
+        target: bar.flickable
+        function onContentYChanged() { bar.follow() }
+        function onContentHeightChanged() { bar.offsets = [] }
+        function onWidthChanged() { bar.offsets = [] }
+    }
 
     NumberAnimation {
         id: pageScroll
