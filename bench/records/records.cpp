@@ -1,7 +1,9 @@
 // Prints how much longer it takes to read 5,000 closed bills and 2,000 products into records than to
 // parse the same bytes with QJsonDocument alone (the ratio; aim: at most 1.5), in wall time and in
-// instructions (instructions.sh, through callgrind). Parse and read runs alternate, so a machine busy
-// with other work slows both alike. An argument sets the number of rounds.
+// instructions (instructions.sh, through callgrind). It also prints the least any reader of the parsed
+// document costs: one that only visits every value and copies every text out. Parse, read and visit
+// runs take turns, so a machine busy with other work slows all alike. An argument sets the number of
+// rounds.
 #include "records/records.h"
 
 
@@ -11,6 +13,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 using namespace pelvo;
 using namespace Qt::StringLiterals;
@@ -86,6 +90,37 @@ QByteArray menu;
     sink = sink + entries->size() + prods->size();
 }
 
+// Every value visited once and every text copied out, with no key looked up and no record made.
+void visit(const QJsonObject &object, QList<QString> &texts)
+{
+    for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it) {
+        const QJsonValueConstRef v = *it;
+        if (v.isString()) {
+            texts.append(v.toString());
+        } else if (v.isArray()) {
+            const QJsonArray array = v.toArray();
+            for (const QJsonValueConstRef e : array) {
+                if (e.isObject())
+                    visit(e.toObject(), texts);
+                else if (e.isString())
+                    texts.append(e.toString());
+            }
+        } else if (v.isObject()) {
+            visit(v.toObject(), texts);
+        } else {
+            sink = sink + qsizetype(v.toDouble());
+        }
+    }
+}
+
+[[gnu::noinline]] void parseAndVisit()
+{
+    QList<QString> texts;
+    visit(QJsonDocument::fromJson(bills).object(), texts);
+    visit(QJsonDocument::fromJson(menu).object(), texts);
+    sink = sink + texts.size();
+}
+
 template<class T> T median(QList<T> v)
 {
     std::sort(v.begin(), v.end());
@@ -104,21 +139,22 @@ int main(int argc, char **argv)
 
     parseOnly();
     parseAndRead();  // warm-up
+    parseAndVisit();
 
-    QList<double> ratios, parseMs, readMs;
+    QList<double> ratios, visitRatios, parseMs, readMs, visitMs;
     for (int i = 0; i < rounds; ++i) {
-        // Alternating which goes first keeps a drift in load from favouring either.
-        double p = 0, r = 0;
-        if (i % 2) {
-            r = measureMs(parseAndRead);
-            p = measureMs(parseOnly);
-        } else {
-            p = measureMs(parseOnly);
-            r = measureMs(parseAndRead);
+        // Turning the order round keeps a drift in load from favouring any of the three.
+        double p = 0, r = 0, v = 0;
+        const std::array<std::pair<double *, void (*)()>, 3> runs{{{&p, parseOnly}, {&r, parseAndRead}, {&v, parseAndVisit}}};
+        for (int k = 0; k < 3; ++k) {
+            const auto &[into, run] = runs[(i + k) % 3];
+            *into = measureMs(run);
         }
         parseMs.append(p);
         readMs.append(r);
+        visitMs.append(v);
         ratios.append(r / p);
+        visitRatios.append(v / p);
     }
 
     QTextStream out(stdout);
@@ -128,5 +164,8 @@ int main(int argc, char **argv)
     const double wall = median(ratios);
     out << "  parse + read into records: median " << QString::number(median(readMs), 'f', 1) << " ms, wall ratio "
         << QString::number(wall, 'f', 2) << (wall <= 1.5 ? " (within 1.5)" : " (OVER 1.5)") << '\n';
+    out << "  parse + visit every value, copy every text (no key looked up, no record made): median "
+        << QString::number(median(visitMs), 'f', 1) << " ms, wall ratio " << QString::number(median(visitRatios), 'f', 2)
+        << '\n';
     return 0;
 }
