@@ -476,6 +476,35 @@ private slots:
         QCOMPARE(heading->property("effectiveHorizontalAlignment").toInt(), alignment);
     }
 
+    // The filter, the attention pill and the area chips are narrower than the page: they sit at the
+    // edge the page reads from, the right one in Arabic.
+    void headerRowsStartWhereThePageReads_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("fromRight");
+        QTest::newRow("tr") << "tr_TR.UTF-8" << false;
+        QTest::newRow("ar") << "ar_SA.UTF-8" << true;
+    }
+    void headerRowsStartWhereThePageReads()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, fromRight);
+        auto app = launchAs(demo::owner(), locale);
+        QVERIFY(app);
+        QQuickItem *body = nullptr;
+        QTRY_VERIFY((body = shown(*app, QStringLiteral("floorBody"))));
+        QTRY_VERIFY(shown(*app, QStringLiteral("jumpChip_0")));
+        const QRectF page = body->mapRectToScene(body->boundingRect());
+        for (const char *name : {"floorFilter", "floorAttention", "jumpChip_0"}) {
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY2((item = shown(*app, QString::fromLatin1(name))), name);
+            const QRectF r = item->mapRectToScene(item->boundingRect());
+            QVERIFY2(r.width() < page.width() / 2, name);
+            const qreal fromStart = fromRight ? page.right() - r.right() : r.left() - page.left();
+            QVERIFY2(fromStart >= 0 && fromStart <= 16, qPrintable(QStringLiteral("%1 is %2 px from the start").arg(QLatin1String(name)).arg(fromStart)));
+        }
+    }
+
     // Pictures for a look by eye (PELVO_SCREENSHOT_DIR): three widths, both themes, two languages.
     void shots_data()
     {

@@ -32,9 +32,9 @@ class TestE2EHistory : public QObject
 
     E2EHost m_host;
 
-    std::unique_ptr<AppStartup> launchAs(const DemoUser &user)
+    std::unique_ptr<AppStartup> launchAs(const DemoUser &user, const QString &locale = QStringLiteral("en_GB.UTF-8"))
     {
-        auto app = m_host.launchSignedIn(user, kDevice);
+        auto app = m_host.launchSignedIn(user, kDevice, locale);
         if (!app)
             return nullptr;
         if (!QTest::qWaitFor([&] { return app->container()->selectedBranch()->hasBranch(); }, 20000))
@@ -101,6 +101,29 @@ private slots:
 
     // Three bills closed one after the other are listed newest first under today, with their
     // figures in the summary; one reopened from its detail is back on the floor of another client.
+    // The branch under the title is a name in Latin letters: it still starts where the page reads
+    // from, the right edge in Arabic.
+    void subtitleStartsWhereThePageReads_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("tr") << "tr_TR.UTF-8" << int(Qt::AlignLeft);
+        QTest::newRow("ar") << "ar_SA.UTF-8" << int(Qt::AlignRight);
+    }
+    void subtitleStartsWhereThePageReads()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, alignment);
+        auto app = launchAs(demo::owner(), locale);
+        QVERIFY(app);
+        QVERIFY(app->container()->navigator()->push(QStringLiteral("HistoryRoute")));
+        QTRY_COMPARE_WITH_TIMEOUT(e2e::currentPage(*app)->objectName(), QStringLiteral("historyScreen"), 10000);
+        QQuickItem *subtitle = nullptr;
+        QTRY_VERIFY((subtitle = e2e::shown(e2e::currentPage(*app), QStringLiteral("pageSubtitle"))));
+        QCOMPARE(textOf(subtitle), QStringLiteral("Moda"));
+        QCOMPARE(subtitle->property("effectiveHorizontalAlignment").toInt(), alignment);
+    }
+
     void closedBillsListedAndOneReopened()
     {
         // A second apart on the server's clock, so that the order is the closing order.

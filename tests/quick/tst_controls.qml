@@ -99,6 +99,37 @@ Item {
         GlassButton { id: scopedButton; variant: GlassButton.Glass; text: "On glass" }
     }
 
+    Component {
+        id: jumpBarHost
+        Item {
+            property alias bar: jumpBar
+            property bool mirrored: false
+            width: 300
+            height: 80
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            SectionJumpBar { id: jumpBar; width: parent.width }
+        }
+    }
+    Component {
+        id: chipRowHost
+        Item {
+            id: chipHost
+            property bool mirrored: false
+            property int chipCount: 0
+            width: 300
+            height: 80
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            ChipRow {
+                Repeater {
+                    model: chipHost.chipCount
+                    ChoiceChip { required property int index; objectName: "rowChip_" + index; text: "Area " + index }
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "KitControls"
         when: windowShown
@@ -233,6 +264,45 @@ Item {
             wait(50)
             mouseClick(segmented, 20, 24)
             compare(root.changed, "a")
+        }
+
+        // The first chip sits at the edge the page reads from, also when the chips overflow their row.
+        function test_chips_start_where_the_page_reads_data() {
+            const rows = []
+            for (const kind of ["jump bar", "chip row"])
+                for (const mirrored of [false, true])
+                    for (const count of [2, 8])
+                        rows.push({ tag: kind + (mirrored ? ", right to left" : ", left to right")
+                                         + (count > 2 ? ", more than fits" : ", room to spare"),
+                                    kind: kind, mirrored: mirrored, count: count })
+            return rows
+        }
+        function test_chips_start_where_the_page_reads(data) {
+            let host = null
+            let firstName = ""
+            let inset = 0
+            if (data.kind === "jump bar") {
+                host = createTemporaryObject(jumpBarHost, root, { mirrored: data.mirrored })
+                const items = []
+                for (let i = 0; i < data.count; ++i)
+                    items.push({ value: i, label: "Area " + i, count: i })
+                host.bar.items = items
+                firstName = "jumpChip_0"
+                inset = host.bar.pad.left
+            } else {
+                host = createTemporaryObject(chipRowHost, root, { mirrored: data.mirrored, chipCount: data.count })
+                firstName = "rowChip_0"
+            }
+            // Measured once the chips' row has been laid out.
+            const fromStart = () => {
+                const first = findChild(host, firstName)
+                if (!first || first.parent.width <= 0)
+                    return NaN
+                const at = first.mapToItem(host, 0, 0)
+                return data.mirrored ? host.width - (at.x + first.width) : at.x
+            }
+            tryVerify(() => !isNaN(fromStart()))
+            fuzzyCompare(fromStart(), inset, 1)
         }
 
         function test_stepper_bounds() {

@@ -118,6 +118,9 @@ Item {
                         id: largeTitle
                         objectName: "largeTitle"
                         width: parent.width - (titleActions.children.length > 0 ? titleActions.width + 12 : 0)
+                        // Set, so that it mirrors: a name in Latin letters then starts where an
+                        // Arabic page reads from too.
+                        horizontalAlignment: Text.AlignLeft
                         text: page.title
                         step: 3
                         maximumLineCount: 2
@@ -128,8 +131,10 @@ Item {
                 }
                 KitText {
                     visible: page.subtitle !== ""
+                    objectName: "pageSubtitle"
                     topPadding: 2
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: page.subtitle
                     step: 11
                     maximumLineCount: 4

@@ -85,7 +85,8 @@ Item {
         for (let i = 0; i < repeater.count; ++i) {
             const chip = repeater.itemAt(i)
             if (chip && chip.value === value && row.contentWidth > row.width) {
-                const target = Math.max(0, Math.min(chip.x + chip.width / 2 - row.width / 2, row.contentWidth - row.width))
+                const target = Math.max(0, Math.min(chips.x + chip.x + chip.width / 2 - row.width / 2,
+                                                    row.contentWidth - row.width))
                 chipScroll.to = target
                 chipScroll.restart()
             }
@@ -157,12 +158,21 @@ Item {
             anchors.fill: parent
             anchors.topMargin: 8
             anchors.bottomMargin: 8
-            contentWidth: chips.implicitWidth + bar.pad.left + bar.pad.right
+            contentWidth: Math.max(width, chips.implicitWidth + bar.pad.left + bar.pad.right)
             flickableDirection: Flickable.HorizontalFlick
             clip: true
+            // The chips start where the page reads from: at the right end in a right-to-left
+            // language, which a flickable's content does not follow by itself.
+            readonly property bool mirrored: LayoutMirroring.enabled
+            function showStart() {
+                if (mirrored)
+                    contentX = contentWidth - width
+            }
+            onContentWidthChanged: showStart()
+            onWidthChanged: showStart()
             Row {
                 id: chips
-                x: bar.pad.left
+                x: row.mirrored ? row.contentWidth - bar.pad.left - width : bar.pad.left
                 spacing: 8
                 Repeater {
                     id: repeater

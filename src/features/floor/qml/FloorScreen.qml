@@ -82,8 +82,10 @@ Item {
                 summary: screen.summaryHolder
             }
             Item { visible: floor.canSeeReports && screen.summaryHolder !== null && screen.summaryHolder.hasData; width: 1; height: 12 }
+            // A column places by x, which does not mirror: the narrower rows start where the page reads.
             SegmentedControl {
                 objectName: "floorFilter"
+                x: LayoutMirroring.enabled ? parent.width - width : 0
                 width: Math.min(parent.width, 360)
                 options: [
                     { value: "all", label: Tr.t("floor.filter_all") },
@@ -98,6 +100,7 @@ Item {
             Item { visible: floor.attentionCount > 0; width: 1; height: 8 }
             StatusPill {
                 objectName: "floorAttention"
+                x: LayoutMirroring.enabled ? parent.width - width : 0
                 visible: floor.attentionCount > 0
                 icon: "schedule"
                 tone: "#F2A93B"
