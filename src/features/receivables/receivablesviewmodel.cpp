@@ -266,8 +266,8 @@ QCoro::Task<Settled> CollectForm::settleCollect(QString receivableId, qint64 bef
     if (!repository || branchId.isEmpty())
         co_return Settled::Unclear;
     // A collection of all that was owed moves the receivable to the settled ones.
-    for (const QString status : {QStringLiteral("open"), QStringLiteral("settled")}) {
-        auto task = repository->fetchReceivables(branchId, status);
+    for (const char *status : {"open", "settled"}) {
+        auto task = repository->fetchReceivables(branchId, QString::fromLatin1(status));
         const ApiResult<QList<Receivable>> list = co_await std::move(task);
         if (list.isErr())
             co_return Settled::Unclear;
