@@ -164,6 +164,36 @@ private slots:
         QVERIFY2(first.first().has("focused"), qPrintable(tree));
     }
 
+    // The kitchen board: each item is a button named by its quantity, name and status, with the
+    // press first; each ticket is a group named after its table.
+    void kitchenBoard()
+    {
+        auto app = m_host.launchSignedIn(demo::kitchen(), kDevice);
+        QVERIFY(app);
+        app->window()->resize(1280, 820);
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((item = e2e::shown(app->window()->contentItem(), QStringLiteral("kitchenItem_it_72"))), 20000);
+        const QString label = item->property("label").toString();
+        QVERIFY(!label.isEmpty());
+        const QList<Node> nodes = readUntil(QStringLiteral("push button"), label);
+        if (nodes.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no accessibility bus: ") + m_unavailable));
+        const QString tree = dump(nodes);
+        const QList<Node> rows = find(nodes, "push button", label);
+        QVERIFY2(rows.size() == 1, qPrintable(tree));
+        QCOMPARE(rows.first().actions.value(0), QStringLiteral("Press"));
+        QVERIFY2(rows.first().has("enabled"), qPrintable(tree));
+        QQuickItem *card = item;
+        while (card && !card->objectName().startsWith(u"kitchenTicket_"))
+            card = card->parentItem();
+        QVERIFY(card);
+        const QString cardName = QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name);
+        QVERIFY(!cardName.isEmpty());
+        QVERIFY2(!find(nodes, "panel", cardName).isEmpty() || !find(nodes, "grouping", cardName).isEmpty(), qPrintable(tree));
+        for (const Node &n : nodes)
+            QVERIFY2(!(n.role == u"push button" && n.name.isEmpty()), qPrintable(tree));
+    }
+
     // The order page with an empty cart: the send is announced disabled; the review sheet is a
     // dialog named after its title.
     void orderPageAndSheet()
