@@ -60,7 +60,7 @@ class TestE2EKitchen : public QObject
             .toObject();
     }
     // The program signed in as `email` through a stored session, on its shell.
-    std::unique_ptr<AppStartup> launchAs(const QString &email)
+    std::unique_ptr<AppStartup> launchAs(const QString &email, const QString &locale = QString())
     {
         const QJsonObject session = sessionOf(email);
         if (session.isEmpty())
@@ -68,6 +68,8 @@ class TestE2EKitchen : public QObject
         E2EHost::Launch options;
         options.secrets.insert(QString::fromLatin1(SecureStore::kRefreshToken), session.value("refresh_token").toString());
         options.secrets.insert(QString::fromLatin1(SecureStore::kTenantSlug), QStringLiteral("demo"));
+        if (!locale.isEmpty())
+            options.deviceLocale = locale;
         auto app = m_host.launch(options);
         if (!app)
             return nullptr;
@@ -220,6 +222,40 @@ private slots:
 
     // A long board makes and draws only the cards near the view; a card far below is made and drawn
     // when scrolled to, or when Tab reaches its ticket.
+    // The first column is where the page reads from: the tickets fill the board from the right in
+    // Arabic.
+    void columnsStartWhereThePageReads_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("fromRight");
+        QTest::newRow("tr") << "tr_TR.UTF-8" << false;
+        QTest::newRow("ar") << "ar_SA.UTF-8" << true;
+    }
+    void columnsStartWhereThePageReads()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, fromRight);
+        auto app = launchAs(demo::kitchen().email, locale);
+        QVERIFY(app);
+        app->window()->resize(1280, 820);
+        QTRY_VERIFY_WITH_TIMEOUT(find(*app, "kitchenItem_it_72"), 10000);
+        KitchenBoard *board = boardOf(*app);
+        QVERIFY(board);
+        QVERIFY(board->ticketCount() >= 1);
+        // Fewer tickets than columns: only the columns on the reading side hold cards.
+        QQuickItem *grid = find(*app, "kitchenGrid");
+        QVERIFY(grid);
+        QVERIFY(board->columnsFor(grid->width()) > board->ticketCount());
+        const QRectF area = grid->mapRectToScene(grid->boundingRect());
+        QTRY_VERIFY(!e2e::allNamed(grid, QStringLiteral("kitchenTicket_")).isEmpty());
+        qreal nearest = 1e9;
+        for (QQuickItem *card : e2e::allNamed(grid, QStringLiteral("kitchenTicket_"))) {
+            const QRectF r = card->mapRectToScene(card->boundingRect());
+            nearest = std::min(nearest, fromRight ? area.right() - r.right() : r.left() - area.left());
+        }
+        QVERIFY2(qAbs(nearest) < 1, qPrintable(QString::number(nearest)));
+    }
+
     void cardsOutOfSightAreNotMade()
     {
         auto app = launchAs(demo::kitchen().email);

@@ -130,6 +130,21 @@ Item {
         }
     }
 
+    Component {
+        id: latinTextHost
+        Item {
+            property alias text: latinText
+            property alias field: latinField
+            property bool mirrored: false
+            width: 300
+            height: 120
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            KitText { id: latinText; width: parent.width; text: "Moda" }
+            GlassTextField { id: latinField; objectName: "latinField"; y: 40; width: parent.width; text: "Moda" }
+        }
+    }
+
     TestCase {
         name: "KitControls"
         when: windowShown
@@ -303,6 +318,19 @@ Item {
             }
             tryVerify(() => !isNaN(fromStart()))
             fuzzyCompare(fromStart(), inset, 1)
+        }
+
+        // A text in Latin letters, shown or typed, starts at the edge the page reads from.
+        function test_latin_text_starts_where_the_page_reads_data() {
+            return [
+                { tag: "left to right", mirrored: false, alignment: Text.AlignLeft },
+                { tag: "right to left", mirrored: true, alignment: Text.AlignRight },
+            ]
+        }
+        function test_latin_text_starts_where_the_page_reads(data) {
+            const host = createTemporaryObject(latinTextHost, root, { mirrored: data.mirrored })
+            compare(host.text.effectiveHorizontalAlignment, data.alignment)
+            compare(findChild(host.field, "latinFieldInput").effectiveHorizontalAlignment, data.alignment)
         }
 
         function test_stepper_bounds() {

@@ -111,6 +111,8 @@ GlassPanel {
         anchors.right: suffixHolder.left
         anchors.verticalCenter: parent.verticalCenter
         background: null
+        // Set, so that it mirrors: the value and the cursor start under the label in either direction.
+        horizontalAlignment: TextInput.AlignLeft
         topPadding: field.labelRaised ? 21 : 15
         bottomPadding: field.labelRaised ? 9 : 15
         leftPadding: 0; rightPadding: 0

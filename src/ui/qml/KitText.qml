@@ -10,6 +10,9 @@ Text {
                                  ? Theme.typeScale[Math.max(1, Math.min(step, Theme.typeScale.length)) - 1]
                                  : Theme.textStyle(step)
     textFormat: Text.PlainText
+    // Set, so that it mirrors: left unset, a text aligns by its own letters, and a name in Latin
+    // letters would keep to the left of a right-to-left page.
+    horizontalAlignment: Text.AlignLeft
     font.family: Theme.fontFamily
     font.pixelSize: style.size
     font.weight: style.weight

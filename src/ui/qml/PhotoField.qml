@@ -13,6 +13,8 @@ Row {
     // not a component: a component from a bound file cannot be made in this one.
     property string placeholderText
     readonly property bool hasPhoto: pickedImage.toString() !== "" || imageUrl !== ""
+    // Held at the edge the page reads from inside a column, which places by x and does not mirror.
+    x: LayoutMirroring.enabled && parent ? parent.width - width : 0
     spacing: 16
 
     PressableSurface {

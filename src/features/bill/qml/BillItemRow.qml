@@ -66,6 +66,8 @@ Item {
         }
         PrepStatusPill {
             objectName: "billItemPill-" + row.itemId
+            // A column places by x, which does not mirror.
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             visible: row.showPill
             status: row.prepStatus
             canServe: row.canServe

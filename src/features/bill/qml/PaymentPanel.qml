@@ -147,6 +147,8 @@ GlassPanel {
         }
         GlassButton {
             objectName: "billDiscountBill"
+            // A column places by x, which does not mirror.
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             visible: panel.vm.showDiscountBill
             variant: GlassButton.Glass
             icon: "percent"

@@ -25,6 +25,8 @@ Column {
 
     StatusPill {
         objectName: "historyDetailStatus"
+        // A column places by x, which does not mirror.
+        x: LayoutMirroring.enabled ? parent.width - width : 0
         text: root.bill.status || ""
         tone: root.bill.voided ? Theme.palette.textSecondary : "#2FB67C"
         Accessible.role: Accessible.StaticText
@@ -140,6 +142,7 @@ Column {
                                 text: itemRow.modelData.sub
                             }
                             StatusPill {
+                                x: LayoutMirroring.enabled ? parent.width - width : 0
                                 visible: itemRow.modelData.prep !== ""
                                 text: itemRow.modelData.prep
                                 tone: itemRow.modelData.prepTone !== "" ? itemRow.modelData.prepTone

@@ -64,6 +64,8 @@ Item {
             SegmentedControl {
                 id: stationFilter
                 objectName: "kitchenStationFilter"
+                // A column places by x, which does not mirror.
+                x: LayoutMirroring.enabled ? parent.width - width : 0
                 width: Math.min(420, parent.width)
                 Accessible.role: Accessible.PageTabList
                 Accessible.name: Tr.t("kitchen.station_filter")

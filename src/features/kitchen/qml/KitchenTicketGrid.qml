@@ -73,7 +73,8 @@ Item {
                 if (!card)
                     continue
                 const c = i % grid.columns
-                card.x = c * (grid.columnWidth + 12)
+                // The first column is where the page reads from: the right one when mirrored.
+                card.x = (grid.mirrored ? grid.columns - 1 - c : c) * (grid.columnWidth + 12)
                 card.y = tops[c]
                 tops[c] += card.height + 12
                 card.placed = true
@@ -92,6 +93,8 @@ Item {
                 break
         }
     }
+    readonly property bool mirrored: LayoutMirroring.enabled
+    onMirroredChanged: placer.restart()
     onColumnsChanged: placer.restart()
     onColumnWidthChanged: placer.restart()
 

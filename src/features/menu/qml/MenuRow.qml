@@ -88,6 +88,8 @@ Item {
     StatusPill {
         objectName: "menuStation_" + row.categoryId
         visible: row.kind === "station"
+        // Anchored, so that it mirrors to the right edge of a right-to-left page.
+        anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         tone: Theme.palette.textSecondary
         icon: row.station === "bar" ? "local_bar" : row.station === "none" ? "check_circle_outline" : "soup_kitchen"

@@ -42,7 +42,7 @@ GlassPanel {
         Accessible.name: Tr.t("order.open_cart", { n: bar.viewModel.itemCount })
         Row {
             anchors.verticalCenter: parent.verticalCenter
-            x: 12
+            x: LayoutMirroring.enabled ? parent.width - width - 12 : 12
             spacing: 10
             Rectangle {
                 width: 36

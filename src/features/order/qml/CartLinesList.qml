@@ -61,6 +61,8 @@ Column {
             NumberStepper {
                 id: stepper
                 objectName: "cartLineStepper-" + line.productId
+                // A column places by x, which does not mirror.
+                x: LayoutMirroring.enabled ? parent.width - width : 0
                 minimum: 0
                 maximum: 99
                 value: line.quantity

@@ -111,14 +111,14 @@ Item {
         MoneyText {
             objectName: "productPrice"
             visible: !card.soldOut
-            x: 12
+            x: LayoutMirroring.enabled ? parent.width - width - 12 : 12
             y: nameText.y + nameText.height + 4
             amount: card.product.price
         }
         KitText {
             objectName: "productSoldOut"
             visible: card.soldOut
-            x: 12
+            x: LayoutMirroring.enabled ? parent.width - width - 12 : 12
             y: nameText.y + nameText.height + 4
             step: 12
             color: Theme.ensureContrast("#E5484D", Theme.surfaceColor, 4.5)

@@ -45,6 +45,7 @@ GlassPanel {
             color: Theme.palette.textSecondary
         }
         Item { width: 1; height: 4; visible: badge.visible }
-        ChangeBadge { id: badge; badge: tile.tileData.badge || ({}) }
+        // A column places by x, which does not mirror.
+        ChangeBadge { id: badge; x: LayoutMirroring.enabled ? parent.width - width : 0; badge: tile.tileData.badge || ({}) }
     }
 }

@@ -107,7 +107,8 @@ GlassPanel {
             }
         }
 
-        StarRating { value: card.rating; size: 18 }
+        // A column places by x, which does not mirror.
+        StarRating { x: LayoutMirroring.enabled ? parent.width - width : 0; value: card.rating; size: 18 }
 
         KitText {
             objectName: "reviewComment"
