@@ -122,6 +122,16 @@ private slots:
         QTRY_VERIFY((subtitle = e2e::shown(e2e::currentPage(*app), QStringLiteral("pageSubtitle"))));
         QCOMPARE(textOf(subtitle), QStringLiteral("Moda"));
         QCOMPARE(subtitle->property("effectiveHorizontalAlignment").toInt(), alignment);
+        // The title block starts where the back control does, on either side.
+        QQuickItem *back = e2e::shown(e2e::currentPage(*app), QStringLiteral("historyBack"));
+        QQuickItem *block = e2e::shown(e2e::currentPage(*app), QStringLiteral("titleBlock"));
+        QVERIFY(back && block);
+        const QRectF b = back->mapRectToScene(back->boundingRect());
+        const QRectF t = block->mapRectToScene(block->boundingRect());
+        if (alignment == int(Qt::AlignRight))
+            QCOMPARE(t.right(), b.right());
+        else
+            QCOMPARE(t.left(), b.left());
     }
 
     void closedBillsListedAndOneReopened()

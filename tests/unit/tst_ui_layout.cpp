@@ -40,6 +40,11 @@ private slots:
         QCOMPARE(p.right, right);
         QCOMPARE(p.top, 16.0);
         QCOMPARE(p.bottom, 0.0);
+        // A right-to-left page has the rail, and so the narrow side, on its right.
+        const PagePadding mirrored = WindowClass::pagePadding(width, true);
+        QCOMPARE(mirrored.left, right);
+        QCOMPARE(mirrored.right, left);
+        QCOMPARE(mirrored.top, 16.0);
         QCOMPARE(WindowClass::sheetIsDialog(width), klass != WindowClass::Compact);
     }
 

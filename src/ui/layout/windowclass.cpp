@@ -34,11 +34,11 @@ qreal WindowClass::shellBottomPadding(qreal width)
     return of(width) == Compact ? 112 : 24;
 }
 
-PagePadding WindowClass::pagePadding(qreal width)
+PagePadding WindowClass::pagePadding(qreal width, bool mirrored)
 {
     if (of(width) == Compact)
         return PagePadding{16, 16, 16, 0};
-    return PagePadding{8, 16, 24, 0};
+    return mirrored ? PagePadding{24, 16, 8, 0} : PagePadding{8, 16, 24, 0};
 }
 
 TileGrid WindowClass::responsiveGrid(qreal width, qreal aspectRatio, qreal minTileHeight)

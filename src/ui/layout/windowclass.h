@@ -55,7 +55,10 @@ public:
     // The class of the window that holds the item (compact without a window).
     Q_INVOKABLE static pelvo::WindowClass::Value ofItem(const QQuickItem *item);
     Q_INVOKABLE static qreal shellBottomPadding(qreal windowWidth);
-    Q_INVOKABLE static pelvo::PagePadding pagePadding(qreal windowWidth);
+    // Where a page's content starts and ends. The narrow side lies next to the navigation rail,
+    // which a mirrored (right-to-left) page has on its right: `mirrored` gives the sides as they lie
+    // then. Anchors mirror by themselves and take the unmirrored padding.
+    Q_INVOKABLE static pelvo::PagePadding pagePadding(qreal windowWidth, bool mirrored = false);
     // ResponsiveGrid: columns of at most 222, gaps of 12, tiles never below the minimum height.
     Q_INVOKABLE static pelvo::TileGrid responsiveGrid(qreal width, qreal aspectRatio, qreal minTileHeight);
     // EmojiPicker: cells of about 50 with gaps of 6, 1 to 12 columns.

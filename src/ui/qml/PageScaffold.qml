@@ -24,7 +24,10 @@ Item {
     // The page's own background, for glass lying straight on it.
     readonly property Item backdrop: withBackdrop ? pageBackdrop : null
 
-    readonly property var pad: WindowClass.pagePadding(Window.width)
+    // The padding as it lies (the narrow side next to the rail, on the right of a right-to-left
+    // page) for what is placed by x; anchors mirror by themselves and take anchorPad.
+    readonly property var pad: WindowClass.pagePadding(Window.width, LayoutMirroring.enabled)
+    readonly property var anchorPad: WindowClass.pagePadding(Window.width)
     readonly property real limit: constrained ? pad.left + 960 + pad.right : width
     readonly property real contentWidth: Math.min(width, limit)
     readonly property real headerHeight: 56
@@ -192,7 +195,7 @@ Item {
                 id: leadingHolder
                 // Anchored, so that the back control changes sides with the layout.
                 anchors.left: parent.left
-                anchors.leftMargin: page.pad.left
+                anchors.leftMargin: page.anchorPad.left
                 width: children.length > 0 ? children[0].width : 0
                 height: parent.height
                 Component.onCompleted: {}
@@ -200,7 +203,7 @@ Item {
             KitText {
                 objectName: "navTitle"
                 anchors.left: leadingHolder.right
-                anchors.leftMargin: page.leading ? 12 : page.pad.left
+                anchors.leftMargin: page.leading ? 12 : page.anchorPad.left
                 anchors.right: barActions.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -214,7 +217,7 @@ Item {
             ActionsRow {
                 id: barActions
                 anchors.right: parent.right
-                anchors.rightMargin: page.pad.right
+                anchors.rightMargin: page.anchorPad.right
                 anchors.verticalCenter: parent.verticalCenter
                 opacity: page.scrolled || page.headerControl ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.fadeDuration } }

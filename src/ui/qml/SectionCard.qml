@@ -12,7 +12,9 @@ Column {
 
     KitText {
         visible: card.heading !== ""
-        leftPadding: 16
+        // Paddings do not mirror: the inset goes to the side the text starts from.
+        leftPadding: LayoutMirroring.enabled ? 0 : 16
+        rightPadding: LayoutMirroring.enabled ? 16 : 0
         bottomPadding: 8
         width: parent.width
         text: card.heading.toUpperCase()

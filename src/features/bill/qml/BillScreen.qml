@@ -13,7 +13,10 @@ FocusScope {
     objectName: "billScreen"
     property var routeArgs: ({})
     property string titleKey: ""
-    readonly property var pad: WindowClass.pagePadding(Window.width)
+    // The padding as it lies (the narrow side next to the rail, on the right of a right-to-left
+    // page) for what is placed by x; anchors mirror by themselves and take anchorPad.
+    readonly property var pad: WindowClass.pagePadding(Window.width, LayoutMirroring.enabled)
+    readonly property var anchorPad: WindowClass.pagePadding(Window.width)
 
     Accessible.role: Accessible.Pane
     Accessible.name: bill.title
@@ -155,8 +158,8 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.leftMargin: screen.pad.left
-        anchors.rightMargin: screen.pad.right
+        anchors.leftMargin: screen.anchorPad.left
+        anchors.rightMargin: screen.anchorPad.right
 
         BusyIndicator {
             objectName: "billLoading"

@@ -12,7 +12,10 @@ FocusScope {
     objectName: "orderScreen"
     property var routeArgs: ({})
     property string titleKey: ""
-    readonly property var pad: WindowClass.pagePadding(Window.width)
+    // The padding as it lies (the narrow side next to the rail, on the right of a right-to-left
+    // page) for what is placed by x; anchors mirror by themselves and take anchorPad.
+    readonly property var pad: WindowClass.pagePadding(Window.width, LayoutMirroring.enabled)
+    readonly property var anchorPad: WindowClass.pagePadding(Window.width)
     property var reviewSheet: null
     property var lineSheet: null
 
@@ -283,7 +286,7 @@ FocusScope {
                         objectName: "orderSectionHeader"
                         visible: row.kind === "header"
                         anchors.left: parent.left
-                        anchors.leftMargin: screen.pad.left
+                        anchors.leftMargin: screen.anchorPad.left
                         anchors.verticalCenter: parent.verticalCenter
                         step: 8
                         font.weight: Font.DemiBold
@@ -295,8 +298,8 @@ FocusScope {
                         visible: row.kind === "cards"
                         anchors.left: parent.left
                         anchors.right: parent.right
-                        anchors.leftMargin: screen.pad.left
-                        anchors.rightMargin: screen.pad.right
+                        anchors.leftMargin: screen.anchorPad.left
+                        anchors.rightMargin: screen.anchorPad.right
                         spacing: 12
                         Repeater {
                             // By count, so a change of one card (its quantity) keeps every card in place.

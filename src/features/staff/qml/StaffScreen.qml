@@ -121,7 +121,9 @@ Item {
                     spacing: 8
                     KitText {
                         objectName: "staffGroupHeading"
-                        leftPadding: 16
+                        // Paddings do not mirror: the inset goes to the side the text starts from.
+                        leftPadding: LayoutMirroring.enabled ? 0 : 16
+                        rightPadding: LayoutMirroring.enabled ? 16 : 0
                         width: parent.width
                         text: group.heading
                         step: 12
