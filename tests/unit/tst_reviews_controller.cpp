@@ -4,6 +4,7 @@
 #include "realtime/realtimesubscription.h"
 #include "reviewsholder.h"
 #include "reviewsviewmodel.h"
+#include "i18n/translator.h"
 
 #include <QTest>
 
@@ -434,6 +435,27 @@ private slots:
         QVERIFY(row.details.size() > detailsStart.size());
         QCOMPARE(row.comment, QStringLiteral("ok"));
         QCOMPARE(row.venue, productId.isEmpty());
+    }
+
+    // A table name in Latin letters starts the line after the author; in Arabic the line still
+    // reads from the right, so that its first separator stands next to the author.
+    void detailsReadWhereTheLanguageReads_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("detailsStart");
+        QTest::newRow("tr") << "tr_TR" << QStringLiteral(" · T1 · ");
+        QTest::newRow("ar") << "ar_SA" << QStringLiteral("\u200F · T1 · ");
+    }
+    void detailsReadWhereTheLanguageReads()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, detailsStart);
+        Translator translator;
+        translator.start(nullptr, locale);
+        const Review r(QStringLiteral("rv"), std::nullopt, 3, QString(), QStringLiteral("Ada"), kStart, std::nullopt,
+                       ReviewStatus::visible, QStringLiteral("T1"), std::nullopt, std::nullopt);
+        const ReviewRow row = reviewRowOf(r, std::nullopt, false, &translator);
+        QVERIFY2(row.details.startsWith(detailsStart), qPrintable(row.details));
     }
 
     void productsSortByLowerCaseName()

@@ -134,7 +134,8 @@ GlassPanel {
             }
             Column {
                 id: replyColumn
-                x: 16
+                // Clear of the actions, which are anchored and change sides with the layout.
+                x: LayoutMirroring.enabled ? 16 + actions.width : 16
                 y: 12
                 width: parent.width - 32 - actions.width
                 spacing: 4
