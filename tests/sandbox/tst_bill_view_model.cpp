@@ -138,6 +138,31 @@ private slots:
         QCOMPARE(page->payment()->adjustmentChips().at(0).toMap().value("removable").toBool(), false);
     }
 
+    // An adjustment chip that starts with a product name in Latin letters still reads from the
+    // right in Arabic.
+    void adjustmentChipReadsWhereTheLanguageReads_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("en") << "en" << false;
+        QTest::newRow("ar") << "ar" << true;
+    }
+    void adjustmentChipReadsWhereTheLanguageReads()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, marked);
+        m_tr->setLanguage(language);
+        signIn("custom", {"floor", "bills.discount"});
+        Lease<QString, BillHolder> lease;
+        auto page = pageWith({{"items", QJsonArray{item("it_a", "ready")}},
+                              {"adjustments", QJsonArray{QJsonObject{{"id", "ad_1"}, {"kind", "comp"}, {"amount", 1000}, {"item_id", "it_a"}}}}},
+                             lease);
+        QVERIFY(page);
+        const QString text = page->payment()->adjustmentChips().value(0).toMap().value("text").toString();
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(text.startsWith(QChar(0x200F)), marked);
+    }
+
     // The panel's switches by permission and rule.
     void panelSwitches_data()
     {

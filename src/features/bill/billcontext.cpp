@@ -41,6 +41,11 @@ QString BillContext::language() const
     return m_container ? m_container->translator()->language() : QString();
 }
 
+bool BillContext::rightToLeft() const
+{
+    return m_container && m_container->translator()->rightToLeft();
+}
+
 QString BillContext::money(qint64 amount) const { return formatMoney(m_container, amount); }
 
 QString BillContext::methodLabel(const QString &method) const { return tr(u"bill."_s + method); }
