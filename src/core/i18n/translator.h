@@ -52,6 +52,9 @@ public:
     QString language() const { return m_language; }
     int revision() const { return m_revision; }
     bool rightToLeft() const { return m_language == QLatin1String("ar"); }
+    // Put before a line that may start with a name in Latin letters: it keeps the line reading
+    // where the language reads (a right-to-left mark, or nothing).
+    QString lineStart() const { return rightToLeft() ? QStringLiteral("\u200F") : QString(); }
 
     // Switches and saves the choice. Unknown codes are ignored.
     Q_INVOKABLE void setLanguage(const QString &code);

@@ -41,9 +41,9 @@ QString BillContext::language() const
     return m_container ? m_container->translator()->language() : QString();
 }
 
-bool BillContext::rightToLeft() const
+QString BillContext::lineStart() const
 {
-    return m_container && m_container->translator()->rightToLeft();
+    return m_container ? m_container->translator()->lineStart() : QString();
 }
 
 QString BillContext::money(qint64 amount) const { return formatMoney(m_container, amount); }

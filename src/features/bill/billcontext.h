@@ -34,8 +34,8 @@ public:
 
     QString tr(const QString &key, const QVariantMap &args = {}) const;
     QString language() const;
-    // Whether the texts read from the right (Arabic).
-    bool rightToLeft() const;
+    // See Translator::lineStart.
+    QString lineStart() const;
     QString money(qint64 amount) const;
     QString methodLabel(const QString &method) const;
     QString errorText(const ApiError &error) const;

@@ -116,11 +116,9 @@ QVariantList BillPaymentViewModel::adjustmentChips() const
         if (!a.reason().isEmpty())
             parts << a.reason();
         const bool removable = a.kind() == u"comp" ? m_context.mayComp() : m_context.mayDiscount();
-        // A product name in Latin letters would set the chip reading from the left; the mark keeps
-        // a right-to-left chip reading from the right.
-        const QString direction = m_context.rightToLeft() ? u"\u200F"_s : QString();
+        // A product name in Latin letters would set the chip reading from the left.
         chips.append(QVariantMap{{u"id"_s, a.id()},
-                                 {u"text"_s, direction + parts.join(u" · "_s) + u" −"_s + m_context.money(a.amount())},
+                                 {u"text"_s, m_context.lineStart() + parts.join(u" · "_s) + u" −"_s + m_context.money(a.amount())},
                                  {u"removable"_s, removable}});
     }
     return chips;

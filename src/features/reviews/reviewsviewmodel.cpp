@@ -55,10 +55,9 @@ ReviewRow reviewRowOf(const Review &review, const std::optional<Product> &produc
     row.subject = row.venue ? translated(translator, "reviews.cafe") : product ? product->name() : QStringLiteral("—");
     const QString nickname = review.nickname().trimmed();
     row.author = nickname.isEmpty() ? translated(translator, "reviews.guest") : nickname;
-    // A table name in Latin letters would set the line reading from the left; the mark keeps a
-    // right-to-left line reading from the right, its first separator next to the author.
-    const QString direction = translator && translator->rightToLeft() ? QStringLiteral("\u200F") : QString();
-    row.details = direction + kDot + review.tableName() + kDot + reviewDate(review.createdAt(), languageOf(translator));
+    // A table name in Latin letters would set the line reading from the left, its first separator
+    // away from the author.
+    row.details = (translator ? translator->lineStart() : QString()) + kDot + review.tableName() + kDot + reviewDate(review.createdAt(), languageOf(translator));
     row.rating = review.rating();
     row.comment = review.comment().trimmed();
     row.hasReply = review.reply().has_value();
