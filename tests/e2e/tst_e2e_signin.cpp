@@ -158,6 +158,37 @@ private slots:
         QTRY_VERIFY(item(*again, QStringLiteral("fixedTenant"))->isVisible());
     }
 
+    // The window waits for nothing it does not need. Signed out, it shows with the sign-in page
+    // already in it, not an empty frame first. With a stored session whose refresh is slow, it is
+    // up before the server answers, and the shell follows the answer.
+    void windowShowsWithItsFirstPage()
+    {
+        E2EHost::Launch launch;
+        launch.storeReadsAtOnce = true;
+        {
+            auto app = m_host.startApp(launch);
+            QVERIFY(app);
+            QString atShow = QStringLiteral("(not shown)");
+            connect(app->window(), &QWindow::visibleChanged, app->window(), [&](bool visible) {
+                if (visible)
+                    atShow = pageName(*app);
+            }, Qt::SingleShotConnection);
+            QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+            QCOMPARE(atShow, QStringLiteral("loginScreen"));
+            signInWithPassword(*app, demo::owner().email);
+            QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+            keepSecrets();
+        }
+        QVERIFY(m_host.http().fault({{"method", "POST"}, {"path", "/v1/auth/refresh"}, {"action", "delay"}, {"delay_ms", 3000}}));
+        launch.secrets = m_keptSecrets;
+        auto app = m_host.startApp(launch);
+        QVERIFY(app);
+        QVERIFY(QTest::qWaitForWindowExposed(app->window(), 2000));
+        QVERIFY(pageName(*app) != QStringLiteral("homeShellPage"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(*app), QStringLiteral("homeShellPage"), 15000);
+        QCOMPARE(m_host.http().requests(QStringLiteral("/v1/auth/refresh")).size(), 1);
+    }
+
     void twoStepSignIn()
     {
         auto app = start();

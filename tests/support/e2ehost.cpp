@@ -56,8 +56,9 @@ std::unique_ptr<AppStartup> E2EHost::startApp(const Launch &launch)
     o.container.apiBaseUrl = m_server->baseUrl();
     o.container.settingsFile = m_settings;
     o.deviceLocale = launch.deviceLocale;
-    o.makeSecureStore = [this, secrets = launch.secrets] {
+    o.makeSecureStore = [this, secrets = launch.secrets, atOnce = launch.storeReadsAtOnce] {
         auto *store = new MemorySecureStore;
+        store->setReadsAtOnce(atOnce);
         for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
             store->put(it.key(), *it);
         m_store = store;

@@ -29,6 +29,9 @@ public:
         // Put into the secure store before the start (a stored session, a device id).
         QHash<QString, QString> secrets;
         bool animations = false;
+        // The store's reads answer at once, as the keyring's early reads do; otherwise after a turn
+        // of the event loop.
+        bool storeReadsAtOnce = false;
     };
 
     E2EHost();

@@ -1,8 +1,8 @@
 import QtQuick
 
-// The one window. It stays hidden until start-up has set its geometry. Its first frame is as
-// cheap as a bare window's, in the background colour; the root view with the router and the
-// controls is built while that frame is drawn and shows in the next.
+// The one window. It stays hidden until start-up has set its geometry. Signed out, it shows with
+// the sign-in page; while a stored session is refreshed its first frame is a bare window's, in the
+// background colour, and the root view with the router and the controls shows in the next.
 Window {
     id: window
     objectName: "mainWindow"

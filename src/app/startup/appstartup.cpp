@@ -145,9 +145,10 @@ bool AppStartup::start()
         qCWarning(lcStartup) << "the root view's modules could not be imported:" << imports.errorString();
     m_rootComponent = new QQmlComponent(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/AppRoot.qml")),
                                         QQmlComponent::Asynchronous, m_engine.get());
-    // The first pages' files compile on the loader thread while the window comes up, so the
-    // splash is skipped and the page opens at once.
-    for (const char *page : {"auth/LoginScreen.qml", "shell/HomeShellPage.qml"})
+    // The first pages' files compile on the loader thread while the window comes up, so no page
+    // waits for them: the sign-in page, the shell, and the splash shown while a stored session is
+    // refreshed.
+    for (const char *page : {"auth/LoginScreen.qml", "shell/HomeShellPage.qml", "pages/SplashPage.qml"})
         new QQmlComponent(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/") + QLatin1String(page)),
                           QQmlComponent::Asynchronous, m_engine.get());
 
@@ -160,7 +161,6 @@ bool AppStartup::start()
     }
     m_engine->setIncubationController(m_window->incubationController());
     setUpWindow();
-    QTimer::singleShot(0, this, &AppStartup::showAndFocusWindow);
 
     // The container, then the root view inside the window.
     m_container = std::make_unique<AppContainer>(m_options.container, std::move(preferences), m_translator.get());
@@ -180,8 +180,8 @@ bool AppStartup::start()
     // and colours apply from the view's first frame on.
     m_container->remoteConfig()->restoreCache();
 
-    // The root view is built once its files have loaded and the window's first frame has been
-    // taken (the window's graphics start up meanwhile), or soon if the platform shows no frame.
+    // The root view is built once its files have loaded and, while a stored session is being
+    // refreshed, the window's first frame has been taken (or soon if the platform shows no frame).
     // The session starts once its router exists, so no change of state is missed.
     m_rootLoader = m_window->findChild<QObject *>(QStringLiteral("appRootLoader"));
     if (m_rootLoader)
@@ -194,7 +194,39 @@ bool AppStartup::start()
     connect(m_window, &QQuickWindow::afterSynchronizing, this, frameTaken,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QTimer::singleShot(kFirstFrameWaitMs, this, frameTaken);
+    // Queued after the session's restore, which has read the keyring by then (the read was
+    // prefetched) and knows whether a stored session is being refreshed.
+    QTimer::singleShot(0, this, &AppStartup::showWindowOrPage);
     return true;
+}
+
+void AppStartup::showWindowOrPage()
+{
+    // The window's first frame holds up the GUI thread until it is drawn. With no stored session
+    // nothing is waited for, so the sign-in page is built first and that frame draws it. A session
+    // being refreshed waits for the server: the window comes up meanwhile, and the root view after
+    // its first frame.
+    const AuthController *auth = m_container->authControllerIfMade();
+    if (auth && auth->state().kind() == AuthState::Kind::signedOut) {
+        m_showWithRootView = true;
+        m_firstFrameTaken = true;
+        buildRootView();
+        if (m_rootLoader && m_rootLoader->property("active").toBool())
+            return;
+        // Shown by the root view once its files have loaded, or now if they failed.
+        if (m_rootComponent && !m_rootComponent->isError())
+            return;
+    } else if (auth && auth->state().kind() == AuthState::Kind::restoring) {
+        // A session being restored is one found in the keyring, which the server mostly takes:
+        // the shell's first section compiles on the loader thread while the window comes up and
+        // the refresh is under way, instead of on the GUI thread while the shell is made.
+        for (const RouteDefinition &route : appRouteTable())
+            if (route.parent == authroutes::home && route.initialChild) {
+                new QQmlComponent(m_engine.get(), route.page, QQmlComponent::Asynchronous, m_engine.get());
+                break;
+            }
+    }
+    showAndFocusWindow();
 }
 
 void AppStartup::buildRootView()
@@ -203,24 +235,20 @@ void AppStartup::buildRootView()
         return;
     if (m_rootComponent->isError()) {
         qCCritical(lcStartup) << "the root view could not be loaded:" << m_rootComponent->errorString();
+        if (std::exchange(m_showWithRootView, false))
+            showAndFocusWindow();
         return;
     }
     if (!m_rootComponent->isReady())
         return;
+    // Text laid out before the icon font is added would be laid out again (see start()).
+    if (m_fontWarmUp)
+        m_fontWarmUp->wait();
     m_container->remoteConfig()->start();
-    // A session still being restored now is one found in the keyring, which the service mostly
-    // takes: the shell's first section then compiles on the loader thread while the refresh is
-    // under way, instead of on the GUI thread while the shell is made.
-    if (const AuthController *auth = m_container->authControllerIfMade();
-        auth && auth->state().kind() == AuthState::Kind::restoring) {
-        for (const RouteDefinition &route : appRouteTable())
-            if (route.parent == authroutes::home && route.initialChild) {
-                new QQmlComponent(m_engine.get(), route.page, QQmlComponent::Asynchronous, m_engine.get());
-                break;
-            }
-    }
     m_rootLoader->setProperty("sourceComponent", QVariant::fromValue(m_rootComponent.data()));
     m_rootLoader->setProperty("active", true);
+    if (std::exchange(m_showWithRootView, false))
+        showAndFocusWindow();
 }
 
 void AppStartup::startRemoteConfig()

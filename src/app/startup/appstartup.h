@@ -66,6 +66,7 @@ private slots:
 private:
     void setUpWindow();
     void showAndFocusWindow();
+    void showWindowOrPage();
     void followLanguage();
     void startRemoteConfig();
     QThread *warmUp(std::function<void()> work);
@@ -81,6 +82,8 @@ private:
     QPointer<QObject> m_rootLoader;
     QPointer<QQmlComponent> m_rootComponent;
     bool m_firstFrameTaken = false;
+    // The window shows with the root view, not before it.
+    bool m_showWithRootView = false;
     // Slow platform look-ups run on their own threads during the start.
     std::vector<std::unique_ptr<QThread>> m_warmUps;
     QThread *m_fontWarmUp = nullptr;

@@ -182,7 +182,8 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(const QString &key)
 {
     ++m_reads[key];
     QPointer<MemorySecureStore> self(this);
-    co_await yieldOnce();
+    if (!m_readsAtOnce)
+        co_await yieldOnce();
     if (!self)
         throw SecureStoreError("store closed");
     if (m_failReads)

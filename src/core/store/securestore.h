@@ -83,6 +83,8 @@ public:
     }
     // Writes of these keys only fail (a keyring that takes one item and refuses the next).
     void setFailingWrites(QStringList keys) { m_failWritesOf = std::move(keys); }
+    // Reads answer at once, as the desktop keyring's reads started early do.
+    void setReadsAtOnce(bool atOnce) { m_readsAtOnce = atOnce; }
 
 private:
     QHash<QString, QString> m_values;
@@ -91,6 +93,7 @@ private:
     bool m_failReads = false;
     bool m_failWrites = false;
     bool m_failRemoves = false;
+    bool m_readsAtOnce = false;
     QStringList m_failWritesOf;
 };
 
