@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
@@ -91,6 +92,14 @@ bool AppStartup::start()
         (void)QFontDatabase::families();
         Theme::registerIconFont();
     });
+    // The window's making loads the OpenGL driver (and with it the shader compiler) to check it,
+    // tens of milliseconds on the GUI thread; a context made here first loads it meanwhile. Waited
+    // for before the window is made, so the two never set up the driver at once.
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+        m_glWarmUp = warmUp([] {
+            QOpenGLContext context;
+            (void)context.create();
+        });
     // Connecting to the session bus is a blocking round trip (or a bus launch); the desktop
     // settings and the keep-awake service then find it ready.
     warmUp([] { (void)QDBusConnection::sessionBus().isConnected(); });
@@ -152,17 +161,7 @@ bool AppStartup::start()
         new QQmlComponent(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Pelvo/App/qml/") + QLatin1String(page)),
                           QQmlComponent::Asynchronous, m_engine.get());
 
-    // The window, hidden until it is set up.
-    m_windowObject.reset(qobject_cast<QQuickWindow *>(windowComponent.create()));
-    m_window = m_windowObject.get();
-    if (!m_window) {
-        qCCritical(lcStartup) << "the main window could not be created:" << windowComponent.errorString();
-        return false;
-    }
-    m_engine->setIncubationController(m_window->incubationController());
-    setUpWindow();
-
-    // The container, then the root view inside the window.
+    // The container first: the window waits for the driver's warm-up, which this work overlaps.
     m_container = std::make_unique<AppContainer>(m_options.container, std::move(preferences), m_translator.get());
     if (m_options.makeSecureStore)
         m_container->setSecureStore(m_options.makeSecureStore());
@@ -179,6 +178,18 @@ bool AppStartup::start()
     // The configuration's network work waits for the root view; its cache is read now, so flags
     // and colours apply from the view's first frame on.
     m_container->remoteConfig()->restoreCache();
+
+    // The window, hidden until it is set up.
+    if (m_glWarmUp)
+        m_glWarmUp->wait();
+    m_windowObject.reset(qobject_cast<QQuickWindow *>(windowComponent.create()));
+    m_window = m_windowObject.get();
+    if (!m_window) {
+        qCCritical(lcStartup) << "the main window could not be created:" << windowComponent.errorString();
+        return false;
+    }
+    m_engine->setIncubationController(m_window->incubationController());
+    setUpWindow();
 
     // The root view is built once its files have loaded and, while a stored session is being
     // refreshed, the window's first frame has been taken (or soon if the platform shows no frame).

@@ -20,7 +20,7 @@ namespace pelvo {
 class SecureStore;
 class Translator;
 
-// Brings the program up in a fixed order: texts, then the window, then the container and the
+// Brings the program up in a fixed order: texts, then the container, then the window and the
 // root view. Tests run the same sequence in-process against the sandbox.
 class AppStartup : public QObject
 {
@@ -87,6 +87,7 @@ private:
     // Slow platform look-ups run on their own threads during the start.
     std::vector<std::unique_ptr<QThread>> m_warmUps;
     QThread *m_fontWarmUp = nullptr;
+    QThread *m_glWarmUp = nullptr;
 };
 
 } // namespace pelvo
