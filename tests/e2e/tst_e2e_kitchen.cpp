@@ -254,6 +254,11 @@ private slots:
             nearest = std::min(nearest, fromRight ? area.right() - r.right() : r.left() - area.left());
         }
         QVERIFY2(qAbs(nearest) < 1, qPrintable(QString::number(nearest)));
+        // An item under way (the seed's Menemen is being prepared) offers its undo, whose arrow
+        // turns back against the way the page reads.
+        QQuickItem *undo = find(*app, "kitchenItem_it_72")->findChild<QQuickItem *>(QStringLiteral("itemUndo"));
+        QVERIFY(undo);
+        QCOMPARE(undo->property("icon").toString(), fromRight ? QStringLiteral("redo") : QStringLiteral("undo"));
     }
 
     void cardsOutOfSightAreNotMade()

@@ -109,7 +109,8 @@ PressableSurface {
             sourceComponent: IconSquareButton {
                 objectName: "itemUndo"
                 size: 36
-                icon: "undo"
+                // The arrow turns back against the way the page reads.
+                icon: LayoutMirroring.enabled ? "redo" : "undo"
                 tooltip: Tr.t("kitchen.undo", {name: row.item.name})
                 Accessible.role: Accessible.Button
                 Accessible.name: tooltip
