@@ -224,9 +224,15 @@ void AppStartup::showWindowOrPage()
         buildRootView();
         if (m_rootLoader && m_rootLoader->property("active").toBool())
             return;
-        // Shown by the root view once its files have loaded, or now if they failed.
-        if (m_rootComponent && !m_rootComponent->isError())
+        // Shown by the root view once its files have loaded (now if they failed), and at the latest
+        // when a first frame would no longer be waited for.
+        if (m_rootComponent && !m_rootComponent->isError()) {
+            QTimer::singleShot(kFirstFrameWaitMs, this, [this] {
+                if (std::exchange(m_showWithRootView, false))
+                    showAndFocusWindow();
+            });
             return;
+        }
     } else if (auth && auth->state().kind() == AuthState::Kind::restoring) {
         // A session being restored is one found in the keyring, which the server mostly takes:
         // the shell's first section compiles on the loader thread while the window comes up and

@@ -39,7 +39,8 @@ public:
     static constexpr int kHeight = 820;
     static constexpr int kMinWidth = 420;
     static constexpr int kMinHeight = 640;
-    // The root view does not wait longer than this for the window's first frame.
+    // Neither waits longer than this for the other: the root view for the window's first frame
+    // while a stored session is refreshed, the window for the root view's files when signed out.
     static constexpr int kFirstFrameWaitMs = 250;
 
     explicit AppStartup(Options options, QObject *parent = nullptr);
