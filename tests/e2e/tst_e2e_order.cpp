@@ -97,6 +97,32 @@ class TestE2EOrder : public QObject
     }
     static void saveShot(AppStartup &app, const QString &name) { QVERIFY2(e2e::saveShot(app, name), qPrintable(name)); }
 
+    // Each row of the menu on screen shows the cards of its own cells, and no product twice; the
+    // fault found, or empty.
+    static QString rowsShowTheirCells(QQuickItem *menu)
+    {
+        QStringList seen;
+        auto *content = menu->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *row : content->childItems()) {
+            if (!row->isVisible() || row->property("kind").isNull())
+                continue;
+            QStringList want;
+            if (row->property("kind").toString() == u"cards")
+                for (const QVariant &cell : row->property("cells").toList())
+                    want << cell.toMap().value("id").toString();
+            QStringList got;
+            for (QQuickItem *card : e2e::allNamed(row, QStringLiteral("productCard-")))
+                if (card->isVisible())
+                    got << card->objectName().mid(int(qstrlen("productCard-")));
+            if (got != want)
+                return u"row shows %1, holds %2"_s.arg(got.join(u','), want.join(u','));
+            seen << got;
+        }
+        if (QSet<QString>(seen.begin(), seen.end()).size() != seen.size())
+            return u"a product shows twice: "_s + seen.join(u',');
+        return {};
+    }
+
 private slots:
     void init()
     {
@@ -220,28 +246,7 @@ private slots:
         QQuickItem *menu = nullptr;
         QTRY_VERIFY((menu = shown(*app, "orderMenu")));
         QTRY_VERIFY(menu->property("contentHeight").toReal() > 2 * menu->height());
-        auto check = [&]() -> QString {
-            QStringList seen;
-            auto *content = menu->property("contentItem").value<QQuickItem *>();
-            for (QQuickItem *row : content->childItems()) {
-                if (!row->isVisible() || row->property("kind").isNull())
-                    continue;
-                QStringList want;
-                if (row->property("kind").toString() == u"cards")
-                    for (const QVariant &cell : row->property("cells").toList())
-                        want << cell.toMap().value("id").toString();
-                QStringList got;
-                for (QQuickItem *card : e2e::allNamed(row, QStringLiteral("productCard-")))
-                    if (card->isVisible())
-                        got << card->objectName().mid(int(qstrlen("productCard-")));
-                if (got != want)
-                    return u"row shows %1, holds %2"_s.arg(got.join(u','), want.join(u','));
-                seen << got;
-            }
-            if (QSet<QString>(seen.begin(), seen.end()).size() != seen.size())
-                return u"a product shows twice: "_s + seen.join(u',');
-            return {};
-        };
+        auto check = [&] { return rowsShowTheirCells(menu); };
         const qreal end = menu->property("contentHeight").toReal() - menu->height();
         // Down to the end and back to the top, twice, 90 px at a time.
         QList<qreal> stops;
@@ -256,6 +261,43 @@ private slots:
             QTest::qWait(20);
             const QString fault = check();
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
+    // Starting a search fills the rows of cards again with the results, and clearing it fills them
+    // with the sections: only the headings (and rows a shorter list no longer needs) are removed, so
+    // the list keeps the rows on screen and their cards instead of making each anew on a keystroke.
+    void searchRefillsTheRowsOfCards()
+    {
+        auto app = launchAs(demo::waiter());
+        QVERIFY(app);
+        app->window()->resize(1280, 820);
+        QVERIFY(openOrder(*app, "tb_1", "Masa 1"));
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY((menu = shown(*app, "orderMenu")));
+        auto *rows = viewModel(*app)->property("rows").value<QAbstractItemModel *>();
+        QVERIFY(rows);
+        const int kindRole = rows->roleNames().key("kind");
+        auto count = [&](const QString &kind) {
+            int n = 0;
+            for (int i = 0; i < rows->rowCount(); ++i)
+                n += rows->index(i, 0).data(kindRole).toString() == kind;
+            return n;
+        };
+        QTRY_VERIFY(count(QStringLiteral("header")) > 0);
+        for (const QString &search : {QStringLiteral("a"), QString()}) {
+            const int headings = count(QStringLiteral("header"));
+            const int cardRowsBefore = count(QStringLiteral("cards"));
+            int removed = 0;
+            auto watch = connect(rows, &QAbstractItemModel::rowsRemoved, this,
+                                 [&](const QModelIndex &, int first, int last) { removed += last - first + 1; });
+            viewModel(*app)->setProperty("searchText", search);
+            disconnect(watch);
+            QCOMPARE(viewModel(*app)->property("content").value<OrderViewModel::Content>(),
+                     search.isEmpty() ? OrderViewModel::Content::Sections : OrderViewModel::Content::Search);
+            QVERIFY(cardRowsBefore > 0 && count(QStringLiteral("cards")) > 0);
+            QCOMPARE(removed, headings + std::max(0, cardRowsBefore - count(QStringLiteral("cards"))));
+            QTRY_VERIFY2(rowsShowTheirCells(menu).isEmpty(), qPrintable(rowsShowTheirCells(menu)));
         }
     }
 

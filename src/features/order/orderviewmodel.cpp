@@ -300,9 +300,13 @@ void OrderViewModel::rebuild()
     m_shown.clear();
     QList<MenuRow> rows;
     QVariantList sections;
-    auto addCards = [&](const QString &prefix, const QString &categoryId, const QList<const Product *> &products) {
+    // A row of cards is known by its place among the rows of cards, not by its category or the
+    // search: going from the sections to the results (or back) fills the rows on screen again in
+    // place, where new keys would remove every row and make each of its cards anew.
+    int cardRows = 0;
+    auto addCards = [&](const QString &categoryId, const QList<const Product *> &products) {
         for (qsizetype i = 0; i < products.size(); i += m_columns) {
-            MenuRow row{prefix + QString::number(i / m_columns), u"cards"_s, categoryId, {}, {}, {}};
+            MenuRow row{u"r:"_s + QString::number(cardRows++), u"cards"_s, categoryId, {}, {}, {}};
             for (qsizetype j = i; j < std::min<qsizetype>(i + m_columns, products.size()); ++j) {
                 row.cells.append(cell(*products[j]));
                 m_shown.append(products[j]->id());
@@ -311,7 +315,7 @@ void OrderViewModel::rebuild()
         }
     };
     if (!m_search.trimmed().isEmpty()) {
-        addCards(u"s:"_s, {}, shown);
+        addCards({}, shown);
     } else if (m_categories && m_categories->data()) {
         for (const Category &c : *m_categories->data()) {
             QList<const Product *> of;
@@ -324,7 +328,7 @@ void OrderViewModel::rebuild()
                                         {u"label"_s, c.icon().isEmpty() ? c.name() : c.icon() + u" "_s + c.name()},
                                         {u"row"_s, int(rows.size())}});
             rows.append(MenuRow{u"h:"_s + c.id(), u"header"_s, c.id(), c.name(), c.icon(), {}});
-            addCards(u"c:"_s + c.id() + u":"_s, c.id(), of);
+            addCards(c.id(), of);
         }
     }
     m_rows->setRows(std::move(rows));
