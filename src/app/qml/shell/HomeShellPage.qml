@@ -338,52 +338,60 @@ Item {
                         tenantName: shell.tenantName
                         compact: false
                     }
-                    Repeater {
-                        model: shell.sections
-                        delegate: PressableSurface {
-                            id: sideItem
-                            required property var modelData
-                            required property int index
-                            readonly property bool selected: index === shell.selectedIndex
-                            objectName: "navItem_" + modelData.route
-                            label: Tr.t(modelData.labelKey)
-                            Accessible.role: Accessible.PageTab
-                            Accessible.name: label
-                            Accessible.selectable: true
-                            Accessible.selected: selected
-                            // Reached through the list's one Tab stop: a tab of its own would
-                            // put "SetFocus" before "Press" among its actions.
-                            activeFocusOnTab: false
-                            Accessible.focusable: false
-                            focus: selected
-                            radius: 18
-                            pressedScale: 0.98
-                            action: () => shell.select(index)
-                            Layout.fillWidth: true
-                            Layout.bottomMargin: 4
-                            implicitHeight: 44 + 2
-                            Rectangle {
-                                anchors.fill: parent
+                    // The entries sit in a column of their own: under Qt 6.4 a Repeater straight
+                    // inside a layout can leave the layout holding a freed entry when its model
+                    // changes (a flag or a permission takes a section away), and the next layout
+                    // pass crashes.
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        bottomPadding: 4
+                        Repeater {
+                            model: shell.sections
+                            delegate: PressableSurface {
+                                id: sideItem
+                                required property var modelData
+                                required property int index
+                                readonly property bool selected: index === shell.selectedIndex
+                                objectName: "navItem_" + modelData.route
+                                label: Tr.t(modelData.labelKey)
+                                Accessible.role: Accessible.PageTab
+                                Accessible.name: label
+                                Accessible.selectable: true
+                                Accessible.selected: selected
+                                // Reached through the list's one Tab stop: a tab of its own would
+                                // put "SetFocus" before "Press" among its actions.
+                                activeFocusOnTab: false
+                                Accessible.focusable: false
+                                focus: selected
                                 radius: 18
-                                color: sideItem.selected ? Theme.palette.accentFilled : "transparent"
-                                Behavior on color { ColorAnimation { duration: Theme.fadeDuration } }
-                            }
-                            RowLayout {
-                                anchors.fill: parent
-                                anchors.leftMargin: 12
-                                anchors.rightMargin: 12
-                                spacing: 12
-                                Icon {
-                                    size: 21
-                                    name: sideItem.selected ? sideItem.modelData.selectedIcon : sideItem.modelData.icon
-                                    color: sideItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
+                                pressedScale: 0.98
+                                action: () => shell.select(index)
+                                width: parent ? parent.width : 0
+                                implicitHeight: 44 + 2
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 18
+                                    color: sideItem.selected ? Theme.palette.accentFilled : "transparent"
+                                    Behavior on color { ColorAnimation { duration: Theme.fadeDuration } }
                                 }
-                                KitText {
-                                    Layout.fillWidth: true
-                                    step: 11
-                                    text: sideItem.label
-                                    wrapMode: Text.NoWrap
-                                    color: sideItem.selected ? Theme.palette.onAccent : Theme.palette.text
+                                RowLayout {
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 12
+                                    anchors.rightMargin: 12
+                                    spacing: 12
+                                    Icon {
+                                        size: 21
+                                        name: sideItem.selected ? sideItem.modelData.selectedIcon : sideItem.modelData.icon
+                                        color: sideItem.selected ? Theme.palette.onAccent : Theme.palette.textSecondary
+                                    }
+                                    KitText {
+                                        Layout.fillWidth: true
+                                        step: 11
+                                        text: sideItem.label
+                                        wrapMode: Text.NoWrap
+                                        color: sideItem.selected ? Theme.palette.onAccent : Theme.palette.text
+                                    }
                                 }
                             }
                         }
