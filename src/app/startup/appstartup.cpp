@@ -221,19 +221,17 @@ void AppStartup::showWindowOrPage()
     if (auth && auth->state().kind() == AuthState::Kind::signedOut) {
         m_showWithRootView = true;
         m_firstFrameTaken = true;
+        // The root view shows the window once it is built (at once if its files failed), and
+        // at the latest when a first frame would no longer be waited for.
         buildRootView();
-        if (m_rootLoader && m_rootLoader->property("active").toBool())
-            return;
-        // Shown by the root view once its files have loaded (now if they failed), and at the latest
-        // when a first frame would no longer be waited for.
-        if (m_rootComponent && !m_rootComponent->isError()) {
+        if (m_showWithRootView)
             QTimer::singleShot(kFirstFrameWaitMs, this, [this] {
                 if (std::exchange(m_showWithRootView, false))
                     showAndFocusWindow();
             });
-            return;
-        }
-    } else if (auth && auth->state().kind() == AuthState::Kind::restoring) {
+        return;
+    }
+    if (auth && auth->state().kind() == AuthState::Kind::restoring) {
         // A session being restored is one found in the keyring, which the server mostly takes:
         // the shell's first section compiles on the loader thread while the window comes up and
         // the refresh is under way, instead of on the GUI thread while the shell is made.
